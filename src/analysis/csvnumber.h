@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QByteArray>
+
+// Shortest text that reads back as the same double, '.' decimal point, no grouping.
+QByteArray csvNumber(double value);

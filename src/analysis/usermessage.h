@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// A message box the command wants shown, and the control that gets the focus after it.
+struct UserMessage {
+    QString text;
+    QString focus; // objectName; empty: leave the focus where it is
+};

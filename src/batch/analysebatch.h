@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// tarvek-batch analisar ...
+int runAnalyseBatch(const QStringList &arguments);

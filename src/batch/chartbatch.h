@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// tarvek-batch grafico ...
+int runChartBatch(const QStringList &arguments);

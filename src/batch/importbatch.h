@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// tarvek-batch importar ARQUIVO.dat [--lista]
+int runImportBatch(const QStringList &arguments);

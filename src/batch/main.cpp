@@ -1,0 +1,56 @@
+// tarvek-batch: the program's results for scripts, without windows.
+
+#include "batch/analysebatch.h"
+#include "batch/batchio.h"
+#include "batch/chartbatch.h"
+#include "batch/importbatch.h"
+#include "batch/reportbatch.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const char kUsage[] =
+    "Uso: tarvek-batch SUBCOMANDO [opções]\n"
+    "\n"
+    "Subcomandos:\n"
+    "  importar   ARQUIVO.dat [--lista]            acumuladores de cada ensaio, em CSV\n"
+    "  analisar   ARQUIVO.dat PARÂMETROS [--ensaios 3,5]   índices de desempenho, em CSV\n"
+    "  relatorio  ARQUIVO.dat PARÂMETROS --ensaios 3,5 [--saida ARQUIVO]   relatório\n"
+    "  grafico    ARQUIVO.dat PARÂMETROS --ensaios 3,5 --tipo 1..8 --pasta DIR [--imagem "
+    "ARQUIVO]\n"
+    "\n"
+    "PARÂMETROS: --perimetrord X --perimetrort X --comprimento X --largura X --eficiencia X\n"
+    "            --frequencia N (decimais com ',' ou '.')\n"
+    "\n"
+    "'tarvek-batch SUBCOMANDO --help' descreve cada subcomando.\n"
+    "Saída 0: sucesso; 1: erro nos dados de entrada; 2: erro de uso.\n";
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tarvek-batch"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARVEK_VERSION));
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString command = arguments.value(1);
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        BatchIo::out(QString::fromUtf8(kUsage));
+        return ExitOk;
+    }
+    if (command == QLatin1String("--version")) {
+        BatchIo::out(QStringLiteral("tarvek-batch %1\n").arg(QStringLiteral(TARVEK_VERSION)));
+        return ExitOk;
+    }
+    if (command == QLatin1String("importar"))
+        return runImportBatch(arguments);
+    if (command == QLatin1String("analisar"))
+        return runAnalyseBatch(arguments);
+    if (command == QLatin1String("relatorio"))
+        return runReportBatch(arguments);
+    if (command == QLatin1String("grafico"))
+        return runChartBatch(arguments);
+    BatchIo::err(QString::fromUtf8(kUsage));
+    return ExitUsage;
+}

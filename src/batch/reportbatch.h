@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// tarvek-batch relatorio ...
+int runReportBatch(const QStringList &arguments);

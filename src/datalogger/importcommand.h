@@ -1,0 +1,13 @@
+#pragma once
+
+class Session;
+struct ImportResult;
+
+// Brings a finished import into the session: the accumulators onto the table, the run
+// list into `lstarquivos`, the analysis enabled and the import disabled. A failed or
+// cancelled import changes nothing.
+class ImportCommand
+{
+public:
+    static bool apply(Session &session, const ImportResult &result);
+};

@@ -1,0 +1,28 @@
+#include "datalogger/importresult.h"
+
+#include <QStringList>
+
+QString ImportResult::summary() const
+{
+    if (!ok)
+        return error;
+    int runs = 0;
+    for (const RunAccumulators &acc : this->runs)
+        runs += acc.nmostras > 0 ? 1 : 0;
+    QString text = QStringLiteral("%1 registros importados de %2 ensaios").arg(records).arg(runs);
+    if (skippedLines > 0) {
+        QStringList numbers;
+        for (qint64 n : skippedLineNumbers)
+            numbers << QString::number(n);
+        if (skippedLines > static_cast<qint64>(skippedLineNumbers.size()))
+            numbers << QStringLiteral("...");
+        text += QStringLiteral("; %1 linhas ignoradas (%2 %3)")
+                    .arg(skippedLines)
+                    .arg(skippedLines == 1 ? QStringLiteral("linha") : QStringLiteral("linhas"))
+                    .arg(numbers.join(QStringLiteral(", ")));
+    }
+    if (outOfRange > 0)
+        text += QStringLiteral("; %1 registros com número de ensaio fora de 0 a 4999")
+                    .arg(outOfRange);
+    return text + QLatin1Char('.');
+}
