@@ -1,0 +1,12 @@
+#pragma once
+
+#include "analysis/paneltexts.h"
+
+#include <QLocale>
+
+class TestTable;
+
+// The results panel for run `run`. justAnalysed: the analysis shows its own run, so a
+// zero capacity shows "0,00" for fuel per area and rhythm; browsing shows the stored values.
+PanelTexts exibirensaio(const TestTable &table, int run, bool justAnalysed,
+                        const QLocale &locale);
