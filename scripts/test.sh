@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the normal build, the
+# sanitizer build and a bounded fuzzing run. Needs no display.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+bash "$here/scripts/setup-deps.sh" --test
+export QT_QPA_PLATFORM=offscreen
+unset DISPLAY WAYLAND_DISPLAY
+
+echo "== build"
+bash "$here/scripts/build.sh" "$here/build"
+echo "== tests"
+ctest --test-dir "$here/build" --output-on-failure -j"$(nproc)"
+
+echo "== sanitizer build (address, undefined)"
+bash "$here/scripts/build.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTARVEK_SANITIZE=ON \
+    -DCMAKE_CXX_COMPILER=clang++
+echo "== tests under sanitizers"
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$here/build-asan" --output-on-failure -j"$(nproc)"
+
+if [ -x "$here/tests/fuzz/run-fuzz.sh" ]; then
+    echo "== fuzzing the datalogger reader"
+    bash "$here/tests/fuzz/run-fuzz.sh" "${TARVEK_FUZZ_SECONDS:-60}"
+fi
