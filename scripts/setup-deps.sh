@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-qpa-plugins libgl-dev
     gnuplot-qt fonts-liberation fonts-dejavu-core
-    xvfb xauth poppler-utils
+    xvfb xauth poppler-utils dpkg-dev
 )
 if [ "${1:-}" = "--test" ]; then
     # the sanitizer build and the fuzzer use clang's runtime
