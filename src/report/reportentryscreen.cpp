@@ -1,6 +1,7 @@
 #include "report/reportentryscreen.h"
 
-ReportEntryScreen::ReportEntryScreen(Session &session, QWidget *parent) : SessionScreen(session, parent)
+ReportEntryScreen::ReportEntryScreen(Session &session, QWidget *parent)
+    : SessionScreen(session, parent)
 {
     setObjectName(QStringLiteral("frmrelatorio"));
 }

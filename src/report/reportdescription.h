@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The five free texts that describe a run in the report, as typed on the entry screen.
+struct ReportDescription {
+    QString txttrator;
+    QString txtrotacao;
+    QString txtmarcha;
+    QString txtimplemento;
+    QString txtobservacao;
+};
