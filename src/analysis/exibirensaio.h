@@ -8,5 +8,4 @@ class TestTable;
 
 // The results panel for run `run`. justAnalysed: the analysis shows its own run, so a
 // zero capacity shows "0,00" for fuel per area and rhythm; browsing shows the stored values.
-PanelTexts exibirensaio(const TestTable &table, int run, bool justAnalysed,
-                        const QLocale &locale);
+PanelTexts exibirensaio(const TestTable &table, int run, bool justAnalysed, const QLocale &locale);

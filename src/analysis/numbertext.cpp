@@ -29,8 +29,11 @@ QString general(double value, const QLocale &locale)
 
 QString cvTooltip(const QString &kwText, const QLocale &locale)
 {
+    // The caption is f2's text, grouping included, whatever options the caller's locale has.
+    QLocale reader = locale;
+    reader.setNumberOptions(reader.numberOptions() & ~QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double kw = locale.toDouble(kwText, &ok);
+    const double kw = reader.toDouble(kwText, &ok);
     return f2((ok ? kw : 0.0) * 1000 / 735, locale) + QStringLiteral(" cv");
 }
 

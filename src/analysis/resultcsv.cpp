@@ -1,6 +1,9 @@
 #include "analysis/resultcsv.h"
 
 #include "analysis/csvnumber.h"
+#include "analysis/testtable.h"
+
+#include <optional>
 
 namespace ResultCsv {
 
@@ -15,10 +18,57 @@ QByteArray accumulatorFields(int run, const RunAccumulators &a)
 {
     QByteArray line = QByteArray::number(run);
     for (double v : {a.nmostras, a.somacol1, a.ultimacol1, a.somaforca, a.somacomb, a.somavel,
-                     a.somapulsosrde, a.somapulsosrdd, a.somapulsosrte, a.somapulsosrtd,
-                     a.somapot, a.forcamin, a.forcamax, a.velmin, a.velmax, a.potmin, a.potmax}) {
+                     a.somapulsosrde, a.somapulsosrdd, a.somapulsosrte, a.somapulsosrtd, a.somapot,
+                     a.forcamin, a.forcamax, a.velmin, a.velmax, a.potmin, a.potmax}) {
         line += ',';
         line += csvNumber(v);
+    }
+    return line;
+}
+
+QByteArray analysisHeader()
+{
+    return accumulatorHeader() +
+           ",perimetrord,perimetrort,comprimento,frequencia,tempoensaio,consumohora,capacidade,"
+           "consumoarea,ritmo,velmed,forcamed,potmed,distrtd,distrte,distrdd,distrde,patrtd,"
+           "patrte,patrdd,patrde";
+}
+
+QByteArray analysisRow(int run, const RunRow &r)
+{
+    const bool capacity = r.capacidade != 0;
+    const auto slip = [](double distance, double value) -> std::optional<double> {
+        if (distance == 0)
+            return std::nullopt;
+        return value;
+    };
+    const std::optional<double> fields[] = {
+        r.perimetrord,
+        r.perimetrort,
+        r.comprimento,
+        double(r.frequencia),
+        r.tempoensaio,
+        r.consumohora,
+        r.capacidade,
+        capacity ? std::optional<double>(r.consumoarea) : std::nullopt,
+        capacity ? std::optional<double>(r.ritmo) : std::nullopt,
+        r.velmed,
+        r.forcamed,
+        r.potmed,
+        r.distrtd,
+        r.distrte,
+        r.distrdd,
+        r.distrde,
+        slip(r.distrtd, r.patrtd),
+        slip(r.distrte, r.patrte),
+        slip(r.distrdd, r.patrdd),
+        slip(r.distrde, r.patrde),
+    };
+    QByteArray line = accumulatorFields(run, r);
+    for (const std::optional<double> &v : fields) {
+        line += ',';
+        if (v)
+            line += csvNumber(*v);
     }
     return line;
 }

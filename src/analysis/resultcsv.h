@@ -2,6 +2,8 @@
 
 #include "analysis/runaccumulators.h"
 
+struct RunRow;
+
 #include <QByteArray>
 
 // CSV texts of runs for scripts and spreadsheets: C conventions, no grouping.
@@ -11,5 +13,12 @@ namespace ResultCsv {
 QByteArray accumulatorHeader();
 // The run number and its accumulators, in the header's order, without line end.
 QByteArray accumulatorFields(int run, const RunAccumulators &acc);
+
+// accumulatorHeader() followed by the test conditions and the indices, without line end.
+QByteArray analysisHeader();
+// An analysed run in analysisHeader()'s order, without line end. A field is empty where the
+// analysis computed nothing: fuel per area and rhythm at zero capacity, a wheel's slip
+// without a distance (the row may hold an older value there).
+QByteArray analysisRow(int run, const RunRow &row);
 
 } // namespace ResultCsv

@@ -1,0 +1,56 @@
+#include "analysis/exibirensaio.h"
+
+#include "analysis/lampband.h"
+#include "analysis/numbertext.h"
+#include "analysis/testtable.h"
+
+namespace {
+
+void showWheel(PanelTexts &panel, Wheel wheel, double distance, double slip, const QLocale &locale)
+{
+    const auto i = static_cast<size_t>(wheel);
+    panel.slip[i] = distance == 0 ? QStringLiteral("N/A") : NumberText::f2(slip, locale);
+    panel.lamp[i] = lampFor(distance, slip);
+}
+
+} // namespace
+
+PanelTexts exibirensaio(const TestTable &table, int run, bool justAnalysed, const QLocale &locale)
+{
+    using NumberText::f2;
+    PanelTexts panel;
+    panel.txtflag = QString::number(run);
+    if (!TestTable::isValidRun(run))
+        return panel;
+    const RunRow &r = table.row(run);
+    panel.lblforca = f2(r.forcamax, locale);
+    panel.lblforcamin = f2(r.forcamin, locale);
+    panel.lblvel = f2(r.velmax, locale);
+    panel.lblvelmin = f2(r.velmin, locale);
+    panel.velmedia = f2(r.velmed, locale);
+    panel.forcamedia = f2(r.forcamed, locale);
+    panel.txttempo = NumberText::general(r.tempoensaio, locale);
+    panel.txtcons = f2(r.consumohora, locale);
+    panel.lblcapop = f2(r.capacidade, locale);
+    panel.lblpotmin = f2(r.potmin, locale);
+    panel.lblpotmed = f2(r.potmed, locale);
+    panel.lblpotmax = f2(r.potmax, locale);
+    // The analysis stored nothing in these two for a zero capacity; browsing shows
+    // whatever the row holds.
+    if (justAnalysed && r.capacidade == 0) {
+        panel.lblconsarea = QStringLiteral("0,00");
+        panel.lblritmo = QStringLiteral("0,00");
+    } else {
+        panel.lblconsarea = f2(r.consumoarea, locale);
+        panel.lblritmo = f2(r.ritmo, locale);
+    }
+    // From the captions, so the tooltip agrees with the two decimals on show.
+    panel.lblpotminTip = NumberText::cvTooltip(panel.lblpotmin, locale);
+    panel.lblpotmedTip = NumberText::cvTooltip(panel.lblpotmed, locale);
+    panel.lblpotmaxTip = NumberText::cvTooltip(panel.lblpotmax, locale);
+    showWheel(panel, Wheel::Rtd, r.distrtd, r.patrtd, locale);
+    showWheel(panel, Wheel::Rte, r.distrte, r.patrte, locale);
+    showWheel(panel, Wheel::Rdd, r.distrdd, r.patrdd, locale);
+    showWheel(panel, Wheel::Rde, r.distrde, r.patrde, locale);
+    return panel;
+}
