@@ -6,19 +6,35 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
 namespace
 {
 
+// Writes and flushes; on failure the reason, taken before anything else can change errno.
+bool writeAll(QFileDevice &file, const QByteArray &content, QString *reason)
+{
+    errno = 0;
+    if (file.write(content) == content.size() && file.flush())
+        return true;
+    const int code = errno;
+    QString text = file.errorString();
+    if ((text.isEmpty() || text == QLatin1String("Unknown error")) && code != 0)
+        text = QString::fromLocal8Bit(std::strerror(code));
+    *reason = text;
+    return false;
+}
+
 // A device or pipe cannot be replaced by renaming a file over it: write to it directly.
-bool writeDirect(const QString &path, const QByteArray &content, QString *error)
+bool writeDirect(const QString &path, const QByteArray &content, QString *reason)
 {
     QFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (ok)
-        ok = file.write(content) == content.size() && file.flush();
-    if (!ok && error)
-        *error = file.errorString();
-    return ok;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *reason = file.errorString();
+        return false;
+    }
+    return writeAll(file, content, reason);
 }
 
 } // namespace
@@ -27,19 +43,27 @@ bool ReportFile::write(const QString &path, const QString &header, const QString
                        QString *error)
 {
     const QByteArray content = ReportText::fileContent(header, body);
+    QString reason;
+    bool ok = false;
     const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir())
-        return writeDirect(path, content, error);
-
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok)
-        ok = file.write(content) == content.size();
-    if (ok)
-        ok = file.commit();
-    else
-        file.cancelWriting();
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        ok = writeDirect(path, content, &reason);
+    } else {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            reason = file.errorString();
+        } else if (!writeAll(file, content, &reason)) {
+            // commit() would rename the cut-short file into place all the same: the
+            // failed flush is not remembered as a write error.
+            file.cancelWriting();
+            file.commit();
+        } else {
+            ok = file.commit();
+            if (!ok)
+                reason = file.errorString();
+        }
+    }
     if (!ok && error)
-        *error = file.errorString();
+        *error = reason;
     return ok;
 }

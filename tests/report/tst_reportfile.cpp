@@ -1,0 +1,175 @@
+#include "report/reportfile.h"
+#include "reportfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace ReportFixture;
+
+namespace
+{
+
+QString exampleHeader()
+{
+    return QString::fromUtf8(fixture(QStringLiteral("exemplo-cabecalho.txt")));
+}
+
+QString exampleBody()
+{
+    return QString::fromUtf8(fixture(QStringLiteral("exemplo-corpo.txt")));
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeRaw(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Files may grow to `bytes` while this lives; a larger write fails with EFBIG.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_ok = false;
+};
+
+} // namespace
+
+class TestReportFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(ptBR()); }
+
+    void writesLayout_data();
+    void writesLayout();
+    void replacesEarlierFile();
+    void failure_data();
+    void failure();
+    void failedWriteKeepsEarlierFile();
+    void readOnlyFolderKeepsEarlierFile();
+};
+
+void TestReportFile::writesLayout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow(".doc") << "relatorio.doc";
+    QTest::newRow(".txt") << "relatorio.txt";
+    QTest::newRow("no extension") << "relatorio";
+}
+
+// The extension changes nothing: the same plain text under every name.
+void TestReportFile::writesLayout()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QString error;
+    QVERIFY(ReportFile::write(path, exampleHeader(), exampleBody(), &error));
+    const QByteArray bytes = contentOf(path);
+    QCOMPARE(bytes, fixture(QStringLiteral("exemplo-arquivo.txt")));
+    QVERIFY(bytes.startsWith("UNIVERSIDADE ESTADUAL DE VELMORA\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name}); // no temporary left
+}
+
+void TestReportFile::replacesEarlierFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("relatorio.txt"));
+    writeRaw(path, QByteArray(10000, 'x'));
+    QVERIFY(ReportFile::write(path, exampleHeader(), exampleBody(), nullptr));
+    QCOMPARE(contentOf(path), fixture(QStringLiteral("exemplo-arquivo.txt")));
+}
+
+void TestReportFile::failure_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("full device") << "/dev/full";
+    QTest::newRow("a folder") << "<dir>";
+    QTest::newRow("missing folder") << "<dir>/nao-existe/relatorio.txt";
+}
+
+// A failed write says so, with the system's reason.
+void TestReportFile::failure()
+{
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    target.replace(QStringLiteral("<dir>"), dir.path());
+    if (target == QLatin1String("/dev/full") && !QFile::exists(target))
+        QSKIP("no /dev/full here");
+    QString error;
+    QVERIFY(!ReportFile::write(target, exampleHeader(), exampleBody(), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QFileInfo(QStringLiteral("/dev/full")).exists()); // never replaced by a file
+    QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
+}
+
+// The write stops half-way (file size limit); the earlier report is still whole.
+void TestReportFile::failedWriteKeepsEarlierFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("relatorio.txt"));
+    const QByteArray earlier("relatório anterior\r\n");
+    writeRaw(path, earlier);
+    QString error;
+    bool written = true;
+    {
+        FileSizeLimit limit(100);
+        QVERIFY(limit.ok());
+        written = ReportFile::write(path, exampleHeader(), exampleBody(), &error);
+    }
+    QVERIFY(!written);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(contentOf(path), earlier);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"relatorio.txt"});
+}
+
+void TestReportFile::readOnlyFolderKeepsEarlierFile()
+{
+    if (geteuid() == 0)
+        QSKIP("permissions do not bind root");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("relatorio.txt"));
+    const QByteArray earlier("relatório anterior\r\n");
+    writeRaw(path, earlier);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    QString error;
+    const bool written = ReportFile::write(path, exampleHeader(), exampleBody(), &error);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!written);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(contentOf(path), earlier);
+}
+
+QTEST_GUILESS_MAIN(TestReportFile)
+#include "tst_reportfile.moc"
