@@ -1,0 +1,29 @@
+#include "charts/chartimage.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+bool ChartImage::probe(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write("\r\n");
+    file.close();
+    file.remove();
+    return true;
+}
+
+bool ChartImage::isWritten(const QString &path, const QDateTime &since)
+{
+    const QFileInfo info(path);
+    // Some file systems keep modification times to two seconds only.
+    if (!info.isFile() || info.size() == 0 || info.lastModified() < since.addSecs(-2))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(256);
+    return head.startsWith("GIF8") || head.startsWith("\x89PNG") || head.startsWith("%PDF") ||
+           head.contains("<svg") || head.startsWith("<?xml");
+}

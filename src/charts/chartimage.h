@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// The image file the user asked the chart to be saved to.
+class ChartImage
+{
+public:
+    // Creates the file with one empty line and deletes it again, so that afterwards a file
+    // under that name can only be the plotter's. False when it could not be created.
+    static bool probe(const QString &path);
+    // Whether the plotter wrote an image there since `since`: present, recent, and starting
+    // as a GIF, PNG, SVG or PDF file does.
+    static bool isWritten(const QString &path, const QDateTime &since);
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class TestTable;
+
+// The plotter's two files for one chart: the data file (one line per bar position) and
+// the command script, both UTF-8 with CR LF line ends.
+class PlotterFiles
+{
+public:
+    static constexpr int kKindCount = 8;
+
+    static QString dataFileName() { return QStringLiteral("dados.txt"); }
+    static QString scriptFileName() { return QStringLiteral("comandos.txt"); }
+
+    // One line per entry whose text is a run number 0..4999: the position, then the value(s)
+    // of the kind (1..8) from that run's row.
+    static QByteArray dataText(const TestTable &table, const QStringList &entries, int kind);
+    // The whole script: the chart lines, with `image` non-empty the lines that save it
+    // there, then the pause and "exit".
+    static QByteArray scriptText(const QStringList &entries, int kind, const QString &image);
+
+    // A value as the data file holds it: up to 15 significant digits, '.' decimal point.
+    static QByteArray number(double value);
+    // `text` inside single quotes, gnuplot's way: every quote inside doubled.
+    static QByteArray quoted(const QString &text);
+    // The terminal that writes `image`: its extension picks png, svg or pdf; GIF otherwise.
+    static QByteArray terminalLine(const QString &image);
+
+    // Writes both files into `folder`; false with *error when one could not be written.
+    static bool write(const QString &folder, const TestTable &table, const QStringList &entries,
+                      int kind, const QString &image, QString *error = nullptr);
+};
