@@ -20,6 +20,12 @@ int runImportBatch(const QStringList &arguments)
         QStringLiteral("lista"),
         QStringLiteral("Escreve a lista de ensaios (uma entrada por linha) em vez do CSV."));
     parser.addOption(listOption);
+    const QCommandLineOption threadsOption(
+        QStringLiteral("threads"),
+        QStringLiteral(
+            "Número de threads de leitura (padrão: um por núcleo; 1: leitura sequencial)."),
+        QStringLiteral("N"));
+    parser.addOption(threadsOption);
     if (!parser.parse(arguments)) {
         BatchIo::err(parser.errorText() + QLatin1Char('\n'));
         return ExitUsage;
@@ -33,7 +39,16 @@ int runImportBatch(const QStringList &arguments)
         BatchIo::err(QStringLiteral("Uso: tarvek-batch importar ARQUIVO.dat [--lista]\n"));
         return ExitUsage;
     }
-    const ImportResult result = DatalogReader::readFile(positional.at(1));
+    DatalogReader::Options options;
+    if (parser.isSet(threadsOption)) {
+        bool valid = false;
+        options.threads = parser.value(threadsOption).toInt(&valid);
+        if (!valid || options.threads < 1) {
+            BatchIo::err(QStringLiteral("--threads: esperado um número inteiro positivo.\n"));
+            return ExitUsage;
+        }
+    }
+    const ImportResult result = DatalogReader::readFile(positional.at(1), {}, options);
     if (!result.ok) {
         BatchIo::err(result.error + QLatin1Char('\n'));
         return ExitInputError;

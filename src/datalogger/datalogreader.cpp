@@ -1,69 +1,182 @@
 #include "datalogger/datalogreader.h"
 
 #include "analysis/testtable.h"
+#include "datalogger/chunkedimport.h"
+#include "datalogger/chunksource.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <vector>
+#include <thread>
 
-namespace {
+namespace
+{
+
+constexpr double kPowerDivisor = 366.97;
+constexpr char kBom[] = "\xEF\xBB\xBF";
+constexpr qint64 kReadBlock = 256 * 1024;
+
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 inline bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
 }
 
-// One field of a record, blanks around it allowed. from_chars is locale independent.
-inline bool parseField(const char *begin, const char *end, double &value)
+inline bool isDigit(char c)
+{
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// A plain decimal such as the datalogger writes, without from_chars: with at most 19
+// digits, a mantissa below 2^53 and a power of ten that is exact, one division gives the
+// same correctly rounded double. Anything else is left to the careful path. Stops on
+// the first byte that is not part of the number; the line end always stops it.
+inline bool quickNumber(const char *&p, double &value)
+{
+    const char *s = p;
+    const bool negative = *s == '-';
+    if (negative || *s == '+')
+        ++s;
+    std::uint64_t mantissa = 0;
+    const char *digits = s;
+    while (isDigit(*s))
+        mantissa = mantissa * 10 + static_cast<unsigned>(*s++ - '0');
+    long count = s - digits;
+    long decimals = 0;
+    if (*s == '.') {
+        const char *fraction = ++s;
+        while (isDigit(*s))
+            mantissa = mantissa * 10 + static_cast<unsigned>(*s++ - '0');
+        decimals = s - fraction;
+        count += decimals;
+    }
+    if (count == 0 || count > 19 || mantissa > (std::uint64_t(1) << 53) || *s == 'e' || *s == 'E')
+        return false;
+    const double magnitude = static_cast<double>(mantissa) / kPow10[decimals];
+    value = negative ? -magnitude : magnitude;
+    p = s;
+    return true;
+}
+
+// A whole line of plain fields starting at p; on success `next` is the next line's start.
+// The input must end with a line end, which every scan here stops on.
+inline bool quickRecord(const char *p, double (&fields)[11], const char *&next)
+{
+    for (int k = 0; k < 11; ++k) {
+        while (isBlank(*p))
+            ++p;
+        if (!quickNumber(p, fields[k]))
+            return false;
+        while (isBlank(*p))
+            ++p;
+        if (k < 10) {
+            if (*p != ',')
+                return false;
+            ++p;
+        }
+    }
+    if (*p == '\r')
+        ++p;
+    if (*p != '\n')
+        return false;
+    next = p + 1;
+    return true;
+}
+
+// One field, blanks around it allowed. from_chars is locale independent; it also reads
+// "inf", "nan" and a second sign, none of which is a measurement, hence the sign check.
+bool parseField(const char *begin, const char *end, double &value)
 {
     while (begin < end && isBlank(*begin))
         ++begin;
     while (end > begin && isBlank(end[-1]))
         --end;
-    if (begin < end && *begin == '+')
-        ++begin;
-    if (begin == end)
+    const char *digits = begin < end && (*begin == '+' || *begin == '-') ? begin + 1 : begin;
+    if (digits == end || !(isDigit(*digits) || *digits == '.'))
         return false;
+    if (*begin == '+')
+        ++begin;
     const auto [ptr, ec] = std::from_chars(begin, end, value);
-    // from_chars reads "inf" and "nan"; neither is a measurement.
     return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 
-constexpr double kPowerDivisor = 366.97;
+const char *lastLineEnd(const char *begin, const char *end)
+{
+    for (const char *p = end; p > begin;) {
+        if (*--p == '\n')
+            return p;
+    }
+    return nullptr;
+}
 
 } // namespace
+
+int DatalogReader::defaultThreads()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, 16u));
+}
 
 DatalogReader::DatalogReader()
 {
     m_result.runs.resize(TestTable::kRunCount);
 }
 
-namespace {
-
-bool startsWithBom(const std::string &text)
+void DatalogReader::beginPiece(bool fileStart)
 {
-    return text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    for (int run : m_touched)
+        m_result.runs[static_cast<size_t>(run)] = RunAccumulators();
+    m_touched.clear();
+    m_result.runList.clear();
+    m_result.records = 0;
+    m_result.skippedLines = 0;
+    m_result.skippedLineNumbers.clear();
+    m_result.outOfRange = 0;
+    m_result.bytes = 0;
+    m_pending.clear();
+    m_discarding = false;
+    m_atStart = fileStart;
+    m_bomMatched = 0;
+    m_lineNumber = 0;
+    m_previousRun = -1;
 }
 
-} // namespace
+void DatalogReader::takePiece(Piece &piece)
+{
+    piece.runs.clear();
+    for (int run : m_touched)
+        piece.runs.emplace_back(run, m_result.runs[static_cast<size_t>(run)]);
+    piece.runList.swap(m_result.runList);
+    m_result.runList.clear();
+    piece.lastRun = m_previousRun;
+    piece.lines = m_lineNumber;
+    piece.records = m_result.records;
+    piece.skippedLines = m_result.skippedLines;
+    piece.skippedLineNumbers.swap(m_result.skippedLineNumbers);
+    piece.outOfRange = m_result.outOfRange;
+}
 
 void DatalogReader::feed(const char *data, std::size_t size)
 {
-    if (m_atStart) {
-        // A byte-order mark can only be judged once three bytes (or a line end) have come.
-        m_pending.append(data, size);
-        if (m_pending.size() < 3 && m_pending.find('\n') == std::string::npos)
-            return;
-        m_atStart = false;
-        std::string head;
-        head.swap(m_pending);
-        const std::size_t skip = startsWithBom(head) ? 3 : 0;
-        feedLines(head.data() + skip, head.size() - skip);
-        return;
+    m_result.bytes += static_cast<qint64>(size);
+    // The byte-order mark may itself be split across calls.
+    while (m_atStart && size > 0) {
+        if (*data != kBom[m_bomMatched]) {
+            m_atStart = false;
+            feedLines(kBom, static_cast<size_t>(m_bomMatched));
+            break;
+        }
+        ++data;
+        --size;
+        if (++m_bomMatched == 3)
+            m_atStart = false;
     }
     feedLines(data, size);
 }
@@ -72,16 +185,17 @@ void DatalogReader::feedLines(const char *data, std::size_t size)
 {
     const char *p = data;
     const char *end = data + size;
-    m_result.bytes += static_cast<qint64>(size);
-    while (p < end) {
-        const char *nl = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    if (p == end)
+        return;
+    if (m_discarding || !m_pending.empty()) {
+        const char *nl = static_cast<const char *>(std::memchr(p, '\n', size));
         if (!nl) {
             if (!m_discarding) {
-                if (m_pending.size() + static_cast<size_t>(end - p) > kMaxLineLength) {
+                if (m_pending.size() + size > kMaxLineLength) {
                     m_pending.clear();
                     m_discarding = true;
                 } else {
-                    m_pending.append(p, static_cast<size_t>(end - p));
+                    m_pending.append(p, size);
                 }
             }
             return;
@@ -89,17 +203,41 @@ void DatalogReader::feedLines(const char *data, std::size_t size)
         if (m_discarding) {
             m_discarding = false;
             skipLine();
-        } else if (!m_pending.empty()) {
-            m_pending.append(p, static_cast<size_t>(nl - p));
-            if (m_pending.size() > kMaxLineLength)
-                skipLine();
-            else
-                takeLine(m_pending.data(), m_pending.data() + m_pending.size());
-            m_pending.clear();
         } else {
-            takeLine(p, nl);
+            m_pending.append(p, static_cast<size_t>(nl - p));
+            takeLine(m_pending.data(), m_pending.data() + m_pending.size());
+            m_pending.clear();
         }
         p = nl + 1;
+    }
+    if (const char *last = lastLineEnd(p, end)) {
+        processLines(p, last + 1);
+        p = last + 1;
+    }
+    if (p < end) {
+        if (static_cast<size_t>(end - p) > kMaxLineLength)
+            m_discarding = true;
+        else
+            m_pending.assign(p, static_cast<size_t>(end - p));
+    }
+}
+
+void DatalogReader::processLines(const char *begin, const char *end)
+{
+    double fields[11];
+    const char *p = begin;
+    while (p < end) {
+        const char *next;
+        if (quickRecord(p, fields, next) && static_cast<size_t>(next - p) <= kMaxLineLength + 1) {
+            ++m_lineNumber;
+            acceptRecord(fields);
+            p = next;
+        } else {
+            const char *nl =
+                static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            takeLine(p, nl);
+            p = nl + 1;
+        }
     }
 }
 
@@ -116,14 +254,11 @@ void DatalogReader::noteSkipped()
         m_result.skippedLineNumbers.push_back(m_lineNumber);
 }
 
-ImportResult DatalogReader::finish()
+void DatalogReader::endInput()
 {
     if (m_atStart) {
         m_atStart = false;
-        std::string head;
-        head.swap(m_pending);
-        const std::size_t skip = startsWithBom(head) ? 3 : 0;
-        feedLines(head.data() + skip, head.size() - skip);
+        feedLines(kBom, static_cast<size_t>(m_bomMatched));
     }
     if (m_discarding)
         skipLine();
@@ -131,23 +266,31 @@ ImportResult DatalogReader::finish()
         takeLine(m_pending.data(), m_pending.data() + m_pending.size());
     m_pending.clear();
     m_discarding = false;
+}
+
+ImportResult DatalogReader::finish()
+{
+    endInput();
     return std::move(m_result);
 }
 
 void DatalogReader::takeLine(const char *begin, const char *end)
 {
     ++m_lineNumber;
+    if (static_cast<size_t>(end - begin) > kMaxLineLength) {
+        noteSkipped();
+        return;
+    }
     if (end > begin && end[-1] == '\r')
         --end;
     double fields[11];
     int count = 0;
-    bool good = true;
     const char *start = begin;
     for (const char *p = begin;; ++p) {
         if (p == end || *p == ',') {
             if (count == 11 || !parseField(start, p, fields[count])) {
-                good = false;
-                break;
+                noteSkipped();
+                return;
             }
             ++count;
             if (p == end)
@@ -155,27 +298,31 @@ void DatalogReader::takeLine(const char *begin, const char *end)
             start = p + 1;
         }
     }
-    // The run number must be a whole number; its range is judged apart.
-    if (good && (count != 11 || fields[10] != std::floor(fields[10])))
-        good = false;
-    if (!good) {
+    if (count != 11) {
         noteSkipped();
         return;
     }
-    if (!TestTable::isValidRun(static_cast<long long>(fields[10])) || fields[10] >= 1e18 ||
-        fields[10] <= -1e18) {
-        ++m_result.outOfRange;
-        return;
-    }
-    addRecord(fields, static_cast<int>(fields[10]));
+    acceptRecord(fields);
 }
 
-void DatalogReader::addRecord(const double (&f)[11], int run)
+void DatalogReader::acceptRecord(const double (&f)[11])
 {
-    RunAccumulators &a = m_result.runs[static_cast<size_t>(run)];
+    const double runValue = f[10];
     const double force = f[3];
     const double speed = 3.6 * f[5];
     const double power = f[3] * (3.6 * f[5]) / kPowerDivisor;
+    // The run number must be whole. A speed or power beyond double range cannot be
+    // added up or compared: such a line is no more a record than one holding "inf".
+    if (runValue != std::floor(runValue) || !std::isfinite(speed) || !std::isfinite(power)) {
+        noteSkipped();
+        return;
+    }
+    if (!(runValue >= 0 && runValue < TestTable::kRunCount)) {
+        ++m_result.outOfRange;
+        return;
+    }
+    const int run = static_cast<int>(runValue);
+    RunAccumulators &a = m_result.runs[static_cast<size_t>(run)];
     a.somaforca += force;
     a.somavel += f[5];
     a.somapulsosrde += f[6];
@@ -200,6 +347,7 @@ void DatalogReader::addRecord(const double (&f)[11], int run)
         a.velmin = speed;
         a.forcamin = force;
         a.potmin = power;
+        m_touched.push_back(run);
     } else {
         if (a.forcamin > force)
             a.forcamin = force;
@@ -218,29 +366,60 @@ ImportResult DatalogReader::readBytes(std::string_view data)
     return reader.finish();
 }
 
+ImportResult DatalogReader::readBytes(std::string_view data, const Options &options)
+{
+    const int threads = options.threads > 0 ? options.threads : defaultThreads();
+    const auto size = static_cast<qint64>(data.size());
+    if (threads == 1)
+        return readBytes(data);
+    const qint64 chunk = options.chunkBytes > 0 ? options.chunkBytes
+                                                : ChunkedImport::defaultChunkBytes(size, threads);
+    return ChunkedImport::run([data] { return std::make_unique<ChunkSource>(data); }, size, threads,
+                              chunk, {});
+}
+
 ImportResult DatalogReader::readFile(const QString &path, const Progress &progress)
+{
+    return readFile(path, progress, Options());
+}
+
+ImportResult DatalogReader::readFile(const QString &path, const Progress &progress,
+                                     const Options &options)
 {
     ImportResult failed;
     failed.ok = false;
     const QFileInfo info(path);
     if (info.isDir()) {
         failed.error = QStringLiteral("Não foi possível ler %1: é uma pasta, não um arquivo.")
-                           .arg(QFileInfo(path).fileName());
+                           .arg(info.fileName());
         return failed;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         failed.error = QStringLiteral("Não foi possível abrir o arquivo %1: %2.")
                            .arg(info.fileName(), file.errorString());
         return failed;
     }
     const qint64 total = file.size();
-    constexpr qint64 kBlock = 1 << 20;
-    std::vector<char> buffer(static_cast<size_t>(kBlock));
+    const int threads = options.threads > 0 ? options.threads : defaultThreads();
+    const qint64 chunk = options.chunkBytes > 0 ? options.chunkBytes
+                                                : ChunkedImport::defaultChunkBytes(total, threads);
+    // A pipe or a special file has no size to split; a small file is not worth it.
+    if (threads > 1 && !file.isSequential() && (total > chunk || options.chunkBytes > 0)) {
+        file.close();
+        ImportResult result =
+            ChunkedImport::run([path] { return std::make_unique<ChunkSource>(path); }, total,
+                               threads, chunk, progress);
+        if (!result.ok && !result.cancelled)
+            result.error =
+                QStringLiteral("Erro ao ler o arquivo %1: %2.").arg(info.fileName(), result.error);
+        return result;
+    }
+    std::vector<char> buffer(static_cast<size_t>(kReadBlock));
     DatalogReader reader;
     qint64 done = 0;
     for (;;) {
-        const qint64 got = file.read(buffer.data(), kBlock);
+        const qint64 got = file.read(buffer.data(), kReadBlock);
         if (got < 0) {
             failed.error = QStringLiteral("Erro ao ler o arquivo %1: %2.")
                                .arg(info.fileName(), file.errorString());

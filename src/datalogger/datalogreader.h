@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // Reduces a datalogger file to per-run accumulators in one pass with constant memory.
 // A record is one line of exactly 11 comma-separated numbers (blanks around a field,
@@ -16,11 +18,20 @@
 class DatalogReader
 {
 public:
-    // Called after every block read; returning false cancels the import.
+    // Called from the calling thread as the file is read; returning false cancels the
+    // import (the result is then marked cancelled and holds nothing).
     using Progress = std::function<bool(qint64 bytesRead, qint64 bytesTotal, qint64 records)>;
 
     // Longer lines cannot be records; they are skipped without being held in memory.
     static constexpr std::size_t kMaxLineLength = 64 * 1024;
+
+    struct Options {
+        int threads = 0;       // 0: defaultThreads(); 1: one sequential pass
+        qint64 chunkBytes = 0; // share of the input per task; 0: chosen from the size
+    };
+
+    // The machine's cores, capped: past that the disk or memory is the limit.
+    static int defaultThreads();
 
     DatalogReader();
 
@@ -30,19 +41,46 @@ public:
     ImportResult finish();
 
     static ImportResult readFile(const QString &path, const Progress &progress = {});
+    static ImportResult readFile(const QString &path, const Progress &progress,
+                                 const Options &options);
+    // In-memory input; one sequential pass unless told otherwise.
     static ImportResult readBytes(std::string_view data);
+    static ImportResult readBytes(std::string_view data, const Options &options);
+
+    // What one piece of a split input found, with line numbers counted from the
+    // piece's first line; merged in file order.
+    struct Piece {
+        std::vector<std::pair<int, RunAccumulators>> runs; // runs met, any order
+        std::vector<qint16> runList; // its first entry is a boundary only if it differs
+                                     // from the previous piece's last run
+        int lastRun = -1;            // -1: no record
+        qint64 lines = 0;
+        qint64 records = 0;
+        qint64 skippedLines = 0;
+        std::vector<qint64> skippedLineNumbers;
+        qint64 outOfRange = 0;
+    };
 
 private:
+    friend class ChunkedImport;
+
+    void beginPiece(bool fileStart);
+    void endInput();
+    void takePiece(Piece &piece);
+
     void feedLines(const char *data, std::size_t size);
+    void processLines(const char *begin, const char *end);
     void takeLine(const char *begin, const char *end);
-    void skipLine();    // an over-long line, not held
-    void noteSkipped(); // the current line is not a record
-    void addRecord(const double (&fields)[11], int run);
+    void skipLine(); // over-long, not held
+    void noteSkipped();
+    void acceptRecord(const double (&fields)[11]);
 
     ImportResult m_result;
-    std::string m_pending; // start of a line split across blocks
-    bool m_discarding = false; // inside an over-long line
-    bool m_atStart = true;     // a BOM may follow
+    std::vector<int> m_touched; // runs met since the piece began, for takePiece()
+    std::string m_pending;      // start of a line split across blocks
+    bool m_discarding = false;  // inside an over-long line
+    bool m_atStart = true;      // a BOM may follow
+    int m_bomMatched = 0;       // BOM bytes seen so far at the start
     qint64 m_lineNumber = 0;
-    int m_previousRun = 0;
+    int m_previousRun = 0; // -1: unknown (a piece that does not start the file)
 };

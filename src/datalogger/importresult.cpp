@@ -22,7 +22,7 @@ QString ImportResult::summary() const
                     .arg(numbers.join(QStringLiteral(", ")));
     }
     if (outOfRange > 0)
-        text += QStringLiteral("; %1 registros com número de ensaio fora de 0 a 4999")
-                    .arg(outOfRange);
+        text +=
+            QStringLiteral("; %1 registros com número de ensaio fora de 0 a 4999").arg(outOfRange);
     return text + QLatin1Char('.');
 }

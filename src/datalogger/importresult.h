@@ -19,11 +19,11 @@ struct ImportResult {
     std::vector<RunAccumulators> runs; // indexed by run number, 0..4999
     std::vector<qint16> runList;       // one entry per run boundary, in file order
 
-    qint64 records = 0;                    // records added to the accumulators
-    qint64 skippedLines = 0;               // lines that are not a record
+    qint64 records = 0;                     // records added to the accumulators
+    qint64 skippedLines = 0;                // lines that are not a record
     std::vector<qint64> skippedLineNumbers; // the first few of them, 1-based
-    qint64 outOfRange = 0;                 // records whose run number is outside 0..4999
-    qint64 bytes = 0;                      // bytes read
+    qint64 outOfRange = 0;                  // records whose run number is outside 0..4999
+    qint64 bytes = 0;                       // bytes read
 
     // One line for a status bar or stderr.
     QString summary() const;

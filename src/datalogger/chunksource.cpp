@@ -1,0 +1,41 @@
+#include "datalogger/chunksource.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+
+ChunkSource::ChunkSource(std::string_view memory) : m_memory(memory) {}
+
+ChunkSource::ChunkSource(const QString &path) : m_file(std::make_unique<QFile>(path))
+{
+    // Our own blocks are large; Qt's buffer would only add a copy.
+    m_file->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+ChunkSource::~ChunkSource() = default;
+
+bool ChunkSource::isOpen() const
+{
+    return !m_file || m_file->isOpen();
+}
+
+QString ChunkSource::errorString() const
+{
+    return m_file ? m_file->errorString() : QString();
+}
+
+qint64 ChunkSource::readAt(qint64 position, char *buffer, qint64 size)
+{
+    if (!m_file) {
+        const auto length = static_cast<qint64>(m_memory.size());
+        if (position >= length)
+            return 0;
+        const qint64 count = std::min(size, length - position);
+        std::memcpy(buffer, m_memory.data() + position, static_cast<size_t>(count));
+        return count;
+    }
+    if (m_file->pos() != position && !m_file->seek(position))
+        return -1;
+    return m_file->read(buffer, size);
+}
