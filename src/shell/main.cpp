@@ -1,11 +1,28 @@
+#include "analysis/numbertext.h"
+#include "shell/splashwindow.h"
+#include "shell/windowkeeper.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QIcon>
+#include <QLocale>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("TARVEK"));
-    window.show();
+    QApplication::setApplicationName(QStringLiteral("TARVEK"));
+    QApplication::setApplicationVersion(QStringLiteral(TARVEK_VERSION));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarvek.svg")));
+    // Qt's own widgets (spin boxes, validators) then write numbers as the screens do.
+    QLocale::setDefault(NumberText::displayLocale());
+
+    WindowKeeper keeper;
+    // "Fechar" ends at once: no window is asked whether it may close.
+    QObject::connect(&keeper, &WindowKeeper::endProgramRequested, &app,
+                     [] { QCoreApplication::exit(0); });
+
+    SplashWindow splash;
+    QObject::connect(&splash, &SplashWindow::finished, &keeper, &WindowKeeper::show);
+    splash.show();
     return app.exec();
 }

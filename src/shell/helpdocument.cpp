@@ -1,0 +1,19 @@
+#include "shell/helpdocument.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString HelpDocument::locate(const QString &fileName, const QString &programDir)
+{
+    const QDir dir(programDir);
+    const QString candidates[] = {
+        dir.filePath(fileName),
+        dir.filePath(QStringLiteral("../share/tarvek/") + fileName),
+    };
+    for (const QString &path : candidates) {
+        const QFileInfo info(path);
+        if (info.isFile())
+            return info.absoluteFilePath();
+    }
+    return QString();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The Help documents lie beside the program; an installed tree keeps them under
+// share/tarvek next to bin.
+class HelpDocument
+{
+public:
+    static QString tutorial() { return QStringLiteral("TUTORIAL.pdf"); }
+    static QString literatureReview() { return QStringLiteral("TCC.pdf"); }
+
+    // The document's full path, empty when it is in neither place.
+    static QString locate(const QString &fileName, const QString &programDir);
+};

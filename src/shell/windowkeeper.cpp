@@ -1,0 +1,54 @@
+#include "shell/windowkeeper.h"
+
+WindowKeeper::WindowKeeper(QObject *parent) : QObject(parent) {}
+
+WindowKeeper::~WindowKeeper()
+{
+    delete m_window.data();
+}
+
+MainWindow *WindowKeeper::window()
+{
+    if (!m_window)
+        m_window = create();
+    return m_window;
+}
+
+void WindowKeeper::setImportFileChooser(MainWindow::FileChooser chooser)
+{
+    m_chooser = std::move(chooser);
+    if (m_window)
+        m_window->setImportFileChooser(m_chooser);
+}
+
+void WindowKeeper::show()
+{
+    window()->show();
+}
+
+void WindowKeeper::restart()
+{
+    MainWindow *old = m_window;
+    m_window = create();
+    if (!old) {
+        m_window->show();
+        return;
+    }
+    m_window->move(old->pos());
+    // The new window comes up before the old one goes, so the program never finds itself
+    // without a window and quits.
+    if (old->isVisible())
+        m_window->show();
+    old->close();
+}
+
+MainWindow *WindowKeeper::create()
+{
+    auto *window = new MainWindow(m_session);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_chooser)
+        window->setImportFileChooser(m_chooser);
+    connect(window, &MainWindow::restartRequested, this, &WindowKeeper::restart);
+    connect(window, &MainWindow::endProgramRequested, this, &WindowKeeper::endProgramRequested);
+    return window;
+}

@@ -1,0 +1,21 @@
+#include "shell/windowplacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+void centreOnScreen(QWidget *window)
+{
+    QScreen *screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // Before the first show the frame is not known yet; the client size is close enough.
+    const QSize size = window->frameGeometry().size();
+    QPoint topLeft = area.center() - QPoint(size.width() / 2, size.height() / 2);
+    topLeft.setX(qMax(area.left(), topLeft.x()));
+    topLeft.setY(qMax(area.top(), topLeft.y()));
+    window->move(topLeft);
+}

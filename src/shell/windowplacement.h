@@ -1,0 +1,6 @@
+#pragma once
+
+class QWidget;
+
+// Puts a top-level window in the middle of the available area of its screen.
+void centreOnScreen(QWidget *window);
