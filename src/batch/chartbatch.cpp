@@ -1,9 +1,156 @@
 #include "batch/chartbatch.h"
 
+#include "analysis/session.h"
 #include "batch/batchio.h"
+#include "batch/batchsession.h"
+#include "charts/chartimage.h"
+#include "charts/chartlist.h"
+#include "charts/gnuplotrunner.h"
+#include "charts/plotterfiles.h"
 
-int runChartBatch(const QStringList &)
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+
+namespace
 {
-    BatchIo::err(QStringLiteral("tarvek-batch grafico: ainda não disponível.\n"));
+
+const char kSynopsis[] =
+    "Uso: tarvek-batch grafico ARQUIVO.dat --perimetrord X --perimetrort X --comprimento X\n"
+    "       --largura X --eficiencia X --frequencia N --ensaios 3,5,... --tipo 1..8\n"
+    "       --pasta DIR [--imagem ARQUIVO]\n";
+
+// Generous: a chart takes some hundredths of a second.
+const int kRenderTimeoutMs = 60000;
+
+QString helpText()
+{
+    return QString::fromUtf8(kSynopsis) +
+           QStringLiteral(
+               "\n"
+               "Importa ARQUIVO.dat, analisa cada ensaio nomeado em --ensaios (uma vez, na\n"
+               "primeira vez que aparece) e o inclui no gráfico na ordem dada: um ensaio\n"
+               "nomeado duas vezes dá duas barras. Grava em DIR os arquivos do gnuplot\n"
+               "dados.txt e comandos.txt, que ficam lá; 'gnuplot -persist comandos.txt' em\n"
+               "DIR desenha o gráfico.\n"
+               "\n"
+               "Opções:\n") +
+           BatchSession::analysisOptionsHelp() +
+           QStringLiteral(
+               "  --ensaios 3,5,...\n"
+               "      Ensaios do gráfico, na ordem (obrigatório).\n"
+               "  --tipo N\n"
+               "      1 Capacidade de campo efetiva, 2 Velocidade média, 3 Força média na\n"
+               "      barra de tração, 4 Patinagem, 5 Consumo de combustível, 6 Ritmo\n"
+               "      operacional, 7 Potência média na barra de tração, 8 Consumo de\n"
+               "      combustível por área.\n"
+               "  --pasta DIR\n"
+               "      Pasta dos arquivos dados.txt e comandos.txt (criada se não existe).\n"
+               "  --imagem ARQUIVO\n"
+               "      Também grava o gráfico nesse arquivo, sem janela: .png, .svg e .pdf\n"
+               "      dão esses formatos, qualquer outro nome uma imagem GIF. Requer o gnuplot.\n"
+               "  -h, --help\n"
+               "      Mostra esta ajuda.\n"
+               "\n"
+               "Saída 0: sucesso; 1: erro nos dados de entrada ou imagem não gravada; 2: erro "
+               "de uso.\n");
+}
+
+int usage(const QString &complaint)
+{
+    BatchIo::err(complaint + QLatin1Char('\n') + QString::fromUtf8(kSynopsis));
     return ExitUsage;
+}
+
+int inputError(const QString &text)
+{
+    BatchIo::err(text + QLatin1Char('\n'));
+    return ExitInputError;
+}
+
+} // namespace
+
+int runChartBatch(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Mostra esta ajuda."));
+    parser.addOption(helpOption);
+    BatchSession::addAnalysisOptions(parser);
+    const QCommandLineOption kindOption(
+        QStringLiteral("tipo"), QStringLiteral("Tipo de gráfico, 1 a 8."), QStringLiteral("N"));
+    const QCommandLineOption folderOption(QStringLiteral("pasta"),
+                                          QStringLiteral("Pasta de dados.txt e comandos.txt."),
+                                          QStringLiteral("DIR"));
+    const QCommandLineOption imageOption(QStringLiteral("imagem"),
+                                         QStringLiteral("Grava o gráfico nesse arquivo."),
+                                         QStringLiteral("ARQUIVO"));
+    parser.addOption(kindOption);
+    parser.addOption(folderOption);
+    parser.addOption(imageOption);
+    parser.addPositionalArgument(QStringLiteral("grafico"), QStringLiteral("Subcomando."));
+    parser.addPositionalArgument(QStringLiteral("ARQUIVO.dat"),
+                                 QStringLiteral("Arquivo do datalogger."));
+    if (!parser.parse(arguments))
+        return usage(BatchSession::usageError(parser));
+    if (parser.isSet(helpOption)) {
+        BatchIo::out(helpText());
+        return ExitOk;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 2)
+        return usage(positional.size() < 2
+                         ? QStringLiteral("Falta o arquivo do datalogger.")
+                         : QStringLiteral("Argumento a mais: %1").arg(positional.at(2)));
+    const QStringList runs = BatchSession::runsOption(parser);
+    if (runs.isEmpty())
+        return usage(QStringLiteral("Falta a opção --ensaios."));
+    bool kindOk = false;
+    const int kind = parser.value(kindOption).toInt(&kindOk);
+    if (!parser.isSet(kindOption))
+        return usage(QStringLiteral("Falta a opção --tipo."));
+    if (!kindOk || kind < 1 || kind > PlotterFiles::kKindCount)
+        return usage(QStringLiteral("--tipo deve ser um número de 1 a 8, não \"%1\".")
+                         .arg(parser.value(kindOption)));
+    if (!parser.isSet(folderOption) || parser.value(folderOption).isEmpty())
+        return usage(QStringLiteral("Falta a opção --pasta."));
+    // gnuplot runs in the folder: a relative image name must not move there with it.
+    const QString image = parser.isSet(imageOption)
+                              ? QFileInfo(parser.value(imageOption)).absoluteFilePath()
+                              : QString();
+    if (parser.isSet(imageOption) && parser.value(imageOption).isEmpty())
+        return usage(QStringLiteral("Falta o valor da opção --imagem."));
+
+    Session session;
+    QString error;
+    if (!BatchSession::prepare(session, positional.at(1), parser, runs, &error))
+        return inputError(error);
+    // As INCLUIR would take each one from the chooser, in the order named.
+    for (const QString &text : runs) {
+        session.comboarqgraficosSel =
+            session.comboarqgraficos.indexOf(QString::number(text.trimmed().toInt()));
+        if (const auto message = ChartList::include(session))
+            return inputError(message->text);
+    }
+    ChartList::setKind(session, kind);
+
+    const QString folder = QDir(parser.value(folderOption)).absolutePath();
+    if (!QDir().mkpath(folder))
+        return inputError(QStringLiteral("Não foi possível criar a pasta %1.")
+                              .arg(QDir::toNativeSeparators(folder)));
+    if (!PlotterFiles::write(folder, session.table, session.lstboxgraficos, session.opcao, image,
+                             &error))
+        return inputError(QStringLiteral("Não foi possível gravar %1.").arg(error));
+    if (image.isEmpty())
+        return ExitOk;
+
+    GnuplotRunner runner;
+    runner.setHeadless(QStringLiteral("gif"));
+    const PlotterCommand command = runner.command(folder, image);
+    if (command.program.isEmpty())
+        return inputError(GnuplotRunner::notStartedMessage());
+    ChartImage::probe(image);
+    if (!GnuplotRunner::runToEnd(command, kRenderTimeoutMs, &error))
+        return inputError(error);
+    return ExitOk;
 }
