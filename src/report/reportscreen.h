@@ -2,15 +2,42 @@
 
 #include "shell/sessionscreen.h"
 
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class QPrintPreviewDialog;
+
+namespace Ui
+{
+class ReportScreen;
+}
+
+// "Relatório": the generated header and body, saved to a file or printed as they stand.
 class ReportScreen : public SessionScreen
 {
     Q_OBJECT
 public:
     explicit ReportScreen(Session &session, QWidget *parent = nullptr);
+    ~ReportScreen() override;
 
     void refresh() override;
+
+    // The dialogs, replaceable so that tests never open one.
+    // The file to save to; empty when the user cancelled.
+    std::function<QString(QWidget *parent)> chooseSaveFile;
+    // The printer set up by the user; false when the user cancelled.
+    std::function<bool(QPrinter &printer, QWidget *parent)> choosePrinter;
+    // Shows the preview until the user closes it.
+    std::function<void(QPrintPreviewDialog &dialog)> runPreview;
 
 public slots:
     void save();
     void print();
+    void preview();
+
+private:
+    std::unique_ptr<Ui::ReportScreen> m_ui;
+    QString m_shownHeader;
+    QString m_shownBody;
 };

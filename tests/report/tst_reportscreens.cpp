@@ -1,0 +1,548 @@
+#include "analysis/session.h"
+#include "report/reportentries.h"
+#include "report/reportentryscreen.h"
+#include "report/reportprinter.h"
+#include "report/reportscreen.h"
+#include "report/reporttext.h"
+#include "reportfixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace ReportFixture;
+
+namespace
+{
+
+// Closes the next message box and keeps its text.
+class MessageCatcher
+{
+public:
+    MessageCatcher() { arm(); }
+    QString text() const { return *m_text; }
+
+private:
+    void arm()
+    {
+        auto text = m_text;
+        QTimer::singleShot(0, [text] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                    *text = box->windowTitle() + QLatin1Char('|') + box->text();
+                    box->accept();
+                    return;
+                }
+            }
+        });
+    }
+    std::shared_ptr<QString> m_text = std::make_shared<QString>();
+};
+
+template <typename T> T *child(QWidget &screen, const char *name)
+{
+    T *w = screen.findChild<T *>(QString::fromLatin1(name));
+    if (!w)
+        qWarning("no %s named %s", T::staticMetaObject.className(), name);
+    return w;
+}
+
+Session sessionWithRuns(int count)
+{
+    Session s;
+    for (int run = 1; run <= count; ++run) {
+        fillExampleRow(s.table.row(run));
+        s.table.row(run).tempoensaio = run;
+        offer(s, run);
+    }
+    return s;
+}
+
+Session generatedSession(int runs)
+{
+    Session s = sessionWithRuns(runs);
+    for (int run = 1; run <= runs; ++run) {
+        choose(s, run);
+        ReportEntries::include(s, exampleDescription(), ptBR());
+    }
+    ReportEntries::generate(s, exampleClock(), ptBR());
+    return s;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Output of a poppler tool, or a null array when it is not installed.
+QByteArray poppler(const QString &tool, const QStringList &arguments)
+{
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+        return QByteArray();
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QByteArray("<failed>");
+    return process.readAllStandardOutput();
+}
+
+int pageCount(const QString &pdf)
+{
+    const QByteArray info = poppler(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+} // namespace
+
+class TestReportScreens : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(ptBR()); }
+
+    void entryTexts_data();
+    void entryTexts();
+    void chooserKeepsNothingChosen();
+    void includeWithoutChoiceTellsUser();
+    void includeReadsTheBoxes();
+    void clearButtons_data();
+    void clearButtons();
+    void removeSelectedEntry();
+    void removeWithoutSelectionTellsUser();
+    void generateUsesClock();
+
+    void reportShowsTexts();
+    void saveWritesShownReport();
+    void saveCancelledWritesNothing();
+    void saveFailureTellsUser();
+    void printToPdf();
+    void printCancelledPrintsNothing();
+    void longReportContinuesOnNewPages();
+    void previewRendersPages();
+};
+
+void TestReportScreens::entryTexts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("toolTip");
+
+    QTest::newRow("INCLUIR") << "cmbokdados"
+                             << "INCLUIR"
+                             << "Inclui o ensaio selecionado com os dados informados no relatório "
+                                "(F6).";
+    QTest::newRow("Gerar relatório") << "cmbokrelatorio"
+                                     << "Gerar relatório"
+                                     << "Gera o relatório com todos os ensaios incluídos (F11).";
+    QTest::newRow("remove") << "cmbexcuirrelatorio"
+                            << ""
+                            << "Remover ensaio.";
+    for (const char *name : {"cmblimpartrator", "cmblimparrotacao", "cmblimparmarcha",
+                             "cmblimparmaqimp", "cmblimparobservacao"})
+        QTest::newRow(name) << name << ""
+                            << "Limpar";
+    QTest::newRow("lblensaios") << "lblensaios"
+                                << "Ensaios"
+                                << "";
+    QTest::newRow("lbltrator") << "lbltrator"
+                               << "Trator/Máquina"
+                               << "";
+    QTest::newRow("lblrotacao") << "lblrotacao"
+                                << "Rotação de trabalho (RPM)"
+                                << "";
+    QTest::newRow("lblmarcha") << "lblmarcha"
+                               << "Marcha de operação"
+                               << "";
+    QTest::newRow("lblimplemento") << "lblimplemento"
+                                   << "Máquina/Implemento"
+                                   << "";
+    QTest::newRow("lblobservacao") << "lblobservacao"
+                                   << "Observação"
+                                   << "";
+    QTest::newRow("lblrelatorio") << "lblrelatorio"
+                                  << "Ensaios inseridos no relatório"
+                                  << "";
+}
+
+void TestReportScreens::entryTexts()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, toolTip);
+    Session s;
+    ReportEntryScreen screen(s);
+    QCOMPARE(screen.objectName(), QStringLiteral("frmrelatorio"));
+    QWidget *w = screen.findChild<QWidget *>(name);
+    QVERIFY(w);
+    if (auto *label = qobject_cast<QLabel *>(w))
+        QCOMPARE(label->text(), text);
+    else if (auto *button = qobject_cast<QAbstractButton *>(w); button && !text.isEmpty())
+        QCOMPARE(button->text(), text);
+    QCOMPARE(w->toolTip(), toolTip);
+}
+
+// Index -1 is "nothing chosen", also after the analysis appends runs.
+void TestReportScreens::chooserKeepsNothingChosen()
+{
+    Session s = sessionWithRuns(2);
+    ReportEntryScreen screen(s);
+    auto *combo = child<QComboBox>(screen, "comboarq");
+    QVERIFY(combo);
+    QVERIFY(!combo->isEditable());
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->currentIndex(), -1);
+    QCOMPARE(s.comboarqSel, -1);
+
+    offer(s, 7);
+    screen.refresh();
+    QCOMPARE(combo->count(), 3);
+    QCOMPARE(combo->currentIndex(), -1);
+
+    combo->setCurrentIndex(1); // as the user picks "2"
+    QCOMPARE(s.comboarqSel, 1);
+    offer(s, 8);
+    screen.refresh();
+    QCOMPARE(combo->currentIndex(), 1);
+    QCOMPARE(combo->currentText(), QStringLiteral("2"));
+}
+
+void TestReportScreens::includeWithoutChoiceTellsUser()
+{
+    Session s = sessionWithRuns(2);
+    ReportEntryScreen screen(s);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    auto *trator = child<QLineEdit>(screen, "txttrator");
+    trator->setFocus();
+    QSignalSpy changed(&screen, &SessionScreen::sessionChanged);
+    MessageCatcher message;
+    child<QPushButton>(screen, "cmbokdados")->click();
+    QCOMPARE(message.text(), QStringLiteral("TARVEK|selecione um ensaio"));
+    QVERIFY(s.lstrelatorio.isEmpty());
+    QCOMPARE(s.flags, qint16(0));
+    QCOMPARE(screen.focusWidget(), child<QComboBox>(screen, "comboarq"));
+    QCOMPARE(changed.count(), 1);
+}
+
+// INCLUIR reads the boxes as they stand and leaves them filled for the next run.
+void TestReportScreens::includeReadsTheBoxes()
+{
+    Session s = sessionWithRuns(3);
+    ReportEntryScreen screen(s);
+    QSignalSpy changed(&screen, &SessionScreen::sessionChanged);
+    const std::pair<const char *, const char *> texts[] = {{"txttrator", "Trator A"},
+                                                           {"txtrotacao", "1900"},
+                                                           {"txtmarcha", "B2"},
+                                                           {"txtimplemento", "Grade aradora"},
+                                                           {"txtobservacao", "solo úmido"}};
+    for (const auto &[name, text] : texts)
+        child<QLineEdit>(screen, name)->setText(QString::fromUtf8(text));
+    child<QComboBox>(screen, "comboarq")->setCurrentIndex(2);
+    child<QPushButton>(screen, "cmbokdados")->click();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(s.lstrelatorio, QStringList{"3"});
+    QCOMPARE(s.blococaracterizacao[3],
+             QStringLiteral("Ensaio: 3\r\nTrator/Máquina: Trator A\r\nRotação de trabalho (RPM): "
+                            "1900\r\nMarcha de trabalho: B2\r\nMáquina/implemento: Grade "
+                            "aradora\r\nObservação: solo úmido\r\n"));
+    for (const auto &[name, text] : texts)
+        QCOMPARE(child<QLineEdit>(screen, name)->text(), QString::fromUtf8(text));
+    screen.refresh();
+    auto *list = child<QListWidget>(screen, "lstrelatorio");
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("3"));
+    QVERIFY(list->selectedItems().isEmpty());
+}
+
+void TestReportScreens::clearButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("trator") << "cmblimpartrator"
+                            << "txttrator";
+    QTest::newRow("rotacao") << "cmblimparrotacao"
+                             << "txtrotacao";
+    QTest::newRow("marcha") << "cmblimparmarcha"
+                            << "txtmarcha";
+    QTest::newRow("implemento") << "cmblimparmaqimp"
+                                << "txtimplemento";
+    QTest::newRow("observacao") << "cmblimparobservacao"
+                                << "txtobservacao";
+}
+
+// Each "Limpar" empties its own box and no other.
+void TestReportScreens::clearButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, field);
+    Session s;
+    ReportEntryScreen screen(s);
+    const QList<QLineEdit *> boxes = screen.findChildren<QLineEdit *>(
+        QRegularExpression(QStringLiteral("^txt")), Qt::FindChildrenRecursively);
+    QCOMPARE(boxes.size(), 5);
+    for (QLineEdit *box : boxes)
+        box->setText(QStringLiteral("x"));
+    screen.findChild<QToolButton *>(button)->click();
+    for (QLineEdit *box : boxes)
+        QCOMPARE(box->text(), box->objectName() == field ? QString() : QStringLiteral("x"));
+}
+
+void TestReportScreens::removeSelectedEntry()
+{
+    Session s = generatedSession(3);
+    ReportEntryScreen screen(s);
+    auto *list = child<QListWidget>(screen, "lstrelatorio");
+    QCOMPARE(list->currentRow(), 2); // the generation left the last entry selected
+    list->setCurrentRow(0);
+    QCOMPARE(s.lstrelatorioSel, 0);
+    child<QToolButton>(screen, "cmbexcuirrelatorio")->click();
+    QCOMPARE(s.lstrelatorio, (QStringList{"2", "3"}));
+    screen.refresh();
+    QCOMPARE(list->count(), 2);
+    QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(s.lstrelatorioSel, -1);
+}
+
+void TestReportScreens::removeWithoutSelectionTellsUser()
+{
+    Session s = sessionWithRuns(1);
+    choose(s, 1);
+    ReportEntries::include(s, exampleDescription(), ptBR());
+    ReportEntryScreen screen(s);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    MessageCatcher message;
+    child<QToolButton>(screen, "cmbexcuirrelatorio")->click();
+    QCOMPARE(message.text(), QStringLiteral("TARVEK|selecione um ensaio para exluir"));
+    QCOMPARE(s.lstrelatorio, QStringList{"1"});
+    QCOMPARE(screen.focusWidget(), child<QListWidget>(screen, "lstrelatorio"));
+}
+
+void TestReportScreens::generateUsesClock()
+{
+    Session s = sessionWithRuns(1);
+    choose(s, 1);
+    ReportEntries::include(s, exampleDescription(), ptBR());
+    ReportEntryScreen screen(s);
+    screen.clock = [] { return exampleClock(); };
+    QSignalSpy changed(&screen, &SessionScreen::sessionChanged);
+    child<QPushButton>(screen, "cmbokrelatorio")->click();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(s.txtcabecalho.toUtf8(), fixture(QStringLiteral("exemplo-cabecalho.txt")));
+    QCOMPARE(s.commands.shownScreen(), Screen::framerelatorio);
+}
+
+void TestReportScreens::reportShowsTexts()
+{
+    Session s = generatedSession(2);
+    ReportScreen screen(s);
+    QCOMPARE(screen.objectName(), QStringLiteral("framerelatorio"));
+    auto *header = child<QTextEdit>(screen, "txtcabecalho");
+    auto *body = child<QPlainTextEdit>(screen, "txtrelatorio");
+    QVERIFY(header->isReadOnly() && body->isReadOnly());
+    QCOMPARE(body->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(header->toPlainText(), QString(s.txtcabecalho).replace("\r\n", "\n"));
+    QCOMPARE(body->toPlainText(), QString(s.txtrelatorio).replace("\r\n", "\n"));
+    for (QTextBlock b = header->document()->begin(); b.isValid(); b = b.next())
+        QCOMPARE(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+
+    const QString earlier = body->toPlainText();
+    choose(s, 1);
+    ReportEntries::include(s, exampleDescription(), ptBR());
+    screen.refresh();
+    QCOMPARE(body->toPlainText(), earlier); // not generated again
+}
+
+// The texts on the screen are saved, not the list as it stands now.
+void TestReportScreens::saveWritesShownReport()
+{
+    Session s = generatedSession(1);
+    const QByteArray expected = ReportText::fileContent(s.txtcabecalho, s.txtrelatorio);
+    choose(s, 1);
+    ReportEntries::include(s, exampleDescription(), ptBR());
+    ReportScreen screen(s);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("relatorio.doc"));
+    int asked = 0;
+    screen.chooseSaveFile = [&](QWidget *) {
+        ++asked;
+        return path;
+    };
+    screen.save();
+    QCOMPARE(asked, 1);
+    QCOMPARE(contentOf(path), expected);
+    QVERIFY(contentOf(path).startsWith("UNIVERSIDADE ESTADUAL DE VELMORA\r\n"));
+}
+
+void TestReportScreens::saveCancelledWritesNothing()
+{
+    Session s = generatedSession(1);
+    ReportScreen screen(s);
+    QTemporaryDir dir;
+    QVERIFY(QDir::setCurrent(dir.path()));
+    screen.chooseSaveFile = [](QWidget *) { return QString(); };
+    screen.save();
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QDir::setCurrent(QDir::tempPath());
+}
+
+void TestReportScreens::saveFailureTellsUser()
+{
+    Session s = generatedSession(1);
+    ReportScreen screen(s);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pasta.txt"));
+    QVERIFY(QDir().mkdir(path));
+    screen.chooseSaveFile = [&](QWidget *) { return path; };
+    MessageCatcher message;
+    screen.save();
+    QVERIFY2(message.text().startsWith(
+                 QStringLiteral("TARVEK|Não foi possível salvar o relatório em ") + path + ": "),
+             qPrintable(message.text()));
+    QVERIFY(message.text().size() > QStringLiteral("TARVEK|: ").size() + path.size() + 45);
+    QVERIFY(QFileInfo(path).isDir());
+}
+
+void TestReportScreens::printToPdf()
+{
+    Session s = generatedSession(1);
+    ReportScreen screen(s);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("relatorio.pdf"));
+    Qt::CursorShape cursorAfterDialog = Qt::ArrowCursor;
+    QPageSize::PageSizeId offeredPaper = QPageSize::Custom;
+    screen.choosePrinter = [&](QPrinter &printer, QWidget *) {
+        offeredPaper = printer.pageLayout().pageSize().id();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        cursorAfterDialog = QGuiApplication::overrideCursor()
+                                ? QGuiApplication::overrideCursor()->shape()
+                                : Qt::ArrowCursor;
+        return true;
+    };
+    screen.print();
+    QCOMPARE(offeredPaper, QPageSize::A4);
+    QCOMPARE(cursorAfterDialog, Qt::ArrowCursor);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    const QByteArray text = poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (text.isNull())
+        QSKIP("pdftotext is not installed");
+    QVERIFY(text.contains("UNIVERSIDADE ESTADUAL DE VELMORA"));
+    QVERIFY(text.contains("Horário: 21:05:09"));
+    QVERIFY(text.contains("Rodado dianteiro direito: 4,88 %"));
+    QCOMPARE(pageCount(pdf), 1);
+}
+
+void TestReportScreens::printCancelledPrintsNothing()
+{
+    Session s = generatedSession(1);
+    ReportScreen screen(s);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("relatorio.pdf"));
+    screen.choosePrinter = [&](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return false;
+    };
+    QGuiApplication::setOverrideCursor(Qt::CrossCursor);
+    screen.print();
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    QGuiApplication::restoreOverrideCursor();
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(!QFile::exists(pdf));
+}
+
+// 30 runs fill several pages; every page keeps the one-inch margins and the last run's
+// last line is printed.
+void TestReportScreens::longReportContinuesOnNewPages()
+{
+    const Session s = generatedSession(30);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("longo.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        ReportPrinter::setUp(printer);
+        QVERIFY(ReportPrinter::print(printer, s.txtcabecalho, s.txtrelatorio));
+    }
+    const QString text =
+        QString::fromUtf8(poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+    if (text.isNull())
+        QSKIP("pdftotext is not installed");
+    const int pages = pageCount(pdf);
+    QVERIFY2(pages > 10, qPrintable(QString::number(pages))); // 30 runs of 31 lines
+    for (int run = 1; run <= 30; ++run)
+        QVERIFY2(text.contains(QStringLiteral("Tempo de ensaio: %1,00 s").arg(run)),
+                 qPrintable(QString::number(run)));
+    const int lastRun = text.lastIndexOf(QStringLiteral("Tempo de ensaio: 30,00 s"));
+    QVERIFY(text.indexOf(QStringLiteral("Rodado dianteiro direito: 4,88 %"), lastRun) > lastRun);
+
+    // Word boxes in points: A4 is 595 x 842, an inch is 72.
+    const QString boxes = QString::fromUtf8(
+        poppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">"));
+    const QStringList pageTexts = boxes.split(QStringLiteral("<page "));
+    QCOMPARE(pageTexts.size() - 1, pages);
+    for (int p = 1; p < pageTexts.size(); ++p) {
+        double left = 1e9, top = 1e9, right = 0, bottom = 0;
+        for (auto it = word.globalMatch(pageTexts.at(p)); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            left = qMin(left, m.captured(1).toDouble());
+            top = qMin(top, m.captured(2).toDouble());
+            right = qMax(right, m.captured(3).toDouble());
+            bottom = qMax(bottom, m.captured(4).toDouble());
+        }
+        const QString where =
+            QStringLiteral("page %1: %2 %3 %4 %5").arg(p).arg(left).arg(top).arg(right).arg(bottom);
+        QVERIFY2(qAbs(left - 72) < 1.5, qPrintable(where));
+        QVERIFY2(top >= 71, qPrintable(where));
+        if (p == 1)
+            QVERIFY2(top < 80, qPrintable(where));
+        QVERIFY2(bottom <= 842 - 71, qPrintable(where));
+        QVERIFY2(right <= 595 - 71, qPrintable(where));
+    }
+}
+
+void TestReportScreens::previewRendersPages()
+{
+    Session s = generatedSession(3);
+    ReportScreen screen(s);
+    int shownPages = -1;
+    screen.runPreview = [&](QPrintPreviewDialog &dialog) {
+        auto *view = dialog.findChild<QPrintPreviewWidget *>();
+        QVERIFY(view);
+        view->updatePreview();
+        shownPages = view->pageCount();
+    };
+    child<QPushButton>(screen, "cmbvisualizar")->click();
+    QVERIFY2(shownPages >= 2, qPrintable(QString::number(shownPages)));
+}
+
+QTEST_MAIN(TestReportScreens)
+#include "tst_reportscreens.moc"
