@@ -95,7 +95,7 @@ void MainWindow::setImportFileChooser(FileChooser chooser)
     m_chooseImportFile = chooser ? std::move(chooser) : FileChooser(chooseWithDialog);
 }
 
-SessionScreen *MainWindow::screen(Screen screen) const
+SessionScreen *MainWindow::screenWidget(Screen screen) const
 {
     switch (screen) {
     case Screen::Frame1:
@@ -192,7 +192,7 @@ void MainWindow::refreshAll()
         for (QWidget *widget : findChildren<QWidget *>(name))
             widget->setEnabled(on);
     }
-    m_ui->telas->setCurrentWidget(screen(commands.shownScreen()));
+    m_ui->telas->setCurrentWidget(screenWidget(commands.shownScreen()));
     for (SessionScreen *s : findChildren<SessionScreen *>())
         s->refresh();
 

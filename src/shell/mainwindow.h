@@ -35,7 +35,7 @@ public:
     // Replaces the open dialog of the import (tests, scripted runs).
     void setImportFileChooser(FileChooser chooser);
 
-    SessionScreen *screen(Screen screen) const;
+    SessionScreen *screenWidget(Screen screen) const;
 
 public slots:
     // Mirrors the session: enabled states of every command, the shown screen, every

@@ -14,6 +14,9 @@ public:
 
     explicit SplashWindow(int intervalMs = kDefaultInterval, QWidget *parent = nullptr);
 
+    int intervalMs() const { return m_timer.interval(); }
+    bool isTicking() const { return m_timer.isActive(); }
+
 signals:
     // The splash time is over: show the main window now (the splash closes right after,
     // so the program never runs without a window).

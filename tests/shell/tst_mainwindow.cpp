@@ -1,0 +1,957 @@
+#include "analysis/resultcsv.h"
+#include "analysis/session.h"
+#include "datalogger/datalogreader.h"
+#include "messagecatcher.h"
+#include "programend.h"
+#include "screencommandtable.h"
+#include "shell/commandstate.h"
+#include "shell/creditswindow.h"
+#include "shell/helpdocument.h"
+#include "shell/mainwindow.h"
+#include "shell/sessionscreen.h"
+#include "shell/windowkeeper.h"
+#include "shell/workfolder.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+
+namespace
+{
+
+QString example()
+{
+    return QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat");
+}
+
+QList<QObject *> carriers(QWidget *window, Cmd cmd)
+{
+    QList<QObject *> out;
+    for (QAction *a : window->findChildren<QAction *>(cmdName(cmd)))
+        out << a;
+    for (QWidget *w : window->findChildren<QWidget *>(cmdName(cmd)))
+        out << w;
+    return out;
+}
+
+bool isEnabled(QObject *o)
+{
+    if (auto *a = qobject_cast<QAction *>(o))
+        return a->isEnabled();
+    return static_cast<QWidget *>(o)->isEnabled();
+}
+
+// Every object named after a command, against what the command's flag should be.
+QString mismatches(QWidget *window, const std::function<bool(Cmd)> &expected)
+{
+    QStringList wrong;
+    for (int i = 0; i < kCmdCount; ++i) {
+        const Cmd cmd = static_cast<Cmd>(i);
+        for (QObject *o : carriers(window, cmd)) {
+            if (isEnabled(o) != expected(cmd))
+                wrong << QStringLiteral("%1 %2").arg(cmdName(cmd),
+                                                     expected(cmd) ? "disabled" : "enabled");
+        }
+    }
+    return wrong.join(QStringLiteral(", "));
+}
+
+QString mismatches(QWidget *window, const CommandState &state)
+{
+    return mismatches(window, [&](Cmd c) { return state.enabled(c); });
+}
+
+// Every accumulator of every run, exactly as stored.
+QByteArray tableDump(const Session &s)
+{
+    QByteArray out;
+    for (int run = 0; run < TestTable::kRunCount; ++run)
+        out += ResultCsv::accumulatorFields(run, s.table.row(run)) + '\n';
+    return out;
+}
+
+QString shownScreenName(MainWindow *w)
+{
+    auto *stack = w->findChild<QStackedWidget *>(QStringLiteral("telas"));
+    return stack && stack->currentWidget() ? stack->currentWidget()->objectName() : QString();
+}
+
+void press(MainWindow *w, const QKeySequence &keys)
+{
+    QTest::keySequence(w, keys);
+}
+
+// Runs a command the way the user would: its toolbar button, its menu entry or its keys.
+void run(MainWindow *w, const QString &via, const QString &name)
+{
+    if (via == QLatin1String("button")) {
+        auto *button = w->findChild<QToolButton *>(name);
+        QVERIFY2(button, qPrintable(name));
+        button->click();
+    } else if (via == QLatin1String("menu")) {
+        auto *action = w->findChild<QAction *>(name);
+        QVERIFY2(action, qPrintable(name));
+        action->trigger();
+    } else {
+        auto *action = w->findChild<QAction *>(name);
+        QVERIFY2(action, qPrintable(name));
+        press(w, action->shortcut());
+    }
+}
+
+bool showActive(QWidget *w)
+{
+    w->show();
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
+void putFile(const QString &path)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("set terminal dumb\n");
+}
+
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void window();
+    void menuBar();
+    void menuEntries_data();
+    void menuEntries();
+    void toolbar_data();
+    void toolbar();
+    void everyShellCommandHasOneCarrier();
+    void startUpStateApplied();
+    void windowLoadResetsAtivabotao();
+    void layoutHoldsWithLargeFont();
+
+    void screenCommand_data();
+    void screenCommand();
+    void resultsPanelAlwaysShown();
+    void processShortcutOnlyOnItsScreen_data();
+    void processShortcutOnlyOnItsScreen();
+
+    void import_data();
+    void import();
+    void importRefusedOnceDone();
+    void importUnreadable_data();
+    void importUnreadable();
+    void importCancelled();
+
+    void novo_data();
+    void novo();
+    void novoBeforeImport();
+
+    void closeRemovesScripts();
+    void closeWithoutScriptSaysNothing();
+    void fechar_data();
+    void fechar();
+
+    void credits();
+    void creditsOutlivesMainWindow();
+    void helpDocuments_data();
+    void helpDocuments();
+};
+
+void TestMainWindow::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QVERIFY(QFile::exists(example()));
+    QVERIFY(!WorkFolder::path().isEmpty());
+}
+
+void TestMainWindow::cleanup()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<CreditsWindow *>(w) || qobject_cast<QMessageBox *>(w))
+            w->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestMainWindow::window()
+{
+    Session session;
+    MainWindow w(session);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("TARVEK"));
+    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+    // The client area as designed, whatever the status bar and menu bar take.
+    QVERIFY(w.centralWidget()->width() >= 961);
+    QVERIFY(w.centralWidget()->height() >= 684);
+    QVERIFY(w.maximumWidth() < 3000);
+    QVERIFY(w.statusBar()->currentMessage().isEmpty());
+}
+
+void TestMainWindow::menuBar()
+{
+    Session session;
+    MainWindow w(session);
+    QStringList names, titles;
+    for (QAction *a : w.menuBar()->actions()) {
+        QVERIFY(a->menu());
+        names << a->menu()->objectName();
+        titles << a->menu()->title();
+    }
+    QCOMPARE(names, (QStringList{"cmbarquivo", "cmbprocessos", "cmbrelatorios", "cmbsobre"}));
+    QCOMPARE(titles, (QStringList{"Arquivo", "Processos", "Eventos", "Ajuda"}));
+}
+
+void TestMainWindow::menuEntries_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<bool>("enabled");
+
+    QTest::newRow("cmbnovom") << "cmbarquivo" << 0 << "Novo"
+                              << "Ctrl+N" << true;
+    QTest::newRow("cmbimportarm") << "cmbarquivo" << 1 << "Importar"
+                                  << "Ctrl+I" << true;
+    QTest::newRow("cmbsalvarm") << "cmbarquivo" << 2 << "Salvar"
+                                << "Ctrl+S" << false;
+    QTest::newRow("cmbimprimirm") << "cmbarquivo" << 3 << "Imprimir"
+                                  << "Ctrl+P" << false;
+    QTest::newRow("cmbfecharm") << "cmbarquivo" << 4 << "Fechar"
+                                << "Ctrl+F4" << true;
+    QTest::newRow("cmbcalcularm") << "cmbprocessos" << 0 << "Analisar ensaio"
+                                  << "F5" << false;
+    QTest::newRow("cmbinserirm") << "cmbprocessos" << 1 << "Inserir ensaio no relatório"
+                                 << "F6" << false;
+    QTest::newRow("cmbincluirarqgraficom") << "cmbprocessos" << 2 << "Inserir ensaio no gráfico"
+                                           << "F7" << false;
+    QTest::newRow("cmbrelatoriom") << "cmbprocessos" << 3 << "Gerar relatório"
+                                   << "F11" << false;
+    QTest::newRow("cmbcriarrelatoriom") << "cmbprocessos" << 4 << "Gerar gráfico"
+                                        << "F12" << false;
+    QTest::newRow("cmbanalisarm") << "cmbrelatorios" << 0 << "Analisar"
+                                  << "" << false;
+    QTest::newRow("cmbrelatorio") << "cmbrelatorios" << 1 << "Gerar relatório"
+                                  << "" << false;
+    QTest::newRow("cmbgraficom") << "cmbrelatorios" << 2 << "Gerar gráficos"
+                                 << "" << false;
+    QTest::newRow("cmbexibirrelatoriom") << "cmbrelatorios" << 3 << "Exibir relatório"
+                                         << "" << false;
+    QTest::newRow("cmbajudam") << "cmbsobre" << 0 << "Tutorial"
+                               << "F1" << true;
+    QTest::newRow("cmbrevblib") << "cmbsobre" << 1 << "Revisão bibliográfica"
+                                << "F2" << true;
+    QTest::newRow("cmbcreditos") << "cmbsobre" << 2 << "Sobre"
+                                 << "F3" << true;
+}
+
+void TestMainWindow::menuEntries()
+{
+    QFETCH(QString, menu);
+    QFETCH(int, position);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    QFETCH(bool, enabled);
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+
+    Session session;
+    MainWindow w(session);
+    auto *m = w.findChild<QMenu *>(menu);
+    QVERIFY(m);
+    QVERIFY(position < m->actions().size());
+    QAction *a = m->actions().at(position);
+    QCOMPARE(a->objectName(), name);
+    QCOMPARE(a->text(), caption);
+    QCOMPARE(a->shortcut(), QKeySequence(shortcut));
+    QCOMPARE(a->shortcuts().size(), shortcut.isEmpty() ? 0 : 1);
+    QCOMPARE(a->isEnabled(), enabled);
+}
+
+void TestMainWindow::toolbar_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("tooltip");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("cmbnovo") << 0 << "Novo" << true;
+    QTest::newRow("cmbimportar") << 1 << "Importar" << true;
+    QTest::newRow("cmbsalvar") << 2 << "Salvar" << false;
+    QTest::newRow("cmbimprimir") << 3 << "Imprimir" << false;
+    QTest::newRow("cmbanalisar") << 4 << "Analisar ensaios" << false;
+    QTest::newRow("cmbrelatorio2") << 5 << "Gerar relátorio" << false;
+    QTest::newRow("cmbgraficos") << 6 << "Gráficos" << false;
+    QTest::newRow("cmbexibirelatorio") << 7 << "Relátorio" << false;
+}
+
+void TestMainWindow::toolbar()
+{
+    QFETCH(int, position);
+    QFETCH(QString, tooltip);
+    QFETCH(bool, enabled);
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+
+    Session session;
+    MainWindow w(session);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    QList<QToolButton *> row;
+    for (const char *n : {"cmbnovo", "cmbimportar", "cmbsalvar", "cmbimprimir", "cmbanalisar",
+                          "cmbrelatorio2", "cmbgraficos", "cmbexibirelatorio"})
+        row << w.findChild<QToolButton *>(QString::fromLatin1(n));
+    QVERIFY(!row.contains(nullptr));
+    std::sort(row.begin(), row.end(), [&](QToolButton *a, QToolButton *b) {
+        return a->mapTo(&w, QPoint()).x() < b->mapTo(&w, QPoint()).x();
+    });
+    QToolButton *button = row.at(position);
+    QCOMPARE(button->objectName(), name);
+    QCOMPARE(button->toolTip(), tooltip);
+    QVERIFY(button->text().isEmpty());
+    QCOMPARE(button->isEnabled(), enabled);
+    QVERIFY(button->isVisible());
+    // One row along the top, above both panes.
+    const int top = row.first()->mapTo(&w, QPoint()).y();
+    QCOMPARE(button->mapTo(&w, QPoint()).y(), top);
+    QVERIFY(button->mapTo(&w, QPoint(0, button->height())).y() <=
+            w.screenWidget(Screen::Frame1)->mapTo(&w, QPoint()).y());
+}
+
+void TestMainWindow::everyShellCommandHasOneCarrier()
+{
+    Session session;
+    MainWindow w(session);
+    for (int i = 0; i <= static_cast<int>(Cmd::cmbcreditos); ++i) {
+        const Cmd cmd = static_cast<Cmd>(i);
+        const QList<QObject *> found = carriers(&w, cmd);
+        QVERIFY2(found.size() == 1, qPrintable(cmdName(cmd)));
+        const bool onToolbar = i <= static_cast<int>(Cmd::cmbexibirelatorio);
+        if (onToolbar)
+            QVERIFY2(qobject_cast<QToolButton *>(found.first()), qPrintable(cmdName(cmd)));
+        else
+            QVERIFY2(qobject_cast<QAction *>(found.first()), qPrintable(cmdName(cmd)));
+    }
+}
+
+void TestMainWindow::startUpStateApplied()
+{
+    Session session;
+    MainWindow w(session);
+    QCOMPARE(mismatches(&w, CommandState()), QString());
+    QCOMPARE(shownScreenName(&w), QStringLiteral("Frame1"));
+}
+
+void TestMainWindow::windowLoadResetsAtivabotao()
+{
+    Session session;
+    session.ativabotao = 1;
+    MainWindow w(session);
+    QCOMPARE(session.ativabotao, qint16(0));
+}
+
+void TestMainWindow::layoutHoldsWithLargeFont()
+{
+    const QFont original = QApplication::font();
+    QFont big = original;
+    big.setPointSizeF(original.pointSizeF() * 1.6);
+    QApplication::setFont(big);
+    {
+        Session session;
+        MainWindow w(session);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.width() >= w.minimumSizeHint().width());
+        QVERIFY(w.height() >= w.minimumSizeHint().height());
+        QWidget *left = w.screenWidget(Screen::Frame1);
+        QWidget *right = w.findChild<QWidget *>(QStringLiteral("frametrator"));
+        QVERIFY(right);
+        const QRect leftRect(left->mapTo(&w, QPoint()), left->size());
+        const QRect rightRect(right->mapTo(&w, QPoint()), right->size());
+        QVERIFY(!leftRect.intersects(rightRect));
+        QVERIFY(leftRect.right() < rightRect.left());
+        QVERIFY(w.rect().contains(rightRect));
+        QList<QRect> buttons;
+        for (const char *n : {"cmbnovo", "cmbimportar", "cmbsalvar", "cmbimprimir", "cmbanalisar",
+                              "cmbrelatorio2", "cmbgraficos", "cmbexibirelatorio"}) {
+            auto *b = w.findChild<QToolButton *>(QString::fromLatin1(n));
+            const QRect r(b->mapTo(&w, QPoint()), b->size());
+            QVERIFY2(w.rect().contains(r), n);
+            for (const QRect &other : buttons)
+                QVERIFY2(!other.intersects(r), n);
+            buttons << r;
+        }
+    }
+    QApplication::setFont(original);
+}
+
+void TestMainWindow::screenCommand_data()
+{
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("ativabotao");
+    const struct {
+        ScreenCommand command;
+        const char *button;
+        const char *menu;
+    } commands[] = {
+        {ScreenCommand::Analisar, "cmbanalisar", "cmbanalisarm"},
+        {ScreenCommand::GerarRelatorio, "cmbrelatorio2", "cmbrelatorio"},
+        {ScreenCommand::Graficos, "cmbgraficos", "cmbgraficom"},
+        {ScreenCommand::Relatorio, "cmbexibirelatorio", "cmbexibirrelatoriom"},
+    };
+    for (const auto &c : commands) {
+        for (bool generated : {false, true}) {
+            QTest::addRow("%s, ativabotao %d", c.button, generated ? 1 : 0)
+                << "button" << static_cast<int>(c.command) << generated;
+            QTest::addRow("%s, ativabotao %d", c.menu, generated ? 1 : 0)
+                << "menu" << static_cast<int>(c.command) << generated;
+        }
+    }
+}
+
+// Clicking a screen command on the window sets the real buttons and entries as the table
+// says, starting from everything enabled so that every "disables" shows.
+void TestMainWindow::screenCommand()
+{
+    QFETCH(QString, via);
+    QFETCH(int, command);
+    QFETCH(bool, ativabotao);
+    const auto screenCommand = static_cast<ScreenCommand>(command);
+    const char *names[][2] = {{"cmbanalisar", "cmbanalisarm"},
+                              {"cmbrelatorio2", "cmbrelatorio"},
+                              {"cmbgraficos", "cmbgraficom"},
+                              {"cmbexibirelatorio", "cmbexibirrelatoriom"}};
+    const QString name = QString::fromLatin1(names[command][via == QLatin1String("menu")]);
+
+    Session session;
+    MainWindow w(session);
+    for (int i = 0; i < kCmdCount; ++i)
+        session.commands.setEnabled(static_cast<Cmd>(i), true);
+    session.ativabotao = ativabotao ? 1 : 0;
+    w.refreshAll();
+    QCOMPARE(mismatches(&w, [](Cmd) { return true; }), QString());
+
+    MessageCatcher catcher;
+    run(&w, via, name);
+
+    QCOMPARE(
+        mismatches(&w, [&](Cmd c) { return expectedAfter(screenCommand, ativabotao, c, true); }),
+        QString());
+    QCOMPARE(mismatches(&w, session.commands), QString());
+    QCOMPARE(shownScreenName(&w), screenName(screenCommandRow(screenCommand).shows));
+    QVERIFY(catcher.messages().isEmpty());
+}
+
+void TestMainWindow::resultsPanelAlwaysShown()
+{
+    Session session;
+    MainWindow w(session);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QWidget *panel = w.findChild<QWidget *>(QStringLiteral("frametrator"));
+    QVERIFY(panel);
+    for (ScreenCommand c : {ScreenCommand::GerarRelatorio, ScreenCommand::Relatorio,
+                            ScreenCommand::Graficos, ScreenCommand::Analisar}) {
+        session.commands.applyScreenCommand(c, false);
+        w.refreshAll();
+        QVERIFY(panel->isVisible());
+        QCOMPARE(w.screenWidget(screenCommandRow(c).shows)->isVisible(), true);
+        for (int s = 0; s < kScreenCount; ++s) {
+            if (static_cast<Screen>(s) != screenCommandRow(c).shows)
+                QVERIFY(!w.screenWidget(static_cast<Screen>(s))->isVisible());
+        }
+    }
+}
+
+void TestMainWindow::processShortcutOnlyOnItsScreen_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("ownScreen");
+    QTest::addColumn<int>("otherScreen");
+    const int analisar = static_cast<int>(ScreenCommand::Analisar);
+    const int entrada = static_cast<int>(ScreenCommand::GerarRelatorio);
+    const int graficos = static_cast<int>(ScreenCommand::Graficos);
+    const int relatorio = static_cast<int>(ScreenCommand::Relatorio);
+    QTest::newRow("F5 on analysis, not on charts") << "cmbcalcularm" << analisar << graficos;
+    QTest::newRow("F6 on entry, not on report display") << "cmbinserirm" << entrada << relatorio;
+    QTest::newRow("F6 on entry, not on analysis") << "cmbinserirm" << entrada << analisar;
+    QTest::newRow("F7 on charts, not on entry") << "cmbincluirarqgraficom" << graficos << entrada;
+}
+
+// The function keys reach their entry on its own screen and do nothing elsewhere.
+void TestMainWindow::processShortcutOnlyOnItsScreen()
+{
+    QFETCH(QString, action);
+    QFETCH(int, ownScreen);
+    QFETCH(int, otherScreen);
+
+    Session session;
+    MainWindow w(session);
+    QVERIFY(showActive(&w));
+    QAction *entry = w.findChild<QAction *>(action);
+    QVERIFY(entry);
+    QSignalSpy triggered(entry, &QAction::triggered);
+    MessageCatcher catcher;
+
+    session.commands.applyScreenCommand(static_cast<ScreenCommand>(otherScreen), false);
+    w.refreshAll();
+    press(&w, entry->shortcut());
+    QCOMPARE(triggered.count(), 0);
+
+    session.commands.applyScreenCommand(static_cast<ScreenCommand>(ownScreen), false);
+    w.refreshAll();
+    press(&w, entry->shortcut());
+    QCOMPARE(triggered.count(), 1);
+}
+
+void TestMainWindow::import_data()
+{
+    QTest::addColumn<QString>("via");
+    QTest::newRow("button cmbimportar") << "button";
+    QTest::newRow("menu cmbimportarm") << "menu";
+    QTest::newRow("keys Ctrl+I") << "keys";
+}
+
+void TestMainWindow::import()
+{
+    QFETCH(QString, via);
+    const ImportResult expected = DatalogReader::readFile(example());
+    QVERIFY(expected.ok);
+    QVERIFY(!expected.runList.empty());
+    QStringList expectedRuns;
+    for (qint16 r : expected.runList)
+        expectedRuns << QString::number(r);
+    Session reference;
+    for (int run = 0; run < TestTable::kRunCount; ++run)
+        reference.table.row(run).merge(expected.runs[static_cast<size_t>(run)]);
+
+    Session session;
+    MainWindow w(session);
+    QVERIFY(showActive(&w));
+    int asked = 0;
+    w.setImportFileChooser([&](QWidget *parent) {
+        ++asked;
+        Q_UNUSED(parent);
+        return example();
+    });
+    MessageCatcher catcher;
+    run(&w, via, via == QLatin1String("button") ? "cmbimportar" : "cmbimportarm");
+
+    QCOMPARE(asked, 1);
+    QCOMPARE(catcher.texts(), QStringList());
+    QCOMPARE(session.lstarquivos, expectedRuns);
+    QCOMPARE(tableDump(session), tableDump(reference));
+    QCOMPARE(w.statusBar()->currentMessage(), expected.summary());
+    QVERIFY(!w.findChild<QToolButton *>(QStringLiteral("cmbimportar"))->isEnabled());
+    QVERIFY(!w.findChild<QAction *>(QStringLiteral("cmbimportarm"))->isEnabled());
+    QVERIFY(session.commands.enabled(Cmd::cmbcalcular));
+    QVERIFY(w.findChild<QAction *>(QStringLiteral("cmbcalcularm"))->isEnabled());
+    QCOMPARE(mismatches(&w, session.commands), QString());
+    // The screens were asked to show the new list.
+    if (auto *list = w.findChild<QListWidget *>(QStringLiteral("lstarquivos")))
+        QCOMPARE(list->count(), expectedRuns.size());
+}
+
+// A second file would add onto the first file's sums; only "Novo" opens the import again.
+void TestMainWindow::importRefusedOnceDone()
+{
+    Session session;
+    MainWindow w(session);
+    int asked = 0;
+    w.setImportFileChooser([&](QWidget *) {
+        ++asked;
+        return example();
+    });
+    w.findChild<QToolButton *>(QStringLiteral("cmbimportar"))->click();
+    QCOMPARE(asked, 1);
+    const QByteArray once = tableDump(session);
+    const QStringList runs = session.lstarquivos;
+
+    w.import();
+    w.findChild<QAction *>(QStringLiteral("cmbimportarm"))->trigger();
+    QCOMPARE(asked, 1);
+    QCOMPARE(tableDump(session), once);
+    QCOMPARE(session.lstarquivos, runs);
+}
+
+void TestMainWindow::importUnreadable_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing file") << "missing";
+    QTest::newRow("a folder") << "folder";
+}
+
+void TestMainWindow::importUnreadable()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path =
+        kind == QLatin1String("missing") ? dir.filePath("nao-existe.dat") : dir.path();
+    const ImportResult failed = DatalogReader::readFile(path);
+    QVERIFY(!failed.ok);
+    QVERIFY(!failed.error.isEmpty());
+
+    Session session;
+    MainWindow w(session);
+    const QByteArray before = tableDump(session);
+    w.setImportFileChooser([&](QWidget *) { return path; });
+
+    MessageCatcher catcher;
+    w.findChild<QToolButton *>(QStringLiteral("cmbimportar"))->click();
+    QCOMPARE(catcher.messages().size(), 1);
+    const MessageCatcher::Message &m = catcher.messages().first();
+    QCOMPARE(m.title, QStringLiteral("TARVEK"));
+    QCOMPARE(m.text, failed.error);
+    QCOMPARE(m.icon, QMessageBox::Information);
+    QVERIFY(m.modal);
+
+    QVERIFY(session.lstarquivos.isEmpty());
+    QCOMPARE(tableDump(session), before);
+    QVERIFY(session.commands == CommandState());
+    QCOMPARE(mismatches(&w, CommandState()), QString());
+    QVERIFY(w.statusBar()->currentMessage().isEmpty());
+
+    // Still open for a file that can be read.
+    w.setImportFileChooser([](QWidget *) { return example(); });
+    w.findChild<QAction *>(QStringLiteral("cmbimportarm"))->trigger();
+    QVERIFY(!session.lstarquivos.isEmpty());
+    QCOMPARE(catcher.messages().size(), 1);
+}
+
+void TestMainWindow::importCancelled()
+{
+    Session session;
+    MainWindow w(session);
+    int asked = 0;
+    w.setImportFileChooser([&](QWidget *) {
+        ++asked;
+        return QString();
+    });
+    MessageCatcher catcher;
+    w.findChild<QToolButton *>(QStringLiteral("cmbimportar"))->click();
+    QCOMPARE(asked, 1);
+    QVERIFY(catcher.messages().isEmpty());
+    QVERIFY(session.lstarquivos.isEmpty());
+    QVERIFY(session.commands == CommandState());
+    QCOMPARE(mismatches(&w, CommandState()), QString());
+    QVERIFY(w.statusBar()->currentMessage().isEmpty());
+}
+
+void TestMainWindow::novo_data()
+{
+    QTest::addColumn<QString>("via");
+    QTest::newRow("button cmbnovo") << "button";
+    QTest::newRow("menu cmbnovom") << "menu";
+    QTest::newRow("keys Ctrl+N") << "keys";
+}
+
+void TestMainWindow::novo()
+{
+    QFETCH(QString, via);
+    WindowKeeper keeper;
+    keeper.setImportFileChooser([](QWidget *) { return example(); });
+    Session &s = keeper.session();
+    QPointer<MainWindow> old = keeper.window();
+    QVERIFY(showActive(old));
+    const QPoint position = old->pos();
+
+    old->findChild<QToolButton *>(QStringLiteral("cmbimportar"))->click();
+    const QStringList firstRuns = s.lstarquivos;
+    const QByteArray firstTable = tableDump(s);
+    QVERIFY(!firstRuns.isEmpty());
+
+    // Work as it stands after analyses, report and chart entries.
+    s.lstboxflags = s.comboarq = s.comboarqgraficos = s.lstrelatorio = s.lstboxgraficos =
+        QStringList{firstRuns.first()};
+    s.lstarquivosSel = s.lstboxflagsSel = s.comboarqSel = s.comboarqgraficosSel =
+        s.lstrelatorioSel = s.lstboxgraficosSel = 0;
+    s.posicao = 2;
+    s.svoltar = 1;
+    s.flags = 1;
+    s.graficos = 1;
+    s.ativabotao = 1;
+    s.opcao = 3;
+    s.largura = 2.5;
+    s.eficiencia = 80;
+    s.txtflag = firstRuns.first();
+    s.table.row(firstRuns.first().toInt()).velmed = 5.5;
+    s.blococaracterizacao[1] = QStringLiteral("bloco");
+    s.txtcabecalho = QStringLiteral("cabeçalho");
+    s.txtrelatorio = QStringLiteral("relatório");
+    s.checksalvar = true;
+    s.commands.applyScreenCommand(ScreenCommand::Graficos, true);
+    old->refreshAll();
+    if (auto *field = old->findChild<QLineEdit *>(QStringLiteral("txtraiord")))
+        field->setText(QStringLiteral("1,5"));
+
+    const QString script = WorkFolder::path() + QStringLiteral("/comandos.txt");
+    const QString plotScript = WorkFolder::newPlotFolder() + QStringLiteral("/comandos.txt");
+    const QString data = WorkFolder::path() + QStringLiteral("/dados.txt");
+    putFile(script);
+    putFile(plotScript);
+    putFile(data);
+
+    MessageCatcher catcher;
+    // The program must not end while the window is rebuilt.
+    QVERIFY(!programEnds(
+        [&] { run(old, via, via == QLatin1String("button") ? "cmbnovo" : "cmbnovom"); }));
+
+    MainWindow *fresh = keeper.window();
+    QVERIFY(old.isNull());
+    QVERIFY(fresh->isVisible());
+    QCOMPARE(fresh->pos(), position);
+    QVERIFY(catcher.messages().isEmpty());
+    QVERIFY(!QFile::exists(script));
+    QVERIFY(!QFile::exists(plotScript));
+    QVERIFY(QFile::exists(data));
+
+    for (const QStringList *list : {&s.lstarquivos, &s.lstboxflags, &s.comboarq,
+                                    &s.comboarqgraficos, &s.lstrelatorio, &s.lstboxgraficos})
+        QVERIFY(list->isEmpty());
+    for (int sel : {s.lstarquivosSel, s.lstboxflagsSel, s.comboarqSel, s.comboarqgraficosSel,
+                    s.lstrelatorioSel, s.lstboxgraficosSel})
+        QCOMPARE(sel, -1);
+    for (qint16 counter : {s.posicao, s.svoltar, s.flags, s.graficos, s.ativabotao})
+        QCOMPARE(counter, qint16(0));
+    QCOMPARE(s.largura, 0.0);
+    QCOMPARE(s.eficiencia, 0.0);
+    QCOMPARE(tableDump(s), tableDump(Session()));
+    QCOMPARE(s.table.row(firstRuns.first().toInt()).velmed, 0.0);
+    QVERIFY(s.txtflag.isEmpty());
+    QVERIFY(!s.panel.has_value());
+    QVERIFY(s.txtcabecalho.isEmpty());
+    QVERIFY(s.txtrelatorio.isEmpty());
+    QVERIFY(!s.checksalvar);
+    // Kept on purpose.
+    QCOMPARE(s.opcao, qint16(3));
+    QCOMPARE(s.blococaracterizacao[1], QStringLiteral("bloco"));
+
+    QVERIFY(s.commands == CommandState());
+    QCOMPARE(mismatches(fresh, CommandState()), QString());
+    QCOMPARE(shownScreenName(fresh), QStringLiteral("Frame1"));
+    QVERIFY(fresh->statusBar()->currentMessage().isEmpty());
+    if (auto *field = fresh->findChild<QLineEdit *>(QStringLiteral("txtraiord")))
+        QVERIFY(field->text().isEmpty());
+    if (auto *field = fresh->findChild<QLineEdit *>(QStringLiteral("txtfreq")))
+        QCOMPARE(field->text(), QStringLiteral("5"));
+
+    // The sums start from zero again.
+    fresh->findChild<QToolButton *>(QStringLiteral("cmbimportar"))->click();
+    QCOMPARE(s.lstarquivos, firstRuns);
+    QCOMPARE(tableDump(s), firstTable);
+}
+
+void TestMainWindow::novoBeforeImport()
+{
+    WindowKeeper keeper;
+    QPointer<MainWindow> old = keeper.window();
+    old->show();
+    QVERIFY(QTest::qWaitForWindowExposed(old));
+    const QString script = WorkFolder::path() + QStringLiteral("/comandos.txt");
+    QFile::remove(script);
+
+    MessageCatcher catcher;
+    QVERIFY(
+        !programEnds([&] { old->findChild<QAction *>(QStringLiteral("cmbnovom"))->trigger(); }));
+
+    QVERIFY(old.isNull());
+    QVERIFY(keeper.window()->isVisible());
+    QVERIFY(catcher.messages().isEmpty());
+    QVERIFY(!QFile::exists(script));
+    QVERIFY(keeper.session().commands == CommandState());
+    QCOMPARE(mismatches(keeper.window(), CommandState()), QString());
+    QCOMPARE(tableDump(keeper.session()), tableDump(Session()));
+}
+
+void TestMainWindow::closeRemovesScripts()
+{
+    const QString script = WorkFolder::path() + QStringLiteral("/comandos.txt");
+    const QString plotScript = WorkFolder::newPlotFolder() + QStringLiteral("/comandos.txt");
+    putFile(script);
+    putFile(plotScript);
+
+    WindowKeeper keeper;
+    QPointer<MainWindow> w = keeper.window();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    MessageCatcher catcher;
+    QVERIFY(w->close());
+    QVERIFY(!QFile::exists(script));
+    QVERIFY(!QFile::exists(plotScript));
+    QVERIFY(catcher.messages().isEmpty());
+    // The window goes; the session stays with the keeper.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(w.isNull());
+}
+
+void TestMainWindow::closeWithoutScriptSaysNothing()
+{
+    QFile::remove(WorkFolder::path() + QStringLiteral("/comandos.txt"));
+    Session session;
+    auto *w = new MainWindow(session);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    MessageCatcher catcher;
+    QVERIFY(w->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(catcher.messages().isEmpty());
+}
+
+void TestMainWindow::fechar_data()
+{
+    QTest::addColumn<QString>("via");
+    QTest::newRow("menu cmbfecharm") << "menu";
+    QTest::newRow("keys Ctrl+F4") << "keys";
+}
+
+void TestMainWindow::fechar()
+{
+    QFETCH(QString, via);
+    const QString script = WorkFolder::path() + QStringLiteral("/comandos.txt");
+    putFile(script);
+
+    WindowKeeper keeper;
+    QVERIFY(showActive(keeper.window()));
+    QSignalSpy end(&keeper, &WindowKeeper::endProgramRequested);
+    MessageCatcher catcher;
+    run(keeper.window(), via, QStringLiteral("cmbfecharm"));
+    QCOMPARE(end.count(), 1);
+    QVERIFY(!QFile::exists(script));
+    QVERIFY(catcher.messages().isEmpty());
+}
+
+void TestMainWindow::credits()
+{
+    Session session;
+    MainWindow w(session);
+    QVERIFY(showActive(&w));
+    MessageCatcher catcher;
+    press(&w, QKeySequence(Qt::Key_F3));
+
+    QList<CreditsWindow *> found;
+    for (QWidget *t : QApplication::topLevelWidgets()) {
+        if (auto *c = qobject_cast<CreditsWindow *>(t))
+            found << c;
+    }
+    QCOMPARE(found.size(), 1);
+    CreditsWindow *c = found.first();
+    QVERIFY(c->isVisible());
+    QCOMPARE(c->objectName(), QStringLiteral("frmcreditos"));
+    QCOMPARE(c->windowTitle(), QStringLiteral("Créditos"));
+    QCOMPARE(c->windowModality(), Qt::NonModal);
+    QVERIFY(!c->parentWidget());
+    QVERIFY(!(c->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(c->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QCOMPARE(c->size(), QSize(667, 503));
+    QWidget *picture = c->findChild<QWidget *>(QStringLiteral("Image1"));
+    QVERIFY(picture);
+    QCOMPARE(picture->geometry(), c->rect());
+    QVERIFY(!QApplication::activeModalWidget());
+
+    // The main window goes on working beside it.
+    w.setImportFileChooser([](QWidget *) { return example(); });
+    w.findChild<QToolButton *>(QStringLiteral("cmbimportar"))->click();
+    QVERIFY(!session.lstarquivos.isEmpty());
+
+    // Asking again brings up the same window.
+    w.findChild<QAction *>(QStringLiteral("cmbcreditos"))->trigger();
+    int count = 0;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        count += qobject_cast<CreditsWindow *>(t) ? 1 : 0;
+    QCOMPARE(count, 1);
+    QVERIFY(catcher.messages().isEmpty());
+}
+
+void TestMainWindow::creditsOutlivesMainWindow()
+{
+    WindowKeeper keeper;
+    keeper.show();
+    QVERIFY(QTest::qWaitForWindowExposed(keeper.window()));
+    keeper.window()->findChild<QAction *>(QStringLiteral("cmbcreditos"))->trigger();
+    CreditsWindow *credits = nullptr;
+    for (QWidget *t : QApplication::topLevelWidgets()) {
+        if (auto *c = qobject_cast<CreditsWindow *>(t))
+            credits = c;
+    }
+    QVERIFY(credits);
+
+    QPointer<CreditsWindow> alive = credits;
+    QVERIFY(!programEnds([&] { keeper.window()->close(); }));
+    QVERIFY(!keeper.window()->isVisible() || keeper.window() != nullptr);
+    QVERIFY(alive && alive->isVisible());
+    // Then the program ends with its last window.
+    QVERIFY(programEnds([&] { alive->close(); }));
+}
+
+void TestMainWindow::helpDocuments_data()
+{
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("document");
+    QTest::newRow("Tutorial menu") << "menu"
+                                   << "cmbajudam"
+                                   << "TUTORIAL.pdf";
+    QTest::newRow("Tutorial F1") << "keys"
+                                 << "cmbajudam"
+                                 << "TUTORIAL.pdf";
+    QTest::newRow("Revisão bibliográfica menu") << "menu"
+                                                << "cmbrevblib"
+                                                << "TCC.pdf";
+    QTest::newRow("Revisão bibliográfica F2") << "keys"
+                                              << "cmbrevblib"
+                                              << "TCC.pdf";
+}
+
+// The document beside the program goes to the desktop; a missing one is passed over in
+// silence.
+void TestMainWindow::helpDocuments()
+{
+    QFETCH(QString, via);
+    QFETCH(QString, entry);
+    QFETCH(QString, document);
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+
+    Session session;
+    MainWindow w(session);
+    QVERIFY(showActive(&w));
+    MessageCatcher catcher;
+    run(&w, via, entry);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+
+    const QString path = HelpDocument::locate(document, QCoreApplication::applicationDirPath());
+    if (path.isEmpty())
+        QCOMPARE(recorder.urls, QList<QUrl>());
+    else
+        QCOMPARE(recorder.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QVERIFY(catcher.messages().isEmpty());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
