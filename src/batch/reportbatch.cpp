@@ -1,9 +1,167 @@
 #include "batch/reportbatch.h"
 
+#include "analysis/numbertext.h"
+#include "analysis/session.h"
 #include "batch/batchio.h"
+#include "batch/batchsession.h"
+#include "report/reportentries.h"
+#include "report/reportfile.h"
+#include "report/reporttext.h"
 
-int runReportBatch(const QStringList &)
+#include <QCommandLineParser>
+#include <QDateTime>
+#include <QDir>
+
+namespace
 {
-    BatchIo::err(QStringLiteral("tarvek-batch relatorio: ainda não disponível.\n"));
+
+const char kSynopsis[] =
+    "Uso: tarvek-batch relatorio ARQUIVO.dat --perimetrord X --perimetrort X --comprimento X\n"
+    "       --largura X --eficiencia X --frequencia N --ensaios 3,5,...\n"
+    "       [--trator T] [--rotacao R] [--marcha M] [--implemento I] [--observacao O]\n"
+    "       [--data-hora AAAA-MM-DDTHH:MM:SS] [--saida ARQUIVO]\n";
+
+QString helpText()
+{
+    return QString::fromUtf8(kSynopsis) +
+           QStringLiteral(
+               "\n"
+               "Importa ARQUIVO.dat, analisa cada ensaio nomeado em --ensaios (uma vez, na\n"
+               "primeira vez que aparece), inclui os ensaios no relatório na ordem dada, com a\n"
+               "mesma caracterização para todos, e gera o relatório. Escreve o arquivo que\n"
+               "\"Salvar\" gravaria (UTF-8, linhas terminadas por CR LF) na saída padrão ou em\n"
+               "--saida. Um ensaio nomeado duas vezes aparece duas vezes no relatório.\n"
+               "Números, data e hora seguem as configurações regionais do sistema (português\n"
+               "do Brasil quando o sistema não tem nenhuma).\n"
+               "\n"
+               "Opções:\n") +
+           BatchSession::analysisOptionsHelp() +
+           QStringLiteral(
+               "  --ensaios 3,5,...\n"
+               "      Ensaios do relatório, na ordem (obrigatório).\n"
+               "  --trator T\n"
+               "      Trator/Máquina.\n"
+               "  --rotacao R\n"
+               "      Rotação de trabalho (RPM).\n"
+               "  --marcha M\n"
+               "      Marcha de operação.\n"
+               "  --implemento I\n"
+               "      Máquina/Implemento.\n"
+               "  --observacao O\n"
+               "      Observação.\n"
+               "  --data-hora AAAA-MM-DDTHH:MM:SS\n"
+               "      Data e horário do cabeçalho (padrão: agora), por exemplo\n"
+               "      2026-12-06T21:05:09.\n"
+               "  --saida ARQUIVO\n"
+               "      Grava o relatório nesse arquivo (substituído por inteiro ou mantido como\n"
+               "      estava, se a gravação falhar) em vez de escrevê-lo na saída padrão.\n"
+               "  -h, --help\n"
+               "      Mostra esta ajuda.\n"
+               "\n"
+               "Saída 0: sucesso; 1: erro nos dados de entrada ou relatório não gravado; 2: erro "
+               "de uso.\n");
+}
+
+int usage(const QString &complaint)
+{
+    BatchIo::err(complaint + QLatin1Char('\n') + QString::fromUtf8(kSynopsis));
     return ExitUsage;
+}
+
+int inputError(const QString &text)
+{
+    BatchIo::err(text + QLatin1Char('\n'));
+    return ExitInputError;
+}
+
+QCommandLineOption textOption(const char *name, const char *help, const char *valueName)
+{
+    return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help),
+                              QString::fromLatin1(valueName));
+}
+
+} // namespace
+
+int runReportBatch(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Mostra esta ajuda."));
+    parser.addOption(helpOption);
+    BatchSession::addAnalysisOptions(parser);
+    const QCommandLineOption tratorOption = textOption("trator", "Trator/Máquina.", "T");
+    const QCommandLineOption rotacaoOption =
+        textOption("rotacao", "Rotação de trabalho (RPM).", "R");
+    const QCommandLineOption marchaOption = textOption("marcha", "Marcha de operação.", "M");
+    const QCommandLineOption implementoOption =
+        textOption("implemento", "Máquina/Implemento.", "I");
+    const QCommandLineOption observacaoOption = textOption("observacao", "Observação.", "O");
+    const QCommandLineOption clockOption =
+        textOption("data-hora", "Data e horário do cabeçalho.", "AAAA-MM-DDTHH:MM:SS");
+    const QCommandLineOption outputOption = textOption("saida", "Arquivo do relatório.", "ARQUIVO");
+    for (const QCommandLineOption &option :
+         {tratorOption, rotacaoOption, marchaOption, implementoOption, observacaoOption,
+          clockOption, outputOption})
+        parser.addOption(option);
+    parser.addPositionalArgument(QStringLiteral("relatorio"), QStringLiteral("Subcomando."));
+    parser.addPositionalArgument(QStringLiteral("ARQUIVO.dat"),
+                                 QStringLiteral("Arquivo do datalogger."));
+    if (!parser.parse(arguments))
+        return usage(BatchSession::usageError(parser));
+    if (parser.isSet(helpOption)) {
+        BatchIo::out(helpText());
+        return ExitOk;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 2)
+        return usage(positional.size() < 2
+                         ? QStringLiteral("Falta o arquivo do datalogger.")
+                         : QStringLiteral("Argumento a mais: %1").arg(positional.at(2)));
+    const QStringList runs = BatchSession::runsOption(parser);
+    if (runs.isEmpty())
+        return usage(QStringLiteral("Falta a opção --ensaios."));
+    QDateTime now = QDateTime::currentDateTime();
+    if (parser.isSet(clockOption)) {
+        now = QDateTime::fromString(parser.value(clockOption), Qt::ISODate);
+        if (!now.isValid())
+            return usage(QStringLiteral("--data-hora deve ser AAAA-MM-DDTHH:MM:SS, não \"%1\".")
+                             .arg(parser.value(clockOption)));
+    }
+    if (parser.isSet(outputOption) && parser.value(outputOption).isEmpty())
+        return usage(QStringLiteral("Falta o valor da opção --saida."));
+
+    QStringList once;
+    for (const QString &run : runs) {
+        if (!once.contains(run))
+            once << run;
+    }
+    Session session;
+    QString error;
+    if (!BatchSession::prepare(session, positional.at(1), parser, once, &error))
+        return inputError(error);
+
+    ReportDescription description;
+    description.txttrator = parser.value(tratorOption);
+    description.txtrotacao = parser.value(rotacaoOption);
+    description.txtmarcha = parser.value(marchaOption);
+    description.txtimplemento = parser.value(implementoOption);
+    description.txtobservacao = parser.value(observacaoOption);
+    const QLocale locale = NumberText::displayLocale();
+    // As INCLUIR would take each one from the chooser, in the order named.
+    for (const QString &run : runs) {
+        session.comboarqSel = session.comboarq.indexOf(QString::number(run.toInt()));
+        if (const auto message = ReportEntries::include(session, description, locale))
+            return inputError(message->text);
+    }
+    ReportEntries::generate(session, now, locale);
+
+    if (!parser.isSet(outputOption)) {
+        BatchIo::outBytes(ReportText::fileContent(session.txtcabecalho, session.txtrelatorio));
+        return ExitOk;
+    }
+    const QString path = parser.value(outputOption);
+    if (!ReportFile::write(path, session.txtcabecalho, session.txtrelatorio, &error))
+        return inputError(QStringLiteral("Não foi possível salvar o relatório em %1: %2")
+                              .arg(QDir::toNativeSeparators(path), error));
+    return ExitOk;
 }

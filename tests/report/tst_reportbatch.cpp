@@ -1,0 +1,257 @@
+#include "analysis/analysiscommand.h"
+#include "analysis/session.h"
+#include "datalogger/datalogreader.h"
+#include "datalogger/importcommand.h"
+#include "report/reportentries.h"
+#include "report/reporttext.h"
+#include "reportfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ReportFixture;
+
+namespace
+{
+
+const QString kExample = QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat");
+
+QStringList parameters()
+{
+    return {QStringLiteral("--perimetrord"), QStringLiteral("3,2"),
+            QStringLiteral("--perimetrort"), QStringLiteral("4.5"),
+            QStringLiteral("--comprimento"), QStringLiteral("50"),
+            QStringLiteral("--largura"),     QStringLiteral("2,5"),
+            QStringLiteral("--eficiencia"),  QStringLiteral("75"),
+            QStringLiteral("--frequencia"),  QStringLiteral("5")};
+}
+
+QStringList description()
+{
+    return {QStringLiteral("--trator"),     QStringLiteral("Trator A"),
+            QStringLiteral("--rotacao"),    QStringLiteral("1900"),
+            QStringLiteral("--marcha"),     QStringLiteral("B2"),
+            QStringLiteral("--implemento"), QStringLiteral("Grade aradora"),
+            QStringLiteral("--observacao"), QStringLiteral("solo úmido")};
+}
+
+struct Result {
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Result batch(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("pt_BR.UTF-8"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TARVEK_BIN_DIR "/tarvek-batch"),
+                  QStringList{QStringLiteral("relatorio")} + arguments);
+    Result r;
+    if (!process.waitForFinished(60000))
+        return r;
+    r.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    r.out = process.readAllStandardOutput();
+    r.err = process.readAllStandardError();
+    return r;
+}
+
+// What the windows make of the same file: import, ANALISAR per run, INCLUIR per name,
+// "Gerar relatório", then the bytes "Salvar" writes.
+QByteArray windowsReport(const QStringList &names, const ReportDescription &d,
+                         const QDateTime &clock)
+{
+    Session s;
+    ImportCommand::apply(s, DatalogReader::readFile(kExample));
+    AnalysisInputs inputs;
+    inputs.txtraiord = QStringLiteral("3,2");
+    inputs.txtraiort = QStringLiteral("4,5");
+    inputs.txtdt = QStringLiteral("50");
+    inputs.txtlargtrab = QStringLiteral("2,5");
+    inputs.txteficiencia = QStringLiteral("75");
+    inputs.txtfreq = QStringLiteral("5");
+    QStringList analysed;
+    for (const QString &name : names) {
+        if (analysed.contains(name))
+            continue;
+        s.lstarquivosSel = s.lstarquivos.indexOf(name);
+        if (AnalysisCommand::run(s, inputs, ptBR()))
+            return QByteArray("<analysis refused>");
+        analysed << name;
+    }
+    for (const QString &name : names) {
+        s.comboarqSel = s.comboarq.indexOf(name);
+        if (ReportEntries::include(s, d, ptBR()))
+            return QByteArray("<include refused>");
+    }
+    ReportEntries::generate(s, clock, ptBR());
+    return ReportText::fileContent(s.txtcabecalho, s.txtrelatorio);
+}
+
+ReportDescription typedDescription()
+{
+    ReportDescription d = exampleDescription();
+    d.txtobservacao = QStringLiteral("solo úmido");
+    return d;
+}
+
+QByteArray withoutClockLines(QByteArray text)
+{
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeIf([](const QByteArray &l) {
+        return l.startsWith("Data: ") || l.startsWith("Hor\xc3\xa1rio: ");
+    });
+    return lines.join('\n');
+}
+
+} // namespace
+
+class TestReportBatch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void sameBytesAsTheWindows();
+    void repeatedRunListedTwice();
+    void currentClock();
+    void writesOutputFile();
+    void failedOutputKeepsEarlierFile();
+    void refusals_data();
+    void refusals();
+    void help();
+};
+
+void TestReportBatch::initTestCase()
+{
+    QLocale::setDefault(ptBR());
+    QVERIFY2(QFile::exists(QStringLiteral(TARVEK_BIN_DIR "/tarvek-batch")),
+             "tarvek-batch is not built");
+    QVERIFY(QFile::exists(kExample));
+}
+
+void TestReportBatch::sameBytesAsTheWindows()
+{
+    const Result r = batch(QStringList{kExample} + parameters() + description() +
+                           QStringList{"--ensaios", "3,1", "--data-hora", "2026-12-06T21:05:09"});
+    QCOMPARE(r.code, 0);
+    const QByteArray expected = windowsReport({"3", "1"}, typedDescription(), exampleClock());
+    QVERIFY(expected.startsWith("UNIVERSIDADE"));
+    QCOMPARE(r.out, expected);
+    QVERIFY(r.out.contains(
+        "Data: 06/12/2026\r\nHor\xc3\xa1rio: 21:05:09\r\n\r\n\r\n\r\nEnsaio: 3\r\n"));
+    QVERIFY(r.out.indexOf("Ensaio: 3\r\n") < r.out.indexOf("Ensaio: 1\r\n"));
+    QVERIFY(r.out.contains("Observa\xc3\xa7\xc3\xa3o: solo \xc3\xba"
+                           "mido\r\n"));
+}
+
+// Named twice, analysed once and listed twice.
+void TestReportBatch::repeatedRunListedTwice()
+{
+    const Result r =
+        batch(QStringList{kExample} + parameters() +
+              QStringList{"--ensaios", "2,4,02", "--data-hora", "2026-12-06T21:05:09"});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, windowsReport({"2", "4", "2"}, ReportDescription(), exampleClock()));
+    QCOMPARE(r.out.count("Ensaio: 2\r\n"), 2);
+    QCOMPARE(r.out.count("Ensaio: "), 3);
+}
+
+void TestReportBatch::currentClock()
+{
+    const QDateTime before = QDateTime::currentDateTime();
+    const Result r = batch(QStringList{kExample} + parameters() + QStringList{"--ensaios", "1"});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(withoutClockLines(r.out),
+             withoutClockLines(windowsReport({"1"}, ReportDescription(), before)));
+    const QByteArray date = ReportText::dateText(before.date(), ptBR()).toUtf8();
+    const QByteArray dayAfter = ReportText::dateText(before.date().addDays(1), ptBR()).toUtf8();
+    QVERIFY(r.out.contains("\r\nData: " + date + "\r\n") ||
+            r.out.contains("\r\nData: " + dayAfter + "\r\n"));
+}
+
+void TestReportBatch::writesOutputFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("relatorio.doc"));
+    const QStringList args = QStringList{kExample} + parameters() +
+                             QStringList{"--ensaios", "4", "--data-hora", "2026-12-06T21:05:09"};
+    const Result toFile = batch(args + QStringList{"--saida", path});
+    QCOMPARE(toFile.code, 0);
+    QVERIFY(toFile.out.isEmpty());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), batch(args).out);
+}
+
+void TestReportBatch::failedOutputKeepsEarlierFile()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("pasta"));
+    QVERIFY(QDir().mkdir(folder));
+    const Result r = batch(QStringList{kExample} + parameters() +
+                           QStringList{"--ensaios", "1", "--saida", folder});
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.out.isEmpty());
+    QVERIFY2(r.err.contains("N\xc3\xa3o foi poss\xc3\xadvel salvar o relat\xc3\xb3rio em "),
+             r.err.constData());
+    QVERIFY(QFileInfo(folder).isDir());
+}
+
+void TestReportBatch::refusals_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("message");
+
+    const QStringList file{kExample};
+    QTest::newRow("no --ensaios") << file + parameters() << 2 << QByteArray("--ensaios");
+    QTest::newRow("no file") << parameters() + QStringList{"--ensaios", "1"} << 2
+                             << QByteArray("Falta o arquivo");
+    QTest::newRow("bad clock") << file + parameters() +
+                                      QStringList{"--ensaios", "1", "--data-hora", "amanhã"}
+                               << 2 << QByteArray("--data-hora");
+    QTest::newRow("unknown option")
+        << file + parameters() + QStringList{"--ensaios", "1", "--tratorr", "x"} << 2
+        << QByteArray("--tratorr");
+    QTest::newRow("run not in file")
+        << file + parameters() + QStringList{"--ensaios", "1,9"} << 1 << QByteArray("9");
+    QTest::newRow("missing file") << QStringList{QStringLiteral("/nao/existe.dat")} + parameters() +
+                                         QStringList{"--ensaios", "1"}
+                                  << 1 << QByteArray("abrir");
+    QStringList noWidth = parameters();
+    noWidth[7] = QString();
+    QTest::newRow("empty width") << file + noWidth + QStringList{"--ensaios", "1"} << 1
+                                 << QByteArray("--largura");
+}
+
+// Usage errors exit 2, input errors 1; a message on stderr and nothing on stdout.
+void TestReportBatch::refusals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(QByteArray, message);
+    const Result r = batch(arguments);
+    QCOMPARE(r.code, code);
+    QVERIFY(r.out.isEmpty());
+    QVERIFY(!r.err.trimmed().isEmpty());
+    QVERIFY2(r.err.contains(message), r.err.constData());
+}
+
+void TestReportBatch::help()
+{
+    const Result r = batch({QStringLiteral("--help")});
+    QCOMPARE(r.code, 0);
+    for (const char *option : {"--ensaios", "--trator", "--rotacao", "--marcha", "--implemento",
+                               "--observacao", "--saida", "--data-hora", "--perimetrord"})
+        QVERIFY2(r.out.contains(option), option);
+    QVERIFY(r.out.contains("Uso: tarvek-batch relatorio"));
+    QVERIFY(r.err.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestReportBatch)
+#include "tst_reportbatch.moc"
