@@ -2,5 +2,5 @@
 
 #include <QStringList>
 
-// tarvek-batch analisar ...
+// tarvek-batch analisar ARQUIVO.dat PARÂMETROS [--ensaios 3,5,...] [--saida ARQUIVO.csv]
 int runAnalyseBatch(const QStringList &arguments);
