@@ -19,7 +19,7 @@ constexpr qint64 kBlock = 256 * 1024;
 constexpr qint64 kFirstTailRead = 256;
 
 struct Slot {
-    DatalogReader::Piece piece;
+    std::vector<DatalogReader::Piece> pieces;
     bool ready = false;
     bool failed = false;
     QString error;
@@ -34,8 +34,8 @@ bool readPiece(ChunkSource &source, qint64 begin, qint64 end, DatalogReader &rea
     qint64 position = begin > 0 ? begin - 1 : 0;
     bool seekingStart = begin > 0;
     bool atLineStart = true;
-    qint64 tailRead = kFirstTailRead;
     const auto capacity = static_cast<qint64>(buffer.size());
+    qint64 tailRead = std::min(capacity, kFirstTailRead);
     for (;;) {
         if (stop.load(std::memory_order_relaxed))
             return true;
@@ -45,8 +45,8 @@ bool readPiece(ChunkSource &source, qint64 begin, qint64 end, DatalogReader &rea
         } else {
             if (atLineStart)
                 return true;
-            want = std::min(capacity, tailRead);
-            tailRead *= 2;
+            want = tailRead;
+            tailRead = std::min(capacity, tailRead * 2);
         }
         const qint64 got = source.readAt(position, buffer.data(), want);
         if (got < 0)
@@ -98,16 +98,23 @@ ImportResult ChunkedImport::run(const OpenSource &open, qint64 size, int threads
 {
     const qint64 chunk = std::max<qint64>(chunkBytes, 1);
     const qint64 pieces = std::max<qint64>((size + chunk - 1) / chunk, 1);
-    const int workers = static_cast<int>(std::clamp<qint64>(threads, 1, pieces));
-    // Pieces done ahead of the merge wait here; the window bounds their memory.
+    // Small pieces are handed out in groups: one hand-over per piece would cost more
+    // than reading it. A group's pieces are still reduced and merged one by one.
+    const qint64 group = std::max<qint64>(1, kBlock / chunk);
+    const qint64 tasks = (pieces + group - 1) / group;
+    const int workers = static_cast<int>(std::clamp<qint64>(threads, 1, tasks));
+    // Tasks done ahead of the merge wait here; the window bounds their memory.
     const qint64 window = 4 * static_cast<qint64>(workers);
 
     std::mutex mutex;
     std::condition_variable workReady;
-    std::condition_variable pieceDone;
+    std::condition_variable taskDone;
     std::vector<Slot> ring(static_cast<size_t>(window));
-    qint64 nextPiece = 0;
+    qint64 nextTask = 0;
     qint64 merged = 0;
+    // Who sleeps, so that nobody is woken for nothing.
+    int workersWaiting = 0;
+    bool mergerWaiting = false;
     std::atomic<bool> stop{false};
 
     auto work = [&]() {
@@ -116,36 +123,42 @@ ImportResult ChunkedImport::run(const OpenSource &open, qint64 size, int threads
         std::vector<char> buffer(
             static_cast<size_t>(std::min(kBlock, std::max(chunk + 1, kFirstTailRead))));
         for (;;) {
-            qint64 index;
+            qint64 task;
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                workReady.wait(lock, [&] {
-                    return stop || nextPiece >= pieces || nextPiece < merged + window;
-                });
-                if (stop || nextPiece >= pieces)
+                while (!(stop || nextTask >= tasks || nextTask < merged + window)) {
+                    ++workersWaiting;
+                    workReady.wait(lock);
+                    --workersWaiting;
+                }
+                if (stop || nextTask >= tasks)
                     return;
-                index = nextPiece++;
+                task = nextTask++;
             }
-            const qint64 begin = index * chunk;
-            const qint64 end = std::min(size, begin + chunk);
-            DatalogReader::Piece piece;
+            std::vector<DatalogReader::Piece> done;
             bool ok = source->isOpen();
-            if (ok) {
+            const qint64 last = std::min(pieces, (task + 1) * group);
+            for (qint64 index = task * group; ok && index < last; ++index) {
+                const qint64 begin = index * chunk;
                 reader.beginPiece(index == 0);
-                ok = readPiece(*source, begin, end, reader, buffer, stop);
+                ok = readPiece(*source, begin, std::min(size, begin + chunk), reader, buffer, stop);
                 reader.endInput();
-                reader.takePiece(piece);
+                done.emplace_back();
+                reader.takePiece(done.back());
             }
+            bool wake;
             {
                 std::lock_guard<std::mutex> lock(mutex);
-                Slot &slot = ring[static_cast<size_t>(index % window)];
-                slot.piece = std::move(piece);
+                Slot &slot = ring[static_cast<size_t>(task % window)];
+                slot.pieces = std::move(done);
                 slot.failed = !ok;
                 if (!ok)
                     slot.error = source->errorString();
                 slot.ready = true;
+                wake = mergerWaiting && task == merged;
             }
-            pieceDone.notify_all();
+            if (wake)
+                taskDone.notify_one();
             if (!ok)
                 return;
         }
@@ -169,21 +182,28 @@ ImportResult ChunkedImport::run(const OpenSource &open, qint64 size, int threads
     result.runs.resize(TestTable::kRunCount);
     int previousRun = 0; // as in one pass: a leading run 0 is no boundary
     qint64 lineOffset = 0;
-    for (qint64 k = 0; k < pieces; ++k) {
-        DatalogReader::Piece piece;
+    for (qint64 k = 0; k < tasks; ++k) {
+        std::vector<DatalogReader::Piece> done;
         bool failed;
+        bool wake;
         QString error;
         {
             std::unique_lock<std::mutex> lock(mutex);
             Slot &slot = ring[static_cast<size_t>(k % window)];
-            pieceDone.wait(lock, [&] { return slot.ready; });
-            piece = std::move(slot.piece);
+            while (!slot.ready) {
+                mergerWaiting = true;
+                taskDone.wait(lock);
+                mergerWaiting = false;
+            }
+            done = std::move(slot.pieces);
             failed = slot.failed;
             error = slot.error;
             slot = Slot();
             merged = k + 1;
+            wake = workersWaiting > 0;
         }
-        workReady.notify_all();
+        if (wake)
+            workReady.notify_all();
         if (failed) {
             halt();
             ImportResult broken;
@@ -191,24 +211,27 @@ ImportResult ChunkedImport::run(const OpenSource &open, qint64 size, int threads
             broken.error = error;
             return broken;
         }
-        for (const auto &[run, acc] : piece.runs)
-            result.runs[static_cast<size_t>(run)].merge(acc);
-        auto first = piece.runList.begin();
-        if (first != piece.runList.end() && *first == previousRun)
-            ++first;
-        result.runList.insert(result.runList.end(), first, piece.runList.end());
-        if (piece.lastRun >= 0)
-            previousRun = piece.lastRun;
-        for (qint64 n : piece.skippedLineNumbers) {
-            if (result.skippedLineNumbers.size() >= ImportResult::kSkippedLinesKept)
-                break;
-            result.skippedLineNumbers.push_back(lineOffset + n);
+        for (const DatalogReader::Piece &piece : done) {
+            for (const auto &[run, acc] : piece.runs)
+                result.runs[static_cast<size_t>(run)].merge(acc);
+            auto first = piece.runList.begin();
+            if (first != piece.runList.end() && *first == previousRun)
+                ++first;
+            result.runList.insert(result.runList.end(), first, piece.runList.end());
+            if (piece.lastRun >= 0)
+                previousRun = piece.lastRun;
+            for (qint64 n : piece.skippedLineNumbers) {
+                if (result.skippedLineNumbers.size() >= ImportResult::kSkippedLinesKept)
+                    break;
+                result.skippedLineNumbers.push_back(lineOffset + n);
+            }
+            lineOffset += piece.lines;
+            result.records += piece.records;
+            result.skippedLines += piece.skippedLines;
+            result.outOfRange += piece.outOfRange;
         }
-        lineOffset += piece.lines;
-        result.records += piece.records;
-        result.skippedLines += piece.skippedLines;
-        result.outOfRange += piece.outOfRange;
-        if (progress && !progress(std::min(size, (k + 1) * chunk), size, result.records)) {
+        const qint64 bytesDone = std::min(size, (k + 1) * group * chunk);
+        if (progress && !progress(bytesDone, size, result.records)) {
             halt();
             ImportResult cancelled;
             cancelled.ok = false;

@@ -5,7 +5,9 @@
 
 bool ImportCommand::apply(Session &session, const ImportResult &result)
 {
-    if (!result.ok || result.cancelled)
+    // A result without its table (never filled by a reader) is as good as a failed one.
+    if (!result.ok || result.cancelled ||
+        result.runs.size() != static_cast<size_t>(TestTable::kRunCount))
         return false;
     for (int run = 0; run < TestTable::kRunCount; ++run)
         session.table.row(run).merge(result.runs[static_cast<size_t>(run)]);
