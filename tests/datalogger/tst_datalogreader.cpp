@@ -229,6 +229,10 @@ void TestDatalogReader::runList_data()
     QTest::newRow("a skipped line is no boundary")
         << QByteArray(record(1, 1, 4) + "cabecalho\n" + record(1, 1, 4)) << QList<int>{4} << 4
         << 2.0;
+    QTest::newRow("run 1e30 is out of range, not cast")
+        << QByteArray(record(1, 1, 7) + "1,0,0,1,2,1,60,60,60,60,1e30\n" +
+                      "1,0,0,1,2,1,60,60,60,60,-1e300\n" + record(1, 1, 7))
+        << QList<int>{7} << 7 << 2.0;
     QTest::newRow("highest run number")
         << runsFile({4999, 1}) << QList<int>{4999, 1} << 4999 << 1.0;
     QTest::newRow("run written 12.0 and 1e1")

@@ -1,0 +1,148 @@
+#include "analysis/resultcsv.h"
+#include "datalogger/datalogreader.h"
+
+#include <QProcess>
+#include <QTest>
+
+namespace
+{
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(TARVEK_TEST_DATA "/datalogger/") + QLatin1String(name);
+}
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+Run batch(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(TARVEK_BIN_DIR "/tarvek-batch"), arguments);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+class TestImportBatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void csv_data();
+    void csv();
+    void lista_data();
+    void lista();
+    void failures_data();
+    void failures();
+};
+
+void TestImportBatch::csv_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<QList<int>>("runs");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("interleaved runs, ascending order")
+        << fixture("intercalados.dat") << QStringList() << QList<int>{1, 2, 3}
+        << QStringLiteral("6 registros importados de 3 ensaios; 1 linha ignorada (linha 1).\n");
+    QTest::newRow("4 threads") << fixture("intercalados.dat")
+                               << QStringList{QStringLiteral("--threads"), QStringLiteral("4")}
+                               << QList<int>{1, 2, 3}
+                               << QStringLiteral("6 registros importados de 3 ensaios; 1 linha "
+                                                 "ignorada (linha 1).\n");
+    QTest::newRow("out of range") << fixture("ensaio-5000.dat") << QStringList()
+                                  << QList<int>{7, 4999}
+                                  << QStringLiteral("4 registros importados de 2 ensaios; 1 "
+                                                    "registro com número de ensaio fora de 0 a "
+                                                    "4999.\n");
+    QTest::newRow("empty file") << fixture("vazio.dat") << QStringList() << QList<int>{}
+                                << QStringLiteral("0 registros importados de 0 ensaios.\n");
+}
+
+void TestImportBatch::csv()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, extra);
+    QFETCH(QList<int>, runs);
+    const Run run = batch(QStringList{QStringLiteral("importar"), file} + extra);
+    QCOMPARE(run.exitCode, 0);
+    QTEST(run.err, "summary");
+    QList<QByteArray> lines = run.out.split('\n');
+    QCOMPARE(lines.takeLast(), QByteArray()); // every line ends
+    QCOMPARE(lines.takeFirst(), ResultCsv::accumulatorHeader());
+    const ImportResult expected = DatalogReader::readFile(file);
+    QCOMPARE(lines.size(), runs.size());
+    for (int i = 0; i < runs.size(); ++i) {
+        const RunAccumulators &a = expected.runs[size_t(runs[i])];
+        QCOMPARE(lines[i], ResultCsv::accumulatorFields(runs[i], a));
+    }
+}
+
+void TestImportBatch::lista_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("one entry per boundary")
+        << fixture("intercalados.dat") << QByteArray("3\n1\n3\n2\n");
+    QTest::newRow("example") << QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat")
+                             << QByteArray("1\n2\n3\n4\n");
+    QTest::newRow("empty file") << fixture("vazio.dat") << QByteArray();
+}
+
+void TestImportBatch::lista()
+{
+    QFETCH(QString, file);
+    const Run run = batch({QStringLiteral("importar"), file, QStringLiteral("--lista")});
+    QCOMPARE(run.exitCode, 0);
+    QTEST(run.out, "expected");
+    QVERIFY(run.err.contains(QStringLiteral("importados")));
+}
+
+void TestImportBatch::failures_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing file")
+        << QStringList{QStringLiteral("importar"), fixture("nao-existe.dat")} << 1
+        << QStringLiteral("Não foi possível abrir o arquivo nao-existe.dat");
+    QTest::newRow("directory") << QStringList{QStringLiteral("importar"),
+                                              QStringLiteral(TARVEK_TEST_DATA "/datalogger")}
+                               << 1
+                               << QStringLiteral("Não foi possível ler datalogger: é uma pasta, "
+                                                 "não um arquivo.");
+    QTest::newRow("no file") << QStringList{QStringLiteral("importar")} << 2
+                             << QStringLiteral("Uso: tarvek-batch importar");
+    QTest::newRow("two files") << QStringList{QStringLiteral("importar"), fixture("crlf.dat"),
+                                              fixture("bom.dat")}
+                               << 2 << QStringLiteral("Uso: tarvek-batch importar");
+    QTest::newRow("unknown option")
+        << QStringList{QStringLiteral("importar"), fixture("crlf.dat"), QStringLiteral("--xyz")}
+        << 2 << QStringLiteral("xyz");
+    QTest::newRow("threads 0") << QStringList{QStringLiteral("importar"), fixture("crlf.dat"),
+                                              QStringLiteral("--threads"), QStringLiteral("0")}
+                               << 2 << QStringLiteral("--threads");
+}
+
+void TestImportBatch::failures()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run run = batch(arguments);
+    QTEST(run.exitCode, "exitCode");
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(run.out, QByteArray());
+}
+
+QTEST_GUILESS_MAIN(TestImportBatch)
+#include "tst_importbatch.moc"
