@@ -1,0 +1,372 @@
+// tarvek-batch analisar, run as a program: the CSV, the empty fields, the run choice and
+// the exit codes, with nothing on stdout when it fails.
+
+#include <QtTest>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kExample = QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat");
+const QString kRepeated = QStringLiteral(TARVEK_TEST_DATA "/analysis/repetidos.dat");
+const QString kDivisions = QStringLiteral(TARVEK_TEST_DATA "/analysis/divisoes.dat");
+
+const QStringList kParameters{QStringLiteral("--perimetrord"), QStringLiteral("3,2"),
+                              QStringLiteral("--perimetrort"), QStringLiteral("4.1"),
+                              QStringLiteral("--comprimento"), QStringLiteral("50"),
+                              QStringLiteral("--largura"),     QStringLiteral("3"),
+                              QStringLiteral("--eficiencia"),  QStringLiteral("80"),
+                              QStringLiteral("--frequencia"),  QStringLiteral("5")};
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+Run batch(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(TARVEK_BIN_DIR "/tarvek-batch"),
+                  QStringList{QStringLiteral("analisar")} + arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// `option value` replaced (or removed when value is null) in the parameters.
+QStringList parametersWith(const QString &option, const QString &value)
+{
+    QStringList list = kParameters;
+    const int i = list.indexOf(option);
+    if (value.isNull())
+        list.remove(i, 2);
+    else
+        list[i + 1] = value;
+    return list;
+}
+
+// The CSV as rows of fields, and one field by column name.
+struct Csv {
+    QList<QByteArray> header;
+    QList<QList<QByteArray>> rows;
+
+    explicit Csv(const QByteArray &text)
+    {
+        QList<QByteArray> lines = text.split('\n');
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        if (lines.isEmpty())
+            return;
+        header = lines.takeFirst().split(',');
+        for (const QByteArray &line : lines)
+            rows << line.split(',');
+    }
+    QByteArray field(int row, const char *column) const
+    {
+        return rows.at(row).value(header.indexOf(column), "<missing column>");
+    }
+};
+
+} // namespace
+
+class TestAnalyseBatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyRun();
+    void workedExample();
+    void emptyWhereNotComputed();
+    void chosenRuns_data();
+    void chosenRuns();
+    void decimalSeparators();
+    void inputErrors_data();
+    void inputErrors();
+    void usageErrors_data();
+    void usageErrors();
+    void help();
+    void outputFile();
+    void outputFileFails();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestAnalyseBatch::everyRun()
+{
+    const Run run = batch(QStringList{kExample} + kParameters);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QStringLiteral("674 registros importados de 4 ensaios.\n"));
+    QVERIFY(run.out.endsWith('\n'));
+    const Csv csv(run.out);
+    QCOMPARE(csv.header.join(','),
+             QByteArray("ensaio,nmostras,somacol1,ultimacol1,somaforca,somacomb,somavel,"
+                        "somapulsosrde,somapulsosrdd,somapulsosrte,somapulsosrtd,somapot,forcamin,"
+                        "forcamax,velmin,velmax,potmin,potmax,perimetrord,perimetrort,comprimento,"
+                        "frequencia,tempoensaio,consumohora,capacidade,consumoarea,ritmo,velmed,"
+                        "forcamed,potmed,distrtd,distrte,distrdd,distrde,patrtd,patrte,patrdd,"
+                        "patrde"));
+    QCOMPARE(csv.rows.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(csv.rows.at(i).size(), csv.header.size());
+        QCOMPARE(csv.field(i, "ensaio"), QByteArray::number(i + 1));
+        QCOMPARE(csv.field(i, "perimetrord"), QByteArray("3.2"));
+        QCOMPARE(csv.field(i, "perimetrort"), QByteArray("4.1"));
+        QCOMPARE(csv.field(i, "frequencia"), QByteArray("5"));
+        for (const QByteArray &field : csv.rows.at(i))
+            QVERIFY(!field.isEmpty()); // every index computed for this sample
+    }
+    QCOMPARE(csv.field(0, "nmostras"), QByteArray("179"));
+    QCOMPARE(csv.field(0, "tempoensaio"), QByteArray("35.8")); // 179 records at 5 Hz
+}
+
+void TestAnalyseBatch::workedExample()
+{
+    // 50 records of 1000 kgf at 2 m/s with 4 mL each; rear-right counts adding up to 780.
+    const QString path = m_dir.filePath(QStringLiteral("exemplo-50.dat"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 50; ++i)
+        file.write(QByteArray("1,0,0,1000,4,2,0,0,0,") + (i < 40 ? "16" : "14") + ",7\n");
+    file.close();
+    const Run run = batch(QStringList{path} +
+                          parametersWith(QStringLiteral("--perimetrort"), QStringLiteral("4")));
+    QCOMPARE(run.exitCode, 0);
+    const Csv csv(run.out);
+    QCOMPARE(csv.rows.size(), 1);
+    QCOMPARE(csv.field(0, "ensaio"), QByteArray("7"));
+    QCOMPARE(csv.field(0, "velmed"), QByteArray("7.2"));
+    QCOMPARE(csv.field(0, "forcamed"), QByteArray("1000"));
+    QCOMPARE(csv.field(0, "tempoensaio"), QByteArray("10"));
+    QCOMPARE(csv.field(0, "consumohora"), QByteArray("72"));
+    // Each formula as written: (7.2) * (80 / 100 * 3) / 10 is not 1.728 in the last digit.
+    QCOMPARE(csv.field(0, "capacidade"), QByteArray("1.7280000000000004"));
+    QCOMPARE(csv.field(0, "consumoarea"), QByteArray("41.66666666666666"));
+    QCOMPARE(csv.field(0, "ritmo"), QByteArray("0.5787037037037036"));
+    QCOMPARE(csv.field(0, "distrtd"), QByteArray("52"));
+    QCOMPARE(csv.field(0, "patrtd"), QByteArray("3.8461538461538463"));
+    QCOMPARE(csv.field(0, "distrdd"), QByteArray("0"));
+    QCOMPARE(csv.field(0, "patrdd"), QByteArray(""));
+}
+
+void TestAnalyseBatch::emptyWhereNotComputed()
+{
+    QStringList parameters = parametersWith(QStringLiteral("--eficiencia"), QStringLiteral("0"));
+    parameters[parameters.indexOf(QStringLiteral("--perimetrord")) + 1] = QStringLiteral("0");
+    const Run run =
+        batch(QStringList{kExample, QStringLiteral("--ensaios"), QStringLiteral("2")} + parameters);
+    QCOMPARE(run.exitCode, 0);
+    const Csv csv(run.out);
+    QCOMPARE(csv.rows.size(), 1);
+    QCOMPARE(csv.field(0, "capacidade"), QByteArray("0"));
+    QCOMPARE(csv.field(0, "consumoarea"), QByteArray(""));
+    QCOMPARE(csv.field(0, "ritmo"), QByteArray(""));
+    QCOMPARE(csv.field(0, "distrdd"), QByteArray("0"));
+    QCOMPARE(csv.field(0, "distrde"), QByteArray("0"));
+    QCOMPARE(csv.field(0, "patrdd"), QByteArray(""));
+    QCOMPARE(csv.field(0, "patrde"), QByteArray(""));
+    QVERIFY(!csv.field(0, "patrtd").isEmpty());
+    QVERIFY(!csv.field(0, "consumohora").isEmpty());
+}
+
+void TestAnalyseBatch::chosenRuns_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("ensaios"); // null: option absent
+    QTest::addColumn<QByteArray>("runs");
+    QTest::newRow("every entry in list order") << kExample << QString() << QByteArray("1 2 3 4");
+    QTest::newRow("in the order named") << kExample << "3,1" << QByteArray("3 1");
+    QTest::newRow("blanks and leading zeros") << kExample << " 04 , 2" << QByteArray("4 2");
+    QTest::newRow("every entry, a repeated run twice")
+        << kRepeated << QString() << QByteArray("1 2 1");
+    QTest::newRow("a run listed twice named twice") << kRepeated << "1,2,1" << QByteArray("1 2 1");
+}
+
+void TestAnalyseBatch::chosenRuns()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, ensaios);
+    QFETCH(QByteArray, runs);
+    QStringList arguments{file};
+    if (!ensaios.isNull())
+        arguments << QStringLiteral("--ensaios") << ensaios;
+    const Run run = batch(arguments + kParameters);
+    QCOMPARE(run.exitCode, 0);
+    const Csv csv(run.out);
+    QList<QByteArray> shown;
+    for (int i = 0; i < csv.rows.size(); ++i)
+        shown << csv.field(i, "ensaio");
+    QCOMPARE(shown.join(' '), runs);
+}
+
+void TestAnalyseBatch::decimalSeparators()
+{
+    const Run comma = batch(QStringList{kExample} + kParameters);
+    QStringList points = kParameters;
+    points.replaceInStrings(QStringLiteral(","), QStringLiteral("."));
+    const Run point = batch(QStringList{kExample} + points);
+    QCOMPARE(comma.exitCode, 0);
+    QCOMPARE(point.exitCode, 0);
+    QCOMPARE(point.out, comma.out);
+}
+
+void TestAnalyseBatch::inputErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("run not listed")
+        << (QStringList{kExample, QStringLiteral("--ensaios"), QStringLiteral("1,7")} + kParameters)
+        << "O ensaio 7 não está na lista de ensaios do arquivo.";
+    QTest::newRow("leading run 0 is not a run")
+        << (QStringList{kRepeated, QStringLiteral("--ensaios=0")} + kParameters)
+        << "O ensaio 0 não está na lista de ensaios do arquivo: os registros do ensaio 0 no início "
+           "do arquivo não formam um ensaio.";
+    QTest::newRow("listed once, named twice")
+        << (QStringList{kRepeated, QStringLiteral("--ensaios=2,1,2")} + kParameters)
+        << "O ensaio 2 aparece 1 vez na lista de ensaios do arquivo; não pode ser analisado 2 "
+           "vezes.";
+    QTest::newRow("listed twice, named three times")
+        << (QStringList{kRepeated, QStringLiteral("--ensaios=1,1,1")} + kParameters)
+        << "O ensaio 1 aparece 2 vezes na lista de ensaios do arquivo; não pode ser analisado 3 "
+           "vezes.";
+    QTest::newRow("run name not a number")
+        << (QStringList{kExample, QStringLiteral("--ensaios=1,x")} + kParameters)
+        << "Número de ensaio inválido em --ensaios: \"x\".";
+    QTest::newRow("empty run name")
+        << (QStringList{kExample, QStringLiteral("--ensaios=1,,2")} + kParameters)
+        << "Número de ensaio inválido em --ensaios: \"\".";
+    QTest::newRow("missing parameter")
+        << (QStringList{kExample} + parametersWith(QStringLiteral("--frequencia"), QString()))
+        << "Informe a frequência de trabalho do sistema de aquisição de dados (--frequencia).";
+    QTest::newRow("empty parameter")
+        << (QStringList{kExample} + parametersWith(QStringLiteral("--perimetrord"), QString("")))
+        << "Informe o perímetro dos rodados dianteiros (--perimetrord).";
+    QTest::newRow("lone minus")
+        << (QStringList{kExample} + parametersWith(QStringLiteral("--largura"), QString("-")))
+        << "Informe um valor numérico para a largura de trabalho do implemento/máquina "
+           "(--largura).";
+    QTest::newRow("two separators")
+        << (QStringList{kExample} + parametersWith(QStringLiteral("--comprimento"), "1.000,5"))
+        << "Informe um valor numérico para o comprimento da parcela experimental (--comprimento).";
+    QTest::newRow("letters")
+        << (QStringList{kExample} + parametersWith(QStringLiteral("--eficiencia"), "oitenta"))
+        << "Informe um valor numérico para a eficiência de campo da operação (--eficiencia).";
+    QTest::newRow("frequency rounds to 0")
+        << (QStringList{kExample} + parametersWith(QStringLiteral("--frequencia"), "0,5"))
+        << "Informe uma frequência de aquisição entre 1 e 32767 (--frequencia).";
+    QTest::newRow("frequency too large")
+        << (QStringList{kExample} + parametersWith(QStringLiteral("--frequencia"), "40000"))
+        << "Informe uma frequência de aquisição entre 1 e 32767 (--frequencia).";
+    QTest::newRow("last column 1 zero")
+        << (QStringList{kDivisions, QStringLiteral("--ensaios=1,2")} + kParameters)
+        << "O ensaio 2 não pode ser analisado: a coluna 1 do último registro é zero.";
+    QTest::newRow("every run: stops at the first refused")
+        << (QStringList{kDivisions} + kParameters)
+        << "O ensaio 2 não pode ser analisado: a coluna 1 do último "
+           "registro é zero.";
+    QTest::newRow("test time zero, named")
+        << (QStringList{kDivisions, QStringLiteral("--ensaios=3")} + kParameters)
+        << "O ensaio 3 não pode ser analisado: o tempo de ensaio é zero.";
+    QTest::newRow("missing file")
+        << (QStringList{m_dir.filePath(QStringLiteral("nao-existe.dat"))} + kParameters)
+        << QString(); // the reader's own message
+}
+
+void TestAnalyseBatch::inputErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run run = batch(arguments);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY(run.err.endsWith(QLatin1Char('\n')));
+    if (!message.isEmpty())
+        QCOMPARE(run.err.trimmed().split(QLatin1Char('\n')).last(), message);
+    else
+        QVERIFY(run.err.contains(QStringLiteral("nao-existe.dat")));
+}
+
+void TestAnalyseBatch::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown option")
+        << (QStringList{kExample, QStringLiteral("--bogus")} + kParameters)
+        << "Opção desconhecida: --bogus.";
+    QTest::newRow("no file") << kParameters << "Falta o arquivo do datalogger.";
+    QTest::newRow("two files") << (QStringList{kExample, kExample} + kParameters)
+                               << "Argumento a mais: " + kExample;
+    QTest::newRow("option without value")
+        << (QStringList{kExample} + kParameters + QStringList{QStringLiteral("--saida")})
+        << "Falta o valor da opção --saida.";
+}
+
+void TestAnalyseBatch::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run run = batch(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err.split(QLatin1Char('\n')).first(), message);
+    QVERIFY(run.err.contains(QStringLiteral("Uso: tarvek-batch analisar ARQUIVO.dat")));
+}
+
+void TestAnalyseBatch::help()
+{
+    for (const char *option : {"--help", "-h"}) {
+        const Run run = batch({QLatin1String(option)});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QString());
+        const QString text = QString::fromUtf8(run.out);
+        QVERIFY(text.startsWith(QStringLiteral("Uso: tarvek-batch analisar ARQUIVO.dat")));
+        for (const char *name : {"--perimetrord", "--perimetrort", "--comprimento", "--largura",
+                                 "--eficiencia", "--frequencia", "--ensaios", "--saida"})
+            QVERIFY2(text.contains(QLatin1String(name)), name);
+        QVERIFY(text.contains(QStringLiteral("Opções:")));
+        QVERIFY(!text.contains(QStringLiteral("Usage")));
+        QVERIFY(!text.contains(QStringLiteral("Displays")));
+    }
+}
+
+void TestAnalyseBatch::outputFile()
+{
+    const Run toStdout = batch(QStringList{kExample} + kParameters);
+    const QString path = m_dir.filePath(QStringLiteral("indices.csv"));
+    const Run toFile = batch(QStringList{kExample, QStringLiteral("--saida"), path} + kParameters);
+    QCOMPARE(toFile.exitCode, 0);
+    QCOMPARE(toFile.out, QByteArray());
+    QCOMPARE(toFile.err, QStringLiteral("674 registros importados de 4 ensaios.\n"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), toStdout.out);
+}
+
+void TestAnalyseBatch::outputFileFails()
+{
+    const QString path = m_dir.filePath(QStringLiteral("sem-pasta/indices.csv"));
+    const Run run = batch(QStringList{kExample, QStringLiteral("--saida"), path} + kParameters);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY(run.err.contains(QStringLiteral("Não foi possível gravar ") + path));
+    QVERIFY(!QFile::exists(path));
+
+    // An input error leaves an existing file as it was.
+    const QString kept = m_dir.filePath(QStringLiteral("anterior.csv"));
+    QFile old(kept);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("anterior\n");
+    old.close();
+    const Run failed = batch(
+        QStringList{kExample, QStringLiteral("--ensaios=9"), QStringLiteral("--saida"), kept} +
+        kParameters);
+    QCOMPARE(failed.exitCode, 1);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("anterior\n"));
+}
+
+QTEST_GUILESS_MAIN(TestAnalyseBatch)
+#include "tst_analysebatch.moc"
