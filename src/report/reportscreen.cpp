@@ -6,6 +6,7 @@
 #include "shell/messagebox.h"
 #include "ui_reportscreen.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -21,14 +22,8 @@ namespace
 
 QString saveWithDialog(QWidget *parent)
 {
-    QFileDialog dialog(parent, QStringLiteral("Salvar"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // The blanks that open the second and third names are the program's own.
-    dialog.setNameFilters({QStringLiteral("Arquivo de texto .doc (*.doc)"),
-                           QStringLiteral(" Arquivo de texto .txt (*.txt)"),
-                           QStringLiteral(" Todos Arqs. (*.*)")});
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    QFileDialog dialog(parent);
+    ReportScreen::setUpSaveDialog(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
@@ -69,6 +64,26 @@ ReportScreen::ReportScreen(Session &session, QWidget *parent)
 }
 
 ReportScreen::~ReportScreen() = default;
+
+void ReportScreen::setUpSaveDialog(QFileDialog &dialog)
+{
+    dialog.setWindowTitle(QStringLiteral("Salvar"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    // The blanks that open the second and third names are the program's own. Qt trims
+    // the names it is given; its own dialog gets them back in the list it shows.
+    const QStringList filters{QStringLiteral("Arquivo de texto .doc (*.doc)"),
+                              QStringLiteral(" Arquivo de texto .txt (*.txt)"),
+                              QStringLiteral(" Todos Arqs. (*.*)")};
+    dialog.setNameFilters(filters);
+    if (auto *shown = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        shown && shown->count() == filters.size()) {
+        for (int i = 0; i < filters.size(); ++i)
+            shown->setItemText(i, filters.at(i));
+    }
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+}
 
 void ReportScreen::refresh()
 {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class QFileDialog;
 class QPrinter;
 class QPrintPreviewDialog;
 
@@ -22,6 +23,10 @@ public:
     ~ReportScreen() override;
 
     void refresh() override;
+
+    // The save dialog as "Salvar" shows it: title, the three filters, .txt added to a bare
+    // name, confirmation before replacing a file.
+    static void setUpSaveDialog(QFileDialog &dialog);
 
     // The dialogs, replaceable so that tests never open one.
     // The file to save to; empty when the user cancelled.

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -134,6 +135,7 @@ private slots:
     void generateUsesClock();
 
     void reportShowsTexts();
+    void saveDialogSettings();
     void saveWritesShownReport();
     void saveCancelledWritesNothing();
     void saveFailureTellsUser();
@@ -375,6 +377,29 @@ void TestReportScreens::reportShowsTexts()
     QCOMPARE(body->toPlainText(), earlier); // not generated again
 }
 
+void TestReportScreens::saveDialogSettings()
+{
+    QFileDialog dialog;
+    const QString folder = QDir::currentPath();
+    ReportScreen::setUpSaveDialog(dialog);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Salvar"));
+    QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
+    const QStringList names{"Arquivo de texto .doc (*.doc)", " Arquivo de texto .txt (*.txt)",
+                            " Todos Arqs. (*.*)"};
+    // Qt keeps the names trimmed; the list the user sees shows them as written.
+    QCOMPARE(dialog.nameFilters(),
+             (QStringList{names.at(0), names.at(1).trimmed(), names.at(2).trimmed()}));
+    QCOMPARE(dialog.selectedNameFilter(), names.at(0));
+    auto *shown = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(shown);
+    QCOMPARE(shown->count(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(shown->itemText(i), names.at(i));
+    QCOMPARE(dialog.defaultSuffix(), QStringLiteral("txt"));
+    QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
+    QCOMPARE(QDir::currentPath(), folder);
+}
+
 // The texts on the screen are saved, not the list as it stands now.
 void TestReportScreens::saveWritesShownReport()
 {
@@ -454,6 +479,9 @@ void TestReportScreens::printToPdf()
     QVERIFY(text.contains("Horário: 21:05:09"));
     QVERIFY(text.contains("Rodado dianteiro direito: 4,88 %"));
     QCOMPARE(pageCount(pdf), 1);
+    const QByteArray fonts = poppler(QStringLiteral("pdffonts"), {pdf});
+    QVERIFY2(fonts.contains("TimesNewRoman") || fonts.contains("LiberationSerif"),
+             fonts.constData());
 }
 
 void TestReportScreens::printCancelledPrintsNothing()
