@@ -24,6 +24,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMetaMethod>
+#include <QScreen>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -35,6 +36,9 @@ constexpr QSize kDesignClientSize(961, 684);
 // Widths of the left pane and the results panel in the design.
 constexpr int kLeftPaneStretch = 417;
 constexpr int kResultsStretch = 545;
+
+// What a window manager's title bar and frame may take around the window.
+constexpr int kTitleBarAllowance = 40;
 
 const QColor kWindowGrey(0xd4, 0xd0, 0xc8);
 
@@ -168,11 +172,15 @@ void MainWindow::fitToContents()
 {
     const int bars = menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
     const QSize design = kDesignClientSize + QSize(0, bars);
-    const QSize size = sizeHint().expandedTo(design);
-    resize(size);
-    // Room for a larger font, no more: the screens are designed for one size.
-    setMinimumSize(minimumSizeHint());
-    setMaximumSize(size * 3 / 2);
+    QSize size = sizeHint().expandedTo(design);
+    // The screens are laid out for one size, as designed; a larger font or a small screen
+    // gets its own fixed size. Fixed, because only that keeps every window manager from
+    // offering to maximise it.
+    if (const QScreen *s = QWidget::screen()) {
+        const QSize room = s->availableGeometry().size() - QSize(0, kTitleBarAllowance);
+        size = size.boundedTo(room);
+    }
+    setFixedSize(size.expandedTo(minimumSizeHint()));
 }
 
 void MainWindow::refreshAll()

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -209,7 +210,8 @@ void TestMainWindow::window()
     // The client area as designed, whatever the status bar and menu bar take.
     QVERIFY(w.centralWidget()->width() >= 961);
     QVERIFY(w.centralWidget()->height() >= 684);
-    QVERIFY(w.maximumWidth() < 3000);
+    // Not resizable: the only way every window manager leaves out maximising.
+    QCOMPARE(w.minimumSize(), w.maximumSize());
     QVERIFY(w.statusBar()->currentMessage().isEmpty());
 }
 
@@ -872,6 +874,9 @@ void TestMainWindow::credits()
     QWidget *picture = c->findChild<QWidget *>(QStringLiteral("Image1"));
     QVERIFY(picture);
     QCOMPARE(picture->geometry(), c->rect());
+    // Drawn at the screen's density, so it is sharp at 2x too.
+    if (auto *label = qobject_cast<QLabel *>(picture); label && !label->pixmap().isNull())
+        QCOMPARE(label->pixmap().devicePixelRatio(), c->devicePixelRatioF());
     QVERIFY(!QApplication::activeModalWidget());
 
     // The main window goes on working beside it.
