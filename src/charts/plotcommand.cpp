@@ -9,6 +9,8 @@
 std::optional<UserMessage> PlotCommand::run(Session &session, const QString &image,
                                             GnuplotRunner &runner, QString *folder)
 {
+    if (session.lstboxgraficos.isEmpty())
+        return std::nullopt; // PLOTAR is disabled then
     if (session.opcao == 0)
         return UserMessage{QStringLiteral("Escolha um tipo de gráfico para plotar"), QString()};
     const QStringList entries = session.lstboxgraficos;
