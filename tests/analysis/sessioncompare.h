@@ -17,14 +17,18 @@ inline bool same(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-#define TARVEK_ROW_COLUMNS(X)                                                                      \
-    X(somacol1)                                                                                    \
-    X(ultimacol1) X(somaforca) X(somacomb) X(somavel) X(somapulsosrde) X(somapulsosrdd)            \
-        X(somapulsosrte) X(somapulsosrtd) X(somapot) X(nmostras) X(forcamin) X(forcamax) X(velmin) \
-            X(velmax) X(potmin) X(potmax) X(perimetrord) X(perimetrort) X(comprimento)             \
-                X(tempoensaio) X(consumohora) X(consumoarea) X(capacidade) X(ritmo) X(velmed)      \
-                    X(forcamed) X(potmed) X(distrtd) X(distrte) X(distrdd) X(distrde) X(patrtd)    \
-                        X(patrte) X(patrdd) X(patrde)
+// clang-format off
+#define TARVEK_ROW_COLUMNS(X) \
+    X(somacol1) X(ultimacol1) X(somaforca) X(somacomb) X(somavel) X(somapulsosrde) \
+    X(somapulsosrdd) X(somapulsosrte) X(somapulsosrtd) X(somapot) X(nmostras) X(forcamin) \
+    X(forcamax) X(velmin) X(velmax) X(potmin) X(potmax) X(perimetrord) X(perimetrort) \
+    X(comprimento) X(tempoensaio) X(consumohora) X(consumoarea) X(capacidade) X(ritmo) X(velmed) \
+    X(forcamed) X(potmed) X(distrtd) X(distrte) X(distrdd) X(distrde) X(patrtd) X(patrte) \
+    X(patrdd) X(patrde)
+// clang-format on
+
+// 36 double columns and the 16-bit frequency: a new column must join the list above.
+static_assert(sizeof(RunRow) == 37 * sizeof(double), "RunRow changed: update TARVEK_ROW_COLUMNS");
 
 inline QString rowDifference(const RunRow &a, const RunRow &b)
 {
