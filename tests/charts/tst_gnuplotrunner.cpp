@@ -87,6 +87,7 @@ private slots:
 
 void TestGnuplotRunner::initTestCase()
 {
+    QLocale::setDefault(QLocale::c());
     if (GnuplotRunner::program().isEmpty())
         QFAIL("gnuplot is not installed (apt install gnuplot-qt)");
 }

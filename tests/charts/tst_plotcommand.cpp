@@ -58,6 +58,8 @@ class TestPlotCommand : public QObject
     Q_OBJECT
 
 private slots:
+    // Portuguese settings: the files still use points.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
     void noKindWritesNothing();
     void writesBothFilesAndStartsGnuplot();
     void savingDeletesTheChosenFileOnlyWhenDrawing();
