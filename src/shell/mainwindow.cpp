@@ -26,6 +26,7 @@
 #include <QMetaMethod>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QUrl>
 
 namespace
@@ -292,6 +293,15 @@ void MainWindow::graficos()
 void MainWindow::relatorio()
 {
     applyScreenCommand(ScreenCommand::Relatorio);
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    // No entry has a status tip; passing over the menus must not wipe the import summary.
+    if (event->type() == QEvent::StatusTip &&
+        static_cast<QStatusTipEvent *>(event)->tip().isEmpty())
+        return true;
+    return QMainWindow::event(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

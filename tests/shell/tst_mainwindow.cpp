@@ -568,6 +568,10 @@ void TestMainWindow::import()
     QCOMPARE(session.lstarquivos, expectedRuns);
     QCOMPARE(tableDump(session), tableDump(reference));
     QCOMPARE(w.statusBar()->currentMessage(), expected.summary());
+    // Passing over the menus leaves it there.
+    QStatusTipEvent hover{QString()};
+    QCoreApplication::sendEvent(w.menuBar(), &hover);
+    QCOMPARE(w.statusBar()->currentMessage(), expected.summary());
     QVERIFY(!w.findChild<QToolButton *>(QStringLiteral("cmbimportar"))->isEnabled());
     QVERIFY(!w.findChild<QAction *>(QStringLiteral("cmbimportarm"))->isEnabled());
     QVERIFY(session.commands.enabled(Cmd::cmbcalcular));
