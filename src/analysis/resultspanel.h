@@ -1,16 +1,38 @@
 #pragma once
 
+#include "analysis/paneltexts.h"
 #include "shell/sessionscreen.h"
 
+#include <array>
+#include <memory>
+
+class SvgPicture;
+
+namespace Ui
+{
+class ResultsPanel;
+}
+
+// "Resultados": the indices of the run on show, its wheels coloured by slip, and the
+// browse buttons through the analysed runs.
 class ResultsPanel : public SessionScreen
 {
     Q_OBJECT
 public:
     explicit ResultsPanel(Session &session, QWidget *parent = nullptr);
+    ~ResultsPanel() override;
 
     void refresh() override;
+    QSize minimumSizeHint() const override;
 
 public slots:
     void back();
     void forward();
+
+private:
+    void showTexts(const PanelTexts &texts);
+
+    std::unique_ptr<Ui::ResultsPanel> m_ui;
+    // Per wheel, the lamps in the order yellow, green, red.
+    std::array<std::array<SvgPicture *, 3>, 4> m_lamps{};
 };
