@@ -1,0 +1,232 @@
+// Times the whole-session workloads on a synthetic file of many runs: analysing every
+// run, the report of all of them, the chart of all of them and browsing through them.
+// Each workload starts from a fresh copy of the session it needs; only the workload
+// itself is timed. Prints the median, fastest and slowest of the repetitions.
+//
+//   bench_session [REPETITIONS [RUNS...]]    (defaults: 7, then 1250 2500 5000)
+//
+// The smaller sizes are there to show how each time grows: about double for twice the
+// runs is linear, about four times is quadratic.
+
+#include "analysis/analysiscommand.h"
+#include "analysis/runbrowser.h"
+#include "analysis/session.h"
+#include "charts/chartlist.h"
+#include "charts/plotterfiles.h"
+#include "datalogger/datalogreader.h"
+#include "datalogger/importcommand.h"
+#include "datalogger/importresult.h"
+#include "report/reportentries.h"
+#include "report/reporttext.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+const int kRecordsPerRun = 20;
+
+// Runs 1..runs-1 in file order, then run 0: a leading run 0 would give no list entry.
+std::string datalog(int runs)
+{
+    std::string out;
+    out.reserve(static_cast<size_t>(runs) * kRecordsPerRun * 48);
+    auto record = [&out](int run, int i) {
+        const int force = 1000 + (run * 7 + i * 13) % 900;
+        const int speed = 1200 + (run * 3 + i * 11) % 600; // mm/s
+        const int counts = 10 + (run + i) % 5;
+        out += "1,0,0,";
+        out += std::to_string(force) + ".5,";
+        out += "0." + std::to_string(400 + (run + i) % 200) + ',';
+        out += std::to_string(speed / 1000) + '.' + std::to_string(speed % 1000 + 1000).substr(1);
+        for (int w = 0; w < 4; ++w)
+            out += ',' + std::to_string(counts + (w & 1));
+        out += ',' + std::to_string(run) + '\n';
+    };
+    for (int k = 1; k <= runs; ++k)
+        for (int i = 0; i < kRecordsPerRun; ++i)
+            record(k % runs, i);
+    return out;
+}
+
+AnalysisInputs inputs()
+{
+    AnalysisInputs in;
+    in.txtraiord = QStringLiteral("3,2");
+    in.txtraiort = QStringLiteral("4,1");
+    in.txtdt = QStringLiteral("1,5");
+    in.txtlargtrab = QStringLiteral("3");
+    in.txteficiencia = QStringLiteral("80");
+    in.txtfreq = QStringLiteral("5");
+    return in;
+}
+
+ReportDescription description()
+{
+    return ReportDescription{QStringLiteral("Trator A"), QStringLiteral("1900"),
+                             QStringLiteral("B2"), QStringLiteral("Grade aradora"),
+                             QStringLiteral("")};
+}
+
+[[noreturn]] void fail(const char *what)
+{
+    std::fprintf(stderr, "bench_session: %s\n", what);
+    std::exit(1);
+}
+
+struct Figures {
+    double median = 0, fastest = 0, slowest = 0;
+};
+
+// `prepare` makes the state outside the clock; `work` is timed.
+Figures measure(int repetitions, const std::function<void()> &prepare,
+                const std::function<void()> &work)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < repetitions; ++i) {
+        prepare();
+        const auto start = Clock::now();
+        work();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return Figures{ms[ms.size() / 2], ms.front(), ms.back()};
+}
+
+void print(const char *name, int runs, const Figures &f)
+{
+    std::printf("%-34s %5d %10.2f %10.2f %10.2f\n", name, runs, f.median, f.fastest, f.slowest);
+    std::fflush(stdout);
+}
+
+void analyseAll(Session &s, const QLocale &locale)
+{
+    const AnalysisInputs in = inputs();
+    while (!s.lstarquivos.isEmpty()) {
+        s.lstarquivosSel = 0;
+        if (AnalysisCommand::run(s, in, locale))
+            fail("an analysis was refused");
+    }
+}
+
+void includeAllInReport(Session &s, const QLocale &locale)
+{
+    const ReportDescription d = description();
+    for (int i = 0; i < s.comboarq.size(); ++i) {
+        s.comboarqSel = i;
+        if (ReportEntries::include(s, d, locale))
+            fail("a report entry was refused");
+    }
+}
+
+void includeAllInChart(Session &s)
+{
+    for (int i = 0; i < s.comboarqgraficos.size(); ++i) {
+        s.comboarqgraficosSel = i;
+        if (ChartList::include(s))
+            fail("a chart entry was refused");
+    }
+}
+
+void writeChart(const Session &s, const QString &folder, int kind)
+{
+    if (!PlotterFiles::write(folder, s.table, s.lstboxgraficos, kind, QString()))
+        fail("the plotter files could not be written");
+}
+
+void benchSize(int runs, int repetitions, const QLocale &locale, const QString &folder)
+{
+    const std::string bytes = datalog(runs);
+    const QDateTime now(QDate(2026, 12, 6), QTime(21, 5, 9));
+
+    Session imported;
+    Session analysed;
+    Session reported;
+    Session charted;
+    Session s;
+
+    print("import (readBytes + apply)", runs, measure(
+                                                  repetitions, [&] { s = Session(); },
+                                                  [&] {
+                                                      ImportCommand::apply(
+                                                          s, DatalogReader::readBytes(bytes));
+                                                  }));
+    imported = s;
+    if (imported.lstarquivos.size() != runs)
+        fail("the file did not give one list entry per run");
+
+    print("analyse every run (F5 x n)", runs,
+          measure(repetitions, [&] { s = imported; }, [&] { analyseAll(s, locale); }));
+    analysed = s;
+
+    print("report: include every run (F6 x n)", runs,
+          measure(repetitions, [&] { s = analysed; }, [&] { includeAllInReport(s, locale); }));
+    reported = s;
+    print("report: generate (F11)", runs,
+          measure(repetitions, [&] { s = reported; },
+                  [&] { ReportEntries::generate(s, now, locale); }));
+    print("report: file content (Salvar)", runs,
+          measure(repetitions, [&] { s = reported; }, [&] {
+              ReportEntries::generate(s, now, locale);
+              if (ReportText::fileContent(s.txtcabecalho, s.txtrelatorio).isEmpty())
+                  fail("empty report file");
+          }));
+
+    print("chart: include every run (F7 x n)", runs,
+          measure(repetitions, [&] { s = analysed; }, [&] { includeAllInChart(s); }));
+    charted = s;
+    print("chart: plotter files, kind 1", runs,
+          measure(repetitions, [] {}, [&] { writeChart(charted, folder, 1); }));
+    print("chart: plotter files, kind 4", runs,
+          measure(repetitions, [] {}, [&] { writeChart(charted, folder, 4); }));
+
+    print("browse: back x n, then forward x n", runs,
+          measure(repetitions, [&] { s = analysed; }, [&] {
+              for (int i = 0; i < runs; ++i)
+                  RunBrowser::back(s, locale);
+              if (s.lstboxflagsSel != 0)
+                  fail("back did not reach the first run");
+              for (int i = 0; i < runs; ++i)
+                  RunBrowser::forward(s, locale);
+              if (s.lstboxflagsSel != runs - 1)
+                  fail("forward did not reach the last run");
+          }));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.push_back(std::clamp(std::atoi(argv[i]), 2, TestTable::kRunCount));
+    if (sizes.empty())
+        sizes = {1250, 2500, 5000};
+
+    const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        fail("no temporary folder");
+
+    std::printf("%d repetitions, %d records per run; times in ms\n", repetitions, kRecordsPerRun);
+    std::printf("%-34s %5s %10s %10s %10s\n", "workload", "runs", "median", "fastest",
+                "slowest");
+    for (int runs : sizes)
+        benchSize(runs, repetitions, locale, folder.path());
+    return 0;
+}
