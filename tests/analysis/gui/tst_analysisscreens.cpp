@@ -1,0 +1,649 @@
+// The analysis screen and the results panel over one session, as the main window wires
+// them: import, the checks with their messages and focus, analysis, browsing, lamps.
+#include "analysis/analysisscreen.h"
+#include "analysis/captionbox.h"
+#include "analysis/lamppositions.h"
+#include "analysis/resultspanel.h"
+#include "analysis/session.h"
+#include "analysis/svgpicture.h"
+#include "datalogger/datalogreader.h"
+#include "datalogger/importcommand.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <array>
+#include <memory>
+
+namespace
+{
+
+const QLocale kBrazil(QLocale::Portuguese, QLocale::Brazil);
+
+const char *const kFields[] = {"txtraiord",   "txtraiort",     "txtdt",
+                               "txtlargtrab", "txteficiencia", "txtfreq"};
+
+// Lamp names per wheel (rtd, rte, rdd, rde) in the order yellow, green, red.
+const char *const kLamps[4][3] = {
+    {"imgrtdamarelo", "imgrtdverde", "imgrtdvermelho"},
+    {"imgrteamarelo", "imgrteverde", "imgrtevermelho"},
+    {"imgrddamarelo", "imgrddverde", "imgrddvermelho"},
+    {"imrdeamarelo", "imrreverde", "Imgrdevermelho"},
+};
+const char *const kSlipBoxes[4] = {"txtdrtd", "txtdrte", "txtdrdd", "txtdrde"};
+
+const char *const kPanelTexts[] = {
+    "txttempo", "lblcapop",    "lblritmo",   "lblvelmin", "velmedia",  "lblvel",    "lblconsarea",
+    "txtcons",  "lblforcamin", "forcamedia", "lblforca",  "lblpotmin", "lblpotmed", "lblpotmax"};
+
+QString textOf(QWidget *w)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return edit->text();
+    if (auto *label = qobject_cast<QLabel *>(w))
+        return label->text();
+    return QStringLiteral("<not a text control>");
+}
+
+// The two screens in one window, with the main window's part of every command: after
+// sessionChanged, the enabled states from the session, then every screen's refresh().
+class Window : public QWidget
+{
+public:
+    Window()
+    {
+        auto *layout = new QHBoxLayout(this);
+        screen = new AnalysisScreen(session, this);
+        panel = new ResultsPanel(session, this);
+        layout->addWidget(screen);
+        layout->addWidget(panel);
+        for (SessionScreen *s :
+             {static_cast<SessionScreen *>(screen), static_cast<SessionScreen *>(panel)})
+            QObject::connect(s, &SessionScreen::sessionChanged, this, [this] { sync(); });
+        sync();
+    }
+
+    void sync()
+    {
+        for (int i = 0; i < kCmdCount; ++i) {
+            const Cmd cmd = static_cast<Cmd>(i);
+            if (QWidget *w = findChild<QWidget *>(cmdName(cmd)))
+                w->setEnabled(session.commands.enabled(cmd));
+        }
+        screen->refresh();
+        panel->refresh();
+    }
+
+    template <typename T = QWidget> T *get(const char *name) const
+    {
+        T *w = findChild<T *>(QLatin1String(name));
+        if (!w)
+            qWarning("no control %s", name);
+        return w;
+    }
+
+    void import(const QString &path)
+    {
+        QVERIFY(ImportCommand::apply(session, DatalogReader::readFile(path)));
+        sync();
+    }
+
+    void type(const char *field, const QString &keys)
+    {
+        auto *edit = get<QLineEdit>(field);
+        edit->clear();
+        QTest::keyClicks(edit, keys);
+    }
+
+    void selectRun(const QString &run)
+    {
+        auto *list = get<QListWidget>("lstarquivos");
+        const QList<QListWidgetItem *> items = list->findItems(run, Qt::MatchExactly);
+        QVERIFY2(!items.isEmpty(), qPrintable(run));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(items.first()).center());
+        QCOMPARE(session.lstarquivosSel, list->row(items.first()));
+    }
+
+    void click(const char *button)
+    {
+        auto *b = get<QPushButton>(button);
+        QVERIFY2(b->isEnabled(), button);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    // Which lamp of each wheel is visible: 'Y', 'G', 'R', '-' for none, '*' for several.
+    QString lamps() const
+    {
+        QString out;
+        for (const auto &wheel : kLamps) {
+            QString lit;
+            for (int c = 0; c < 3; ++c) {
+                if (get(wheel[c])->isVisible())
+                    lit += QLatin1Char("YGR"[c]);
+            }
+            out += lit.isEmpty()     ? QStringLiteral("-")
+                   : lit.size() == 1 ? lit
+                                     : QStringLiteral("*");
+        }
+        return out;
+    }
+
+    QString slips() const
+    {
+        QStringList out;
+        for (const char *box : kSlipBoxes)
+            out << get<QLineEdit>(box)->text();
+        return out.join(QLatin1Char(' '));
+    }
+
+    Session session;
+    AnalysisScreen *screen = nullptr;
+    ResultsPanel *panel = nullptr;
+};
+
+// Closes every message box the moment it is shown and keeps what it said.
+class BoxCloser : public QObject
+{
+public:
+    struct Box {
+        QString text;
+        QString title;
+        QMessageBox::Icon icon;
+        int buttons;
+    };
+
+    void start()
+    {
+        m_active = true;
+        QTimer::singleShot(0, this, [this] { poll(); });
+    }
+    void stop() { m_active = false; }
+
+    QList<Box> boxes;
+
+private:
+    void poll()
+    {
+        if (!m_active)
+            return;
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            boxes << Box{box->text(), box->windowTitle(), box->icon(), int(box->buttons().size())};
+            if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else
+                box->reject();
+        }
+        QTimer::singleShot(5, this, [this] { poll(); });
+    }
+
+    bool m_active = false;
+};
+
+QString dataFile(const char *name)
+{
+    return QStringLiteral(TARVEK_TEST_DATA "/analysis_gui/") + QLatin1String(name);
+}
+
+struct FileRun {
+    int records = 0;
+    double speedSum = 0;
+};
+
+// Straight from the datalogger text, to check the panel against the file and not against
+// the code that filled it.
+FileRun readRun(const QString &path, int run)
+{
+    FileRun out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return out;
+    while (!file.atEnd()) {
+        const QList<QByteArray> f = file.readLine().trimmed().split(',');
+        if (f.size() == 11 && f.at(10).toInt() == run) {
+            ++out.records;
+            out.speedSum += f.at(5).toDouble();
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class TestAnalysisScreens : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void designedState();
+    void messages_data();
+    void messages();
+    void analyseExample();
+    void browsingReplacesLamps();
+    void wheelArea_data();
+    void wheelArea();
+    void fitsTheDesign();
+};
+
+void TestAnalysisScreens::initTestCase()
+{
+    QLocale::setDefault(kBrazil);
+}
+
+void TestAnalysisScreens::designedState()
+{
+    Window w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    QCOMPARE(w.screen->objectName(), QStringLiteral("Frame1"));
+    QCOMPARE(w.panel->objectName(), QStringLiteral("frametrator"));
+    QCOMPARE(w.get<CaptionBox>("grpleitura")->caption(), QStringLiteral("Leitura de dados"));
+    QCOMPARE(w.get<CaptionBox>("grpresultados")->caption(), QStringLiteral("Resultados"));
+
+    // Each field under its label, top to bottom in the order of the checks.
+    const char *const captions[] = {"Perimetro do rodado dianteiro (m)",
+                                    "Perimetro do rodado traseiro (m)",
+                                    "Comprimento da parcela experimental (m)",
+                                    "Largura de trabalho da máquina/implemento (m)",
+                                    "Eficiencia de campo (%)",
+                                    "Frequência de aquisição de dados"};
+    int previousBottom = -1;
+    for (int i = 0; i < 6; ++i) {
+        auto *field = w.get<QLineEdit>(kFields[i]);
+        QLabel *label = nullptr;
+        for (QLabel *l : w.screen->findChildren<QLabel *>())
+            if (l->buddy() == field)
+                label = l;
+        QVERIFY2(label, kFields[i]);
+        QCOMPARE(label->text(), QString::fromUtf8(captions[i]));
+        const QRect lr(label->mapTo(&w, QPoint()), label->size());
+        const QRect fr(field->mapTo(&w, QPoint()), field->size());
+        QVERIFY2(lr.bottom() < fr.top() && lr.left() == fr.left(), kFields[i]);
+        QVERIFY2(lr.top() > previousBottom, kFields[i]);
+        previousBottom = fr.bottom();
+        QCOMPARE(field->text(), i == 5 ? QStringLiteral("5") : QString());
+        QVERIFY(!field->isReadOnly());
+    }
+    auto *list = w.get<QListWidget>("lstarquivos");
+    QCOMPARE(list->count(), 0);
+    QCOMPARE(w.get<QLabel>("lblensaios")->text(), QStringLiteral("ENSAIOS"));
+    auto *analyse = w.get<QPushButton>("cmbcalcular");
+    QCOMPARE(analyse->text(), QStringLiteral("ANALISAR"));
+    QCOMPARE(analyse->toolTip(), QStringLiteral("Analisa o ensaio selecionado (F5)."));
+    QVERIFY(!analyse->isEnabled());
+
+    QCOMPARE(w.get<QLabel>("lbltitensaio")->text(), QStringLiteral("     Ensaio"));
+    QVERIFY(!w.get("cmbvoltar")->isEnabled());
+    QVERIFY(!w.get("cmbavancar")->isEnabled());
+    auto *flag = w.get<QLineEdit>("txtflag");
+    QVERIFY(flag->isReadOnly());
+    QCOMPARE(flag->text(), QString());
+    QVERIFY(flag->alignment() & Qt::AlignHCenter);
+    for (const char *name : kPanelTexts) {
+        QCOMPARE(textOf(w.get(name)), QString());
+        QCOMPARE(w.get(name)->toolTip(), QString());
+    }
+    for (const char *name : {"txttempo", "txtcons", "txtdrtd", "txtdrte", "txtdrdd", "txtdrde"})
+        QVERIFY2(w.get<QLineEdit>(name)->isReadOnly(), name);
+    QCOMPARE(w.lamps(), QStringLiteral("----"));
+    QCOMPARE(w.slips(), QStringLiteral("   "));
+    QVERIFY(!w.get("lstboxflags")->isVisible());
+    QVERIFY(w.get("Image1")->isVisible());
+    QVERIFY(qobject_cast<SvgPicture *>(w.get("Image1"))->isLoaded());
+
+    // The captions of the slip boxes sit right above their box; the rear-left one has its
+    // trailing blank.
+    const std::array<QString, 4> slipCaptions = {"Patinagem (%)", "Patinagem (%) ", "Patinagem (%)",
+                                                 "Patinagem (%)"};
+    for (size_t i = 0; i < 4; ++i) {
+        QWidget *box = w.get(kSlipBoxes[i]);
+        QLabel *above = nullptr;
+        for (QLabel *l : box->parentWidget()->findChildren<QLabel *>()) {
+            if (l->geometry().bottom() < box->geometry().top() &&
+                l->geometry().left() == box->geometry().left() &&
+                (!above || l->geometry().bottom() > above->geometry().bottom()))
+                above = l;
+        }
+        QVERIFY2(above, kSlipBoxes[i]);
+        QCOMPARE(above->text(), slipCaptions[i]);
+    }
+    for (const auto &[name, caption] :
+         {std::pair{"lbltitforca", "Força na barra de tração (kgf)"},
+          std::pair{"lbltitpot", "Potência na barra de tração (kW)"},
+          std::pair{"lblminima", "Mínima"}, std::pair{"lblmedia", "Média"},
+          std::pair{"lblmaxima", "Máxima"}, std::pair{"lbltittempo", "Tempo de ensaio (s)"},
+          std::pair{"lbltitcons", "Consumo médio de combustível(L/h)"}})
+        QCOMPARE(w.get<QLabel>(name)->text(), QString::fromUtf8(caption));
+}
+
+void TestAnalysisScreens::messages_data()
+{
+    QTest::addColumn<QStringList>("fields"); // the six texts
+    QTest::addColumn<bool>("selectRun");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+
+    const QStringList all = {"2,5", "3", "50", "2,5", "80", "5"};
+    auto without = [&](int from) {
+        QStringList f = all;
+        for (int i = from; i < 6; ++i)
+            f[i].clear();
+        return f;
+    };
+    QTest::newRow("1 everything empty, no run") << QStringList{"", "", "", "", "", ""} << false
+                                                << "Informe o perímetro dos rodados dianteiros"
+                                                << "txtraiord";
+    QTest::newRow("2 rear perimeter")
+        << without(1) << true << "Informe o perímetro dos rodados traseiros"
+        << "txtraiort";
+    QTest::newRow("3 plot length")
+        << without(2) << true << "Informe o comprimento da parcela experimental"
+        << "txtdt";
+    QTest::newRow("4 working width")
+        << without(3) << true << "Informe a largura de trabalho do implemento/máquina"
+        << "txtlargtrab";
+    QTest::newRow("5 efficiency") << without(4) << true
+                                  << "Informe a eficiência de campo da operação"
+                                  << "txteficiencia";
+    QTest::newRow("6 frequency")
+        << without(5) << true << "Informe a frequência de trabalho do sistema de aquisição de dados"
+        << "txtfreq";
+    QTest::newRow("7 no run selected") << all << false << "Selecione um ensaio para analisar"
+                                       << "lstarquivos";
+    QTest::newRow("7 lone minus and comma are not empty")
+        << QStringList{"-", ",", "-", ",", "-", ","} << false << "Selecione um ensaio para analisar"
+        << "lstarquivos";
+}
+
+void TestAnalysisScreens::messages()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(bool, selectRun);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+
+    Window w;
+    w.import(QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    for (int i = 0; i < 6; ++i)
+        w.type(kFields[i], fields.at(i));
+    if (selectRun)
+        w.selectRun(QStringLiteral("2"));
+    // Somewhere else than the control the message sends the user to.
+    w.get("cmbcalcular")->setFocus();
+    const QStringList runsBefore = w.session.lstarquivos;
+
+    BoxCloser closer;
+    closer.start();
+    w.click("cmbcalcular");
+    closer.stop();
+
+    QCOMPARE(closer.boxes.size(), 1);
+    QCOMPARE(closer.boxes.first().text, message);
+    QCOMPARE(closer.boxes.first().title, QStringLiteral("TARVEK"));
+    QCOMPARE(closer.boxes.first().icon, QMessageBox::Information);
+    QCOMPARE(closer.boxes.first().buttons, 1);
+    // The window manager gives the activation back to the window once the box is gone.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+
+    // Nothing moved, nothing shown; the typed values and the selection stay.
+    QCOMPARE(w.session.posicao, qint16(0));
+    QCOMPARE(w.session.lstarquivos, runsBefore);
+    QVERIFY(w.session.lstboxflags.isEmpty());
+    QVERIFY(!w.session.panel);
+    QCOMPARE(w.get<QListWidget>("lstarquivos")->count(), runsBefore.size());
+    QCOMPARE(w.session.lstarquivosSel, selectRun ? 1 : -1);
+    const QList<QListWidgetItem *> selected = w.get<QListWidget>("lstarquivos")->selectedItems();
+    QCOMPARE(selected.isEmpty() ? QString() : selected.first()->text(),
+             selectRun ? QStringLiteral("2") : QString());
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(w.get<QLineEdit>(kFields[i])->text(), fields.at(i));
+    QCOMPARE(w.get<QLineEdit>("txtflag")->text(), QString());
+    QCOMPARE(w.lamps(), QStringLiteral("----"));
+}
+
+void TestAnalysisScreens::analyseExample()
+{
+    const QString path = QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat");
+    Window w;
+    w.import(path);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.get<QListWidget>("lstarquivos")->count(), 4);
+
+    w.type("txtraiord", "3.05"); // the period is dropped by the filter: 305 m
+    QCOMPARE(w.get<QLineEdit>("txtraiord")->text(), QStringLiteral("305"));
+    w.type("txtraiord", "3,05");
+    w.type("txtraiort", "3,85");
+    w.type("txtdt", "50");
+    w.type("txtlargtrab", "2,5");
+    w.type("txteficiencia", "80");
+    w.selectRun(QStringLiteral("1"));
+
+    BoxCloser closer;
+    closer.start();
+    w.click("cmbcalcular");
+    closer.stop();
+    QVERIFY(closer.boxes.isEmpty());
+
+    QCOMPARE(w.get<QLineEdit>("txtflag")->text(), QStringLiteral("1"));
+    auto *list = w.get<QListWidget>("lstarquivos");
+    QCOMPARE(list->count(), 3);
+    QVERIFY(list->findItems(QStringLiteral("1"), Qt::MatchExactly).isEmpty());
+    QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(w.session.lstarquivosSel, -1);
+
+    // Against the file itself: the records of run 1 at 5 per second, and their mean speed.
+    const FileRun run1 = readRun(path, 1);
+    QCOMPARE(run1.records, 179);
+    QCOMPARE(w.get<QLineEdit>("txttempo")->text(), QStringLiteral("35,8"));
+    QCOMPARE(w.get<QLabel>("velmedia")->text(),
+             kBrazil.toString(run1.speedSum / run1.records * 3.6, 'f', 2));
+
+    // Every text the analysis produced is on show, under the control it belongs to.
+    QVERIFY(w.session.panel);
+    const PanelTexts &p = *w.session.panel;
+    const QString expected[] = {p.txttempo, p.lblcapop,    p.lblritmo,  p.lblvelmin,   p.velmedia,
+                                p.lblvel,   p.lblconsarea, p.txtcons,   p.lblforcamin, p.forcamedia,
+                                p.lblforca, p.lblpotmin,   p.lblpotmed, p.lblpotmax};
+    for (size_t i = 0; i < std::size(kPanelTexts); ++i) {
+        QVERIFY2(!expected[i].isEmpty(), kPanelTexts[i]);
+        QCOMPARE(textOf(w.get(kPanelTexts[i])), expected[i]);
+    }
+    QCOMPARE(w.get("lblpotmin")->toolTip(), p.lblpotminTip);
+    QCOMPARE(w.get("lblpotmed")->toolTip(), p.lblpotmedTip);
+    QCOMPARE(w.get("lblpotmax")->toolTip(), p.lblpotmaxTip);
+    QVERIFY(w.get("lblpotmed")->toolTip().endsWith(QStringLiteral(" cv")));
+    for (size_t i = 0; i < 4; ++i)
+        QCOMPARE(w.get<QLineEdit>(kSlipBoxes[i])->text(), p.slip[i]);
+    // Rear wheels 797 counts at 3,85 m on a 50 m plot: 2,23 %, yellow; the fronts travel
+    // 987 counts at 3,05 m: 0,34 %, yellow as well.
+    QCOMPARE(w.slips(), QStringLiteral("2,23 2,23 0,34 0,34"));
+    QCOMPARE(w.lamps(), QStringLiteral("YYYY"));
+
+    // One run analysed: no browsing yet; the second enables back.
+    QVERIFY(!w.get("cmbvoltar")->isEnabled());
+    w.selectRun(QStringLiteral("3"));
+    closer.start();
+    w.click("cmbcalcular");
+    closer.stop();
+    QVERIFY(closer.boxes.isEmpty());
+    QCOMPARE(w.get<QLineEdit>("txtflag")->text(), QStringLiteral("3"));
+    QCOMPARE(w.get<QLineEdit>("txttempo")->text(), QStringLiteral("41,6"));
+    QVERIFY(w.get("cmbvoltar")->isEnabled());
+    QVERIFY(!w.get("cmbavancar")->isEnabled());
+    QCOMPARE(list->count(), 2);
+}
+
+void TestAnalysisScreens::browsingReplacesLamps()
+{
+    Window w;
+    w.import(dataFile("duas-corridas.dat"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.type("txtraiord", "2");
+    w.type("txtraiort", "4");
+    w.type("txtdt", "50");
+    w.type("txtlargtrab", "3");
+    w.type("txteficiencia", "80");
+
+    w.selectRun(QStringLiteral("1"));
+    w.click("cmbcalcular");
+    QCOMPARE(w.slips(), QStringLiteral("16,67 7,41 3,85 16,67"));
+    QCOMPARE(w.lamps(), QStringLiteral("RGYR"));
+
+    w.selectRun(QStringLiteral("2"));
+    w.click("cmbcalcular");
+    QCOMPARE(w.get<QLineEdit>("txtflag")->text(), QStringLiteral("2"));
+    QCOMPARE(w.slips(), QStringLiteral("3,85 N/A 3,85 11,76"));
+    QCOMPARE(w.lamps(), QStringLiteral("Y-YG"));
+
+    auto *flags = w.get<QListWidget>("lstboxflags");
+    QCOMPARE(flags->count(), 2);
+    QCOMPARE(flags->item(0)->text(), QStringLiteral("1"));
+    QCOMPARE(flags->item(1)->text(), QStringLiteral("2"));
+    QCOMPARE(flags->currentRow(), -1);
+
+    w.click("cmbvoltar");
+    QCOMPARE(w.get<QLineEdit>("txtflag")->text(), QStringLiteral("1"));
+    QCOMPARE(w.slips(), QStringLiteral("16,67 7,41 3,85 16,67"));
+    QCOMPARE(w.lamps(), QStringLiteral("RGYR"));
+    QCOMPARE(flags->currentRow(), 0);
+    QVERIFY(w.get("cmbavancar")->isEnabled());
+
+    w.click("cmbavancar");
+    QCOMPARE(w.get<QLineEdit>("txtflag")->text(), QStringLiteral("2"));
+    QCOMPARE(w.slips(), QStringLiteral("3,85 N/A 3,85 11,76"));
+    QCOMPARE(w.lamps(), QStringLiteral("Y-YG"));
+    QCOMPARE(flags->currentRow(), 1);
+    QVERIFY(!flags->isVisible());
+
+    // Forward at the end shows the same run again and disables itself.
+    w.click("cmbavancar");
+    QCOMPARE(w.get<QLineEdit>("txtflag")->text(), QStringLiteral("2"));
+    QCOMPARE(w.lamps(), QStringLiteral("Y-YG"));
+    QVERIFY(!w.get("cmbavancar")->isEnabled());
+
+    // "Novo" empties the panel: no lamp of the last run survives.
+    w.session.novo();
+    w.sync();
+    QCOMPARE(w.lamps(), QStringLiteral("----"));
+    QCOMPARE(w.slips(), QStringLiteral("   "));
+    QCOMPARE(w.get<QLineEdit>("txtflag")->text(), QString());
+    QCOMPARE(flags->count(), 0);
+}
+
+void TestAnalysisScreens::wheelArea_data()
+{
+    QTest::addColumn<qreal>("fontScale");
+    QTest::newRow("system font") << 1.0;
+    QTest::newRow("large font") << 1.75;
+}
+
+void TestAnalysisScreens::wheelArea()
+{
+    QFETCH(qreal, fontScale);
+    Window w;
+    QFont font = w.font();
+    font.setPointSizeF(font.pointSizeF() * fontScale);
+    w.setFont(font);
+    // Offscreen windows are kept within a small screen unless sized explicitly.
+    w.resize(w.minimumSizeHint().expandedTo(QSize(417 + 545, 657)));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    // Light every lamp to see where each lies.
+    for (const auto &wheel : kLamps)
+        for (const char *lamp : wheel)
+            w.get(lamp)->show();
+
+    QWidget *frame = w.get("Frame2");
+    QWidget *chassis = w.get("Image1");
+    QCOMPARE(chassis->size(), QSize(204, 278));
+    const QRect picture = chassis->geometry();
+    QVERIFY2(frame->rect().contains(picture),
+             qPrintable(QStringLiteral("frame %1 x %2, picture at %3, %4")
+                            .arg(frame->width())
+                            .arg(frame->height())
+                            .arg(picture.x())
+                            .arg(picture.y()) +
+                        QStringLiteral(" window %1 x %2 min %3 x %4")
+                            .arg(w.width())
+                            .arg(w.height())
+                            .arg(w.minimumSizeHint().width())
+                            .arg(w.minimumSizeHint().height()) +
+                        QStringLiteral(" frame min %1").arg(frame->minimumSizeHint().height())));
+    const LampPositions::Rects wheels = LampPositions::load();
+    for (size_t i = 0; i < 4; ++i) {
+        const QRect wheel = wheels[i].translated(picture.topLeft());
+        for (const char *name : kLamps[i]) {
+            QWidget *lamp = w.get(name);
+            QCOMPARE(lamp->parentWidget(), frame);
+            QCOMPARE(lamp->geometry().topLeft(), wheel.topLeft());
+            // The lamp covers its wheel and stays on the picture.
+            QVERIFY2(qAbs(lamp->width() - wheel.width()) <= 1, name);
+            QVERIFY2(qAbs(lamp->height() - wheel.height()) <= 1, name);
+            QVERIFY2(picture.contains(lamp->geometry()), name);
+            QVERIFY2(qobject_cast<SvgPicture *>(lamp)->isLoaded(), name);
+        }
+        // The slip box beside the wheel, on its side, level with it, wholly shown.
+        QWidget *box = w.get(kSlipBoxes[i]);
+        const bool right = i == 0 || i == 2;
+        if (right)
+            QVERIFY2(box->geometry().left() > picture.right(), kSlipBoxes[i]);
+        else
+            QVERIFY2(box->geometry().right() < picture.left(), kSlipBoxes[i]);
+        const int centre = box->geometry().center().y();
+        QVERIFY2(centre >= wheel.top() && centre <= wheel.bottom(), kSlipBoxes[i]);
+        QVERIFY2(frame->rect().contains(box->geometry()), kSlipBoxes[i]);
+        QVERIFY2(box->height() >= box->sizeHint().height(), kSlipBoxes[i]);
+        QVERIFY2(box->width() >= box->fontMetrics().horizontalAdvance(QStringLiteral("-100,00")),
+                 kSlipBoxes[i]);
+    }
+    // The picture lies under its lamps (children stack in list order, the last on top).
+    const QObjectList stack = frame->children();
+    for (const auto &wheel : kLamps)
+        for (const char *lamp : wheel)
+            QVERIFY2(stack.indexOf(w.get(lamp)) > stack.indexOf(chassis), lamp);
+
+    // No value control is squeezed below its text height, at any font.
+    for (const char *name : kPanelTexts) {
+        QWidget *v = w.get(name);
+        QVERIFY2(v->height() >= v->fontMetrics().height(), name);
+        QVERIFY2(v->width() >= v->fontMetrics().horizontalAdvance(QStringLiteral("12.345,67")),
+                 name);
+    }
+}
+
+void TestAnalysisScreens::fitsTheDesign()
+{
+    Session session;
+    AnalysisScreen screen(session);
+    ResultsPanel panel(session);
+    // The window gives each its rectangle of the design; the content must fit in it.
+    QVERIFY2(screen.minimumSizeHint().width() <= 417 && screen.minimumSizeHint().height() <= 657,
+             qPrintable(QStringLiteral("%1 x %2")
+                            .arg(screen.minimumSizeHint().width())
+                            .arg(screen.minimumSizeHint().height())));
+    QVERIFY2(panel.minimumSizeHint().width() <= 545 && panel.minimumSizeHint().height() <= 657,
+             qPrintable(QStringLiteral("%1 x %2")
+                            .arg(panel.minimumSizeHint().width())
+                            .arg(panel.minimumSizeHint().height())));
+}
+
+QTEST_MAIN(TestAnalysisScreens)
+#include "tst_analysisscreens.moc"
