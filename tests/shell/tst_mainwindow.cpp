@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolButton>
@@ -116,6 +117,13 @@ bool showActive(QWidget *w)
     return QTest::qWaitForWindowActive(w);
 }
 
+// In the middle of its screen, give or take a window frame.
+bool isCentred(QWidget *w)
+{
+    const QPoint offset = w->frameGeometry().center() - w->screen()->availableGeometry().center();
+    return offset.manhattanLength() <= 40;
+}
+
 void putFile(const QString &path)
 {
     QFile f(path);
@@ -157,6 +165,9 @@ private slots:
     void resultsPanelAlwaysShown();
     void processShortcutOnlyOnItsScreen_data();
     void processShortcutOnlyOnItsScreen();
+
+    void processEntryRunsItsButton_data();
+    void processEntryRunsItsButton();
 
     void import_data();
     void import();
@@ -210,6 +221,7 @@ void TestMainWindow::window()
     // The client area as designed, whatever the status bar and menu bar take.
     QVERIFY(w.centralWidget()->width() >= 961);
     QVERIFY(w.centralWidget()->height() >= 684);
+    QVERIFY(isCentred(&w));
     // Not resizable: the only way every window manager leaves out maximising.
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QVERIFY(w.statusBar()->currentMessage().isEmpty());
@@ -528,6 +540,63 @@ void TestMainWindow::processShortcutOnlyOnItsScreen()
     w.refreshAll();
     press(&w, entry->shortcut());
     QCOMPARE(triggered.count(), 1);
+}
+
+void TestMainWindow::processEntryRunsItsButton_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("screen");
+    QTest::newRow("F5 = ANALISAR") << "cmbcalcularm"
+                                   << "cmbcalcular" << static_cast<int>(ScreenCommand::Analisar);
+    QTest::newRow("F6 = INCLUIR of the report")
+        << "cmbinserirm"
+        << "cmbokdados" << static_cast<int>(ScreenCommand::GerarRelatorio);
+    QTest::newRow("F7 = INCLUIR of the chart")
+        << "cmbincluirarqgraficom"
+        << "cmbincluirarqgrafico" << static_cast<int>(ScreenCommand::Graficos);
+}
+
+// The menu entry and the screen's button run the same operation: with nothing typed or
+// chosen, both end in the same message and leave the session alike.
+void TestMainWindow::processEntryRunsItsButton()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, button);
+    QFETCH(int, screen);
+
+    struct Outcome {
+        QStringList messages;
+        QByteArray session;
+    };
+    auto runOnce = [&](bool viaEntry) {
+        Session session;
+        MainWindow w(session);
+        w.setImportFileChooser([](QWidget *) { return example(); });
+        w.findChild<QToolButton *>(QStringLiteral("cmbimportar"))->click();
+        session.commands.applyScreenCommand(static_cast<ScreenCommand>(screen), false);
+        w.refreshAll();
+        MessageCatcher catcher;
+        if (viaEntry) {
+            w.findChild<QAction *>(entry)->trigger();
+        } else if (auto *b = w.findChild<QAbstractButton *>(button)) {
+            b->setEnabled(true);
+            b->click();
+        }
+        QByteArray state = tableDump(session);
+        for (const QStringList *list :
+             {&session.lstarquivos, &session.lstboxflags, &session.comboarq,
+              &session.comboarqgraficos, &session.lstrelatorio, &session.lstboxgraficos})
+            state += list->join(QLatin1Char(',')).toUtf8() + '\n';
+        state += QByteArray::number(session.posicao) + QByteArray::number(session.flags) +
+                 QByteArray::number(session.graficos);
+        return Outcome{catcher.texts(), state};
+    };
+    const Outcome byEntry = runOnce(true);
+    const Outcome byButton = runOnce(false);
+    QVERIFY2(!byEntry.messages.isEmpty(), "the entry did nothing");
+    QCOMPARE(byEntry.messages, byButton.messages);
+    QVERIFY(byEntry.session == byButton.session);
 }
 
 void TestMainWindow::import_data()
@@ -875,6 +944,7 @@ void TestMainWindow::credits()
     QVERIFY(!(c->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(c->windowFlags() & Qt::WindowMinimizeButtonHint));
     QCOMPARE(c->size(), QSize(667, 503));
+    QVERIFY(isCentred(c));
     QWidget *picture = c->findChild<QWidget *>(QStringLiteral("Image1"));
     QVERIFY(picture);
     QCOMPARE(picture->geometry(), c->rect());

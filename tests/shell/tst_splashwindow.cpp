@@ -2,6 +2,7 @@
 #include "shell/splashwindow.h"
 #include "shell/windowkeeper.h"
 
+#include <QScreen>
 #include <QtTest>
 
 class TestSplashWindow : public QObject
@@ -57,6 +58,7 @@ void TestSplashWindow::ticksOnceThenMainWindow()
     QSignalSpy finished(&splash, &SplashWindow::finished);
     splash.show();
     QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    QCOMPARE(splash.geometry().center(), splash.screen()->availableGeometry().center());
 
     // The splash ticks inside the program's own loop; the program must go on after it.
     QVERIFY(!programEnds([] {}, 1000));
