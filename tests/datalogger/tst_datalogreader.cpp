@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <cmath>
 #include <random>
 
 using ResultCompare::skippedLineNumbers;
@@ -158,6 +159,8 @@ private slots:
     void skippedLines();
     void numberForms_data();
     void numberForms();
+    void derivedBeyondRange_data();
+    void derivedBeyondRange();
     void longLines_data();
     void longLines();
     void everySplitPosition_data();
@@ -408,6 +411,9 @@ void TestDatalogReader::numberForms_data()
     QTest::newRow("empty") << QByteArray("") << false << 0.0;
     QTest::newRow("carriage return inside") << QByteArray("15\r") << false << 0.0;
     QTest::newRow("NUL byte") << QByteArray("15\0", 3) << false << 0.0;
+    QTest::newRow("below the double range") << QByteArray("1e-400") << false << 0.0;
+    QTest::newRow("subnormal") << QByteArray("1e-320") << true << 1e-320;
+    QTest::newRow("large exponent") << QByteArray("1e300") << true << 1e300;
 }
 
 void TestDatalogReader::numberForms()
@@ -422,6 +428,34 @@ void TestDatalogReader::numberForms()
     if (accepted) {
         QCOMPARE(run(result, 9).somaforca, value + value);
         QCOMPARE(run(result, 9).forcamin, value);
+    }
+}
+
+void TestDatalogReader::derivedBeyondRange_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("accepted");
+    // A speed or power past the double range would turn the run's sums and extremes into
+    // inf or nan, and a nan minimum would depend on where the file was split.
+    QTest::newRow("speed x 3.6 overflows, power 0 x inf") << record(0, 1e308, 4) << false;
+    QTest::newRow("power overflows") << record(1e300, 1e10, 4) << false;
+    QTest::newRow("large but finite") << record(1e300, 1, 4) << true;
+    QTest::newRow("largest speed") << record(1, 4e307, 4) << true;
+}
+
+void TestDatalogReader::derivedBeyondRange()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, accepted);
+    const QByteArray data = record(100, 1, 4) + line + record(50, 1, 4);
+    for (qint64 chunk : {qint64(0), qint64(5), qint64(40)}) {
+        const ImportResult result = chunk ? readSplit(data, 3, chunk) : read(data);
+        QCOMPARE(result.records, accepted ? qint64(3) : qint64(2));
+        QCOMPARE(skippedLineNumbers(result), accepted ? QList<qint64>{} : QList<qint64>{2});
+        const RunAccumulators &a = run(result, 4);
+        QVERIFY(std::isfinite(a.potmin) && std::isfinite(a.potmax) && std::isfinite(a.somapot));
+        if (!accepted)
+            QCOMPARE(a.potmin, 50 * 3.6 / 366.97);
     }
 }
 

@@ -190,6 +190,13 @@ void compareRuns(const std::vector<RunAccumulators> &expected,
     for (size_t r = 0; r < expected.size(); ++r) {
         const RunAccumulators &e = expected[r];
         const RunAccumulators &a = actual[r];
+        if (e.nmostras == 0 && a.nmostras == 0) {
+            static const RunAccumulators untouched;
+            if (std::memcmp(&a, &untouched, sizeof a) != 0 ||
+                std::memcmp(&e, &untouched, sizeof e) != 0)
+                fail("a run without records holds something", int(r));
+            continue;
+        }
         if (!same(e.nmostras, a.nmostras) || !same(e.ultimacol1, a.ultimacol1) ||
             !same(e.forcamin, a.forcamin) || !same(e.forcamax, a.forcamax) ||
             !same(e.velmin, a.velmin) || !same(e.velmax, a.velmax) || !same(e.potmin, a.potmin) ||
