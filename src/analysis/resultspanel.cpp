@@ -7,6 +7,7 @@
 #include "analysis/session.h"
 #include "ui_resultspanel.h"
 
+#include <QEvent>
 #include <QIcon>
 #include <QLayout>
 
@@ -32,6 +33,7 @@ ResultsPanel::ResultsPanel(Session &session, QWidget *parent)
 
     m_ui->cmbvoltar->setIcon(QIcon(QStringLiteral(":/icons/voltar.svg")));
     m_ui->cmbavancar->setIcon(QIcon(QStringLiteral(":/icons/avancar.svg")));
+    sizeIcons();
     connect(m_ui->cmbvoltar, &QPushButton::clicked, this, &ResultsPanel::back);
     connect(m_ui->cmbavancar, &QPushButton::clicked, this, &ResultsPanel::forward);
 
@@ -68,6 +70,21 @@ QSize ResultsPanel::minimumSizeHint() const
     if (layout() && layout()->hasHeightForWidth())
         size.setHeight(std::max(size.height(), layout()->totalHeightForWidth(size.width())));
     return size;
+}
+
+void ResultsPanel::changeEvent(QEvent *event)
+{
+    SessionScreen::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        sizeIcons();
+}
+
+void ResultsPanel::sizeIcons()
+{
+    // The arrows grow with the text beside them.
+    const int side = std::max(24, fontMetrics().height() * 3 / 2);
+    m_ui->cmbvoltar->setIconSize(QSize(side, side));
+    m_ui->cmbavancar->setIconSize(QSize(side, side));
 }
 
 void ResultsPanel::refresh()

@@ -29,7 +29,11 @@ public slots:
     void back();
     void forward();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void sizeIcons();
     void showTexts(const PanelTexts &texts);
 
     std::unique_ptr<Ui::ResultsPanel> m_ui;
