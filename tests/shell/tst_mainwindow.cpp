@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolButton>
@@ -156,6 +157,7 @@ private slots:
     void toolbar_data();
     void toolbar();
     void everyShellCommandHasOneCarrier();
+    void noShortcutIsClaimedTwice();
     void startUpStateApplied();
     void windowLoadResetsAtivabotao();
     void layoutHoldsWithLargeFont();
@@ -368,6 +370,32 @@ void TestMainWindow::everyShellCommandHasOneCarrier()
             QVERIFY2(qobject_cast<QToolButton *>(found.first()), qPrintable(cmdName(cmd)));
         else
             QVERIFY2(qobject_cast<QAction *>(found.first()), qPrintable(cmdName(cmd)));
+    }
+}
+
+// Two owners of one key cancel each other out: neither runs.
+void TestMainWindow::noShortcutIsClaimedTwice()
+{
+    Session session;
+    MainWindow w(session);
+    QMultiMap<QString, QString> owners;
+    for (QAction *a : w.findChildren<QAction *>()) {
+        for (const QKeySequence &k : a->shortcuts())
+            owners.insert(k.toString(), a->objectName());
+    }
+    for (QShortcut *s : w.findChildren<QShortcut *>()) {
+        for (const QKeySequence &k : s->keys())
+            owners.insert(k.toString(), s->objectName());
+    }
+    for (QAbstractButton *b : w.findChildren<QAbstractButton *>()) {
+        if (!b->shortcut().isEmpty())
+            owners.insert(b->shortcut().toString(), b->objectName());
+    }
+    QVERIFY(owners.contains(QStringLiteral("F5")));
+    for (const QString &key : owners.uniqueKeys()) {
+        const QStringList names = owners.values(key);
+        QVERIFY2(names.size() == 1,
+                 qPrintable(key + QStringLiteral(": ") + names.join(QStringLiteral(", "))));
     }
 }
 
