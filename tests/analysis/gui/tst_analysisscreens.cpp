@@ -16,7 +16,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QTimer>
 #include <QtTest>
 
@@ -232,6 +234,7 @@ private slots:
     void wheelArea_data();
     void wheelArea();
     void fitsTheDesign();
+    void picturesAtDevicePixels();
 };
 
 void TestAnalysisScreens::initTestCase()
@@ -643,6 +646,46 @@ void TestAnalysisScreens::fitsTheDesign()
              qPrintable(QStringLiteral("%1 x %2")
                             .arg(panel.minimumSizeHint().width())
                             .arg(panel.minimumSizeHint().height())));
+}
+
+void TestAnalysisScreens::picturesAtDevicePixels()
+{
+    Window w;
+    w.resize(w.minimumSizeHint());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const qreal dpr = w.devicePixelRatioF();
+
+    // Drawn from the vector picture at the screen's own density, not a scaled-up bitmap:
+    // the grab matches the picture rendered straight at that many pixels.
+    for (const auto &[name, source] : {std::pair{"Image1", ":/chassis.svg"},
+                                       std::pair{"imgrtdvermelho", ":/lamps/rtd_vermelho.svg"}}) {
+        auto *picture = w.get<SvgPicture>(name);
+        picture->show();
+        const QImage shot = picture->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(shot.size(), picture->size() * dpr);
+
+        QImage direct(shot.size(), QImage::Format_ARGB32);
+        direct.fill(Qt::transparent);
+        {
+            QPainter painter(&direct);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QSvgRenderer(QString::fromLatin1(source)).render(&painter);
+        }
+        qint64 differing = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb a = shot.pixel(x, y);
+                const QRgb b = direct.pixel(x, y);
+                if (qAlpha(b) == 255 &&
+                    (qAbs(qRed(a) - qRed(b)) > 8 || qAbs(qGreen(a) - qGreen(b)) > 8 ||
+                     qAbs(qBlue(a) - qBlue(b)) > 8))
+                    ++differing;
+            }
+        }
+        QVERIFY2(differing * 200 < qint64(shot.width()) * shot.height(),
+                 qPrintable(QStringLiteral("%1: %2 pixels differ").arg(name).arg(differing)));
+    }
 }
 
 QTEST_MAIN(TestAnalysisScreens)
