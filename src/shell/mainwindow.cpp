@@ -140,7 +140,7 @@ void MainWindow::buildScreens()
 void MainWindow::connectCommands()
 {
     Ui::MainWindow &ui = *m_ui;
-    auto both = [this](QToolButton *button, QAction *action, auto slotObject, auto slot) {
+    auto both = [](QToolButton *button, QAction *action, auto slotObject, auto slot) {
         if (button)
             connect(button, &QToolButton::clicked, slotObject, slot);
         if (action)
