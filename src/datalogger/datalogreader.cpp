@@ -59,7 +59,9 @@ inline bool quickNumber(const char *&p, double &value)
     }
     if (count == 0 || count > 19 || mantissa > (std::uint64_t(1) << 53) || *s == 'e' || *s == 'E')
         return false;
-    const double magnitude = static_cast<double>(mantissa) / kPow10[decimals];
+    // Whole numbers need no division, and most fields are whole.
+    const double magnitude = decimals == 0 ? static_cast<double>(mantissa)
+                                           : static_cast<double>(mantissa) / kPow10[decimals];
     value = negative ? -magnitude : magnitude;
     p = s;
     return true;
@@ -222,6 +224,63 @@ void DatalogReader::feedLines(const char *data, std::size_t size)
     }
 }
 
+inline void DatalogReader::acceptRecord(const double (&f)[11])
+{
+    const double runValue = f[10];
+    const double force = f[3];
+    const double speed = 3.6 * f[5];
+    const double power = f[3] * (3.6 * f[5]) / kPowerDivisor;
+    // The run number must be whole. A speed or power beyond double range cannot be
+    // added up or compared: such a line is no more a record than one holding "inf".
+    // (Whole is judged by a cast where the value fits: floor() is a call on plain x86-64.)
+    const bool inRange = runValue >= 0 && runValue < TestTable::kRunCount;
+    const int run = inRange ? static_cast<int>(runValue) : 0;
+    const bool whole = inRange ? run == runValue : runValue == std::floor(runValue);
+    if (!whole || !std::isfinite(speed) || !std::isfinite(power)) {
+        noteSkipped();
+        return;
+    }
+    if (!inRange) {
+        ++m_result.outOfRange;
+        return;
+    }
+    RunAccumulators &a = m_result.runs[static_cast<size_t>(run)];
+    a.somaforca += force;
+    a.somavel += f[5];
+    a.somapulsosrde += f[6];
+    a.somapulsosrdd += f[7];
+    a.somapulsosrte += f[8];
+    a.somapulsosrtd += f[9];
+    a.nmostras += 1;
+    a.somacol1 += f[0];
+    a.somacomb += f[4];
+    a.somapot += power;
+    if (run != m_previousRun)
+        m_result.runList.push_back(static_cast<qint16>(run));
+    a.ultimacol1 = f[0];
+    m_previousRun = run;
+    if (a.forcamax < force)
+        a.forcamax = force;
+    if (a.velmax < speed)
+        a.velmax = speed;
+    if (a.potmax < power)
+        a.potmax = power;
+    if (a.nmostras == 1) {
+        a.velmin = speed;
+        a.forcamin = force;
+        a.potmin = power;
+        m_touched.push_back(run);
+    } else {
+        if (a.forcamin > force)
+            a.forcamin = force;
+        if (a.velmin > speed)
+            a.velmin = speed;
+        if (a.potmin > power)
+            a.potmin = power;
+    }
+    ++m_result.records;
+}
+
 void DatalogReader::processLines(const char *begin, const char *end)
 {
     double fields[11];
@@ -303,60 +362,6 @@ void DatalogReader::takeLine(const char *begin, const char *end)
         return;
     }
     acceptRecord(fields);
-}
-
-void DatalogReader::acceptRecord(const double (&f)[11])
-{
-    const double runValue = f[10];
-    const double force = f[3];
-    const double speed = 3.6 * f[5];
-    const double power = f[3] * (3.6 * f[5]) / kPowerDivisor;
-    // The run number must be whole. A speed or power beyond double range cannot be
-    // added up or compared: such a line is no more a record than one holding "inf".
-    if (runValue != std::floor(runValue) || !std::isfinite(speed) || !std::isfinite(power)) {
-        noteSkipped();
-        return;
-    }
-    if (!(runValue >= 0 && runValue < TestTable::kRunCount)) {
-        ++m_result.outOfRange;
-        return;
-    }
-    const int run = static_cast<int>(runValue);
-    RunAccumulators &a = m_result.runs[static_cast<size_t>(run)];
-    a.somaforca += force;
-    a.somavel += f[5];
-    a.somapulsosrde += f[6];
-    a.somapulsosrdd += f[7];
-    a.somapulsosrte += f[8];
-    a.somapulsosrtd += f[9];
-    a.nmostras += 1;
-    a.somacol1 += f[0];
-    a.somacomb += f[4];
-    a.somapot += power;
-    if (run != m_previousRun)
-        m_result.runList.push_back(static_cast<qint16>(run));
-    a.ultimacol1 = f[0];
-    m_previousRun = run;
-    if (a.forcamax < force)
-        a.forcamax = force;
-    if (a.velmax < speed)
-        a.velmax = speed;
-    if (a.potmax < power)
-        a.potmax = power;
-    if (a.nmostras == 1) {
-        a.velmin = speed;
-        a.forcamin = force;
-        a.potmin = power;
-        m_touched.push_back(run);
-    } else {
-        if (a.forcamin > force)
-            a.forcamin = force;
-        if (a.velmin > speed)
-            a.velmin = speed;
-        if (a.potmin > power)
-            a.potmin = power;
-    }
-    ++m_result.records;
 }
 
 ImportResult DatalogReader::readBytes(std::string_view data)
