@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace
@@ -89,7 +90,7 @@ bool readPiece(ChunkSource &source, qint64 begin, qint64 end, DatalogReader &rea
 qint64 ChunkedImport::defaultChunkBytes(qint64 size, int threads)
 {
     // Several pieces per thread even out uneven pieces; past a few MiB nothing is gained.
-    const qint64 share = size / (std::max(threads, 1) * 8);
+    const qint64 share = size / (std::max(threads, 1) * 16);
     return std::clamp<qint64>(share, 1 << 20, 16 << 20);
 }
 
@@ -104,7 +105,7 @@ ImportResult ChunkedImport::run(const OpenSource &open, qint64 size, int threads
     const qint64 tasks = (pieces + group - 1) / group;
     const int workers = static_cast<int>(std::clamp<qint64>(threads, 1, tasks));
     // Tasks done ahead of the merge wait here; the window bounds their memory.
-    const qint64 window = 4 * static_cast<qint64>(workers);
+    qint64 window = 4 * static_cast<qint64>(workers);
 
     std::mutex mutex;
     std::condition_variable workReady;
@@ -166,8 +167,18 @@ ImportResult ChunkedImport::run(const OpenSource &open, qint64 size, int threads
 
     std::vector<std::thread> pool;
     pool.reserve(static_cast<size_t>(workers));
-    for (int i = 0; i < workers; ++i)
-        pool.emplace_back(work);
+    try {
+        for (int i = 0; i < workers; ++i)
+            pool.emplace_back(work);
+    } catch (const std::system_error &) {
+        // Fewer threads than asked for still do all the work.
+    }
+    if (pool.empty()) {
+        // Not even one: everything on this thread, all pieces kept until the merge.
+        window = tasks;
+        ring.resize(static_cast<size_t>(tasks));
+        work();
+    }
     auto halt = [&]() {
         {
             std::lock_guard<std::mutex> lock(mutex);
