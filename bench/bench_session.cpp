@@ -158,52 +158,60 @@ void benchSize(int runs, int repetitions, const QLocale &locale, const QString &
     Session charted;
     Session s;
 
-    print("import (readBytes + apply)", runs, measure(
-                                                  repetitions, [&] { s = Session(); },
-                                                  [&] {
-                                                      ImportCommand::apply(
-                                                          s, DatalogReader::readBytes(bytes));
-                                                  }));
+    print("import (readBytes + apply)", runs,
+          measure(
+              repetitions, [&] { s = Session(); },
+              [&] { ImportCommand::apply(s, DatalogReader::readBytes(bytes)); }));
     imported = s;
     if (imported.lstarquivos.size() != runs)
         fail("the file did not give one list entry per run");
 
     print("analyse every run (F5 x n)", runs,
-          measure(repetitions, [&] { s = imported; }, [&] { analyseAll(s, locale); }));
+          measure(
+              repetitions, [&] { s = imported; }, [&] { analyseAll(s, locale); }));
     analysed = s;
 
     print("report: include every run (F6 x n)", runs,
-          measure(repetitions, [&] { s = analysed; }, [&] { includeAllInReport(s, locale); }));
+          measure(
+              repetitions, [&] { s = analysed; }, [&] { includeAllInReport(s, locale); }));
     reported = s;
-    print("report: generate (F11)", runs,
-          measure(repetitions, [&] { s = reported; },
-                  [&] { ReportEntries::generate(s, now, locale); }));
+    print(
+        "report: generate (F11)", runs,
+        measure(
+            repetitions, [&] { s = reported; }, [&] { ReportEntries::generate(s, now, locale); }));
     print("report: file content (Salvar)", runs,
-          measure(repetitions, [&] { s = reported; }, [&] {
-              ReportEntries::generate(s, now, locale);
-              if (ReportText::fileContent(s.txtcabecalho, s.txtrelatorio).isEmpty())
-                  fail("empty report file");
-          }));
+          measure(
+              repetitions, [&] { s = reported; },
+              [&] {
+                  ReportEntries::generate(s, now, locale);
+                  if (ReportText::fileContent(s.txtcabecalho, s.txtrelatorio).isEmpty())
+                      fail("empty report file");
+              }));
 
     print("chart: include every run (F7 x n)", runs,
-          measure(repetitions, [&] { s = analysed; }, [&] { includeAllInChart(s); }));
+          measure(
+              repetitions, [&] { s = analysed; }, [&] { includeAllInChart(s); }));
     charted = s;
     print("chart: plotter files, kind 1", runs,
-          measure(repetitions, [] {}, [&] { writeChart(charted, folder, 1); }));
+          measure(
+              repetitions, [] {}, [&] { writeChart(charted, folder, 1); }));
     print("chart: plotter files, kind 4", runs,
-          measure(repetitions, [] {}, [&] { writeChart(charted, folder, 4); }));
+          measure(
+              repetitions, [] {}, [&] { writeChart(charted, folder, 4); }));
 
     print("browse: back x n, then forward x n", runs,
-          measure(repetitions, [&] { s = analysed; }, [&] {
-              for (int i = 0; i < runs; ++i)
-                  RunBrowser::back(s, locale);
-              if (s.lstboxflagsSel != 0)
-                  fail("back did not reach the first run");
-              for (int i = 0; i < runs; ++i)
-                  RunBrowser::forward(s, locale);
-              if (s.lstboxflagsSel != runs - 1)
-                  fail("forward did not reach the last run");
-          }));
+          measure(
+              repetitions, [&] { s = analysed; },
+              [&] {
+                  for (int i = 0; i < runs; ++i)
+                      RunBrowser::back(s, locale);
+                  if (s.lstboxflagsSel != 0)
+                      fail("back did not reach the first run");
+                  for (int i = 0; i < runs; ++i)
+                      RunBrowser::forward(s, locale);
+                  if (s.lstboxflagsSel != runs - 1)
+                      fail("forward did not reach the last run");
+              }));
 }
 
 } // namespace
@@ -224,8 +232,7 @@ int main(int argc, char **argv)
         fail("no temporary folder");
 
     std::printf("%d repetitions, %d records per run; times in ms\n", repetitions, kRecordsPerRun);
-    std::printf("%-34s %5s %10s %10s %10s\n", "workload", "runs", "median", "fastest",
-                "slowest");
+    std::printf("%-34s %5s %10s %10s %10s\n", "workload", "runs", "median", "fastest", "slowest");
     for (int runs : sizes)
         benchSize(runs, repetitions, locale, folder.path());
     return 0;
