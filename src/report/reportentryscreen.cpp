@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -19,15 +21,44 @@ void keepVisible(QToolButton *button, const QString &iconPath, const QString &fa
         button->setText(fallback);
 }
 
-void mirrorList(QListWidget *list, const QStringList &items, int sel)
+// Where `shown` and `items` differ: `removed` rows of `shown` from `first` on give way to
+// `inserted` rows of `items`. Runs are appended and taken out one at a time, so the part
+// that changes is short and a long list is never rebuilt for it.
+struct Change {
+    qsizetype first = 0;
+    qsizetype removed = 0;
+    qsizetype inserted = 0;
+};
+
+Change changeBetween(const QStringList &shown, const QStringList &items)
+{
+    const qsizetype common = std::min(shown.size(), items.size());
+    qsizetype head = 0;
+    while (head < common && shown.at(head) == items.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < common - head &&
+           shown.at(shown.size() - 1 - tail) == items.at(items.size() - 1 - tail))
+        ++tail;
+    return Change{head, shown.size() - head - tail, items.size() - head - tail};
+}
+
+// `shown` is what the widget holds, shared with the session's list while that is unchanged,
+// so an unchanged list costs nothing to check.
+void mirrorList(QListWidget *list, QStringList &shown, const QStringList &items, int sel)
 {
     const QSignalBlocker blocker(list);
-    bool same = list->count() == items.size();
-    for (int i = 0; same && i < list->count(); ++i)
-        same = list->item(i)->text() == items.at(i);
-    if (!same) {
+    if (list->count() != shown.size()) {
         list->clear();
-        list->addItems(items);
+        shown.clear();
+    }
+    if (shown != items) {
+        const Change c = changeBetween(shown, items);
+        if (c.removed > 0)
+            list->model()->removeRows(static_cast<int>(c.first), static_cast<int>(c.removed));
+        if (c.inserted > 0)
+            list->insertItems(static_cast<int>(c.first), items.mid(c.first, c.inserted));
+        shown = items;
     }
     if (sel >= 0 && sel < list->count()) {
         if (!list->item(sel)->isSelected() || list->currentRow() != sel)
@@ -38,15 +69,21 @@ void mirrorList(QListWidget *list, const QStringList &items, int sel)
     }
 }
 
-void mirrorCombo(QComboBox *combo, const QStringList &items, int sel)
+void mirrorCombo(QComboBox *combo, QStringList &shown, const QStringList &items, int sel)
 {
     const QSignalBlocker blocker(combo);
-    bool same = combo->count() == items.size();
-    for (int i = 0; same && i < combo->count(); ++i)
-        same = combo->itemText(i) == items.at(i);
-    if (!same) {
+    if (combo->count() != shown.size()) {
         combo->clear();
-        combo->addItems(items); // picks the first item; the session says what is chosen
+        shown.clear();
+    }
+    if (shown != items) {
+        const Change c = changeBetween(shown, items);
+        if (c.removed > 0)
+            combo->model()->removeRows(static_cast<int>(c.first), static_cast<int>(c.removed));
+        // Into an empty box this picks the first item; the session says what is chosen.
+        if (c.inserted > 0)
+            combo->insertItems(static_cast<int>(c.first), items.mid(c.first, c.inserted));
+        shown = items;
     }
     combo->setCurrentIndex(sel >= 0 && sel < combo->count() ? sel : -1);
 }
@@ -97,8 +134,9 @@ void ReportEntryScreen::takeSelection()
 
 void ReportEntryScreen::refresh()
 {
-    mirrorCombo(m_ui->comboarq, m_session.comboarq, m_session.comboarqSel);
-    mirrorList(m_ui->lstrelatorio, m_session.lstrelatorio, m_session.lstrelatorioSel);
+    mirrorCombo(m_ui->comboarq, m_shownRuns, m_session.comboarq, m_session.comboarqSel);
+    mirrorList(m_ui->lstrelatorio, m_shownEntries, m_session.lstrelatorio,
+               m_session.lstrelatorioSel);
 }
 
 void ReportEntryScreen::include()

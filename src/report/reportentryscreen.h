@@ -3,6 +3,7 @@
 #include "shell/sessionscreen.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -36,4 +37,7 @@ private:
     void takeSelection();
 
     std::unique_ptr<Ui::ReportEntryScreen> m_ui;
+    // What `comboarq` and `lstrelatorio` show, so a refresh touches only what changed.
+    QStringList m_shownRuns;
+    QStringList m_shownEntries;
 };

@@ -126,6 +126,8 @@ private slots:
     void entryTexts_data();
     void entryTexts();
     void chooserKeepsNothingChosen();
+    void listsFollowEdits_data();
+    void listsFollowEdits();
     void includeWithoutChoiceTellsUser();
     void includeReadsTheBoxes();
     void clearButtons_data();
@@ -228,6 +230,76 @@ void TestReportScreens::chooserKeepsNothingChosen()
     screen.refresh();
     QCOMPARE(combo->currentIndex(), 1);
     QCOMPARE(combo->currentText(), QStringLiteral("2"));
+}
+
+namespace
+{
+
+QStringList widgetTexts(QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+QStringList widgetTexts(QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+} // namespace
+
+void TestReportScreens::listsFollowEdits_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("sel");
+    const QStringList five{"1", "2", "3", "4", "5"};
+    QTest::newRow("first run") << QStringList{} << QStringList{"4"} << -1;
+    QTest::newRow("appended") << five << QStringList{"1", "2", "3", "4", "5", "6"} << 5;
+    QTest::newRow("first removed") << five << QStringList{"2", "3", "4", "5"} << -1;
+    QTest::newRow("middle removed") << five << QStringList{"1", "2", "4", "5"} << 2;
+    QTest::newRow("last removed") << five << QStringList{"1", "2", "3", "4"} << 3;
+    QTest::newRow("one of a repeated run removed")
+        << QStringList{"3", "3", "5", "3"} << QStringList{"3", "5", "3"} << 0;
+    QTest::newRow("repeated run appended") << QStringList{"3"} << QStringList{"3", "3"} << 1;
+    QTest::newRow("all replaced") << five << QStringList{"7", "8"} << 1;
+    QTest::newRow("middle replaced") << five << QStringList{"1", "9", "5"} << 1;
+    QTest::newRow("emptied") << five << QStringList{} << -1;
+}
+
+// The rows follow every kind of edit of the session's lists, not only whole new lists.
+void TestReportScreens::listsFollowEdits()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(int, sel);
+    Session s;
+    s.comboarq = before;
+    s.lstrelatorio = before;
+    ReportEntryScreen screen(s);
+    auto *combo = child<QComboBox>(screen, "comboarq");
+    auto *list = child<QListWidget>(screen, "lstrelatorio");
+    QCOMPARE(widgetTexts(combo), before);
+    QCOMPARE(widgetTexts(list), before);
+
+    s.comboarq = after;
+    s.lstrelatorio = after;
+    s.comboarqSel = sel;
+    s.lstrelatorioSel = sel;
+    screen.refresh();
+    QCOMPARE(widgetTexts(combo), after);
+    QCOMPARE(widgetTexts(list), after);
+    QCOMPARE(combo->currentIndex(), sel);
+    QCOMPARE(list->currentRow(), sel);
+    QCOMPARE(list->selectedItems().size(), sel < 0 ? 0 : 1);
+    // What the widgets show back to the session is untouched by the refresh.
+    QCOMPARE(s.comboarqSel, sel);
+    QCOMPARE(s.lstrelatorioSel, sel);
 }
 
 void TestReportScreens::includeWithoutChoiceTellsUser()
