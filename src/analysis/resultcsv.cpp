@@ -1,6 +1,7 @@
 #include "analysis/resultcsv.h"
 
 #include "analysis/csvnumber.h"
+#include "analysis/session.h"
 #include "analysis/testtable.h"
 
 #include <optional>
@@ -71,6 +72,16 @@ QByteArray analysisRow(int run, const RunRow &r)
             line += csvNumber(*v);
     }
     return line;
+}
+
+QByteArray analysedRuns(const Session &session)
+{
+    QByteArray csv = analysisHeader() + '\n';
+    for (const QString &name : session.lstboxflags) {
+        const int run = name.toInt();
+        csv += analysisRow(run, session.table.row(run)) + '\n';
+    }
+    return csv;
 }
 
 } // namespace ResultCsv

@@ -2,6 +2,7 @@
 
 #include "analysis/runaccumulators.h"
 
+class Session;
 struct RunRow;
 
 #include <QByteArray>
@@ -20,5 +21,9 @@ QByteArray analysisHeader();
 // analysis computed nothing: fuel per area and rhythm at zero capacity, a wheel's slip
 // without a distance (the row may hold an older value there).
 QByteArray analysisRow(int run, const RunRow &row);
+
+// The analysed runs as a whole file: analysisHeader(), then one analysisRow() per entry of
+// `lstboxflags`, in order of analysis; every line ends in LF.
+QByteArray analysedRuns(const Session &session);
 
 } // namespace ResultCsv
