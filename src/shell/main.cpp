@@ -1,4 +1,5 @@
 #include "analysis/numbertext.h"
+#include "shell/qttranslation.h"
 #include "shell/splashwindow.h"
 #include "shell/windowkeeper.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarvek.svg")));
     // Qt's own widgets (spin boxes, validators) then write numbers as the screens do.
     QLocale::setDefault(NumberText::displayLocale());
+    // The file dialogs' own buttons in the same language.
+    QtTranslation::install(&app, NumberText::displayLocale());
 
     WindowKeeper keeper;
     // "Fechar" ends at once: no window is asked whether it may close.
