@@ -202,8 +202,9 @@ void DatalogReader::feedLines(const char *data, std::size_t size)
             }
             return;
         }
-        if (m_discarding) {
+        if (m_discarding || m_pending.size() + static_cast<size_t>(nl - p) > kMaxLineLength) {
             m_discarding = false;
+            m_pending.clear();
             skipLine();
         } else {
             m_pending.append(p, static_cast<size_t>(nl - p));
