@@ -1,7 +1,6 @@
 #include "analysis/analysisscreen.h"
 
 #include "analysis/analysiscommand.h"
-#include "analysis/listmirror.h"
 #include "analysis/numberfieldfilter.h"
 #include "analysis/numbertext.h"
 #include "analysis/session.h"
@@ -48,7 +47,7 @@ void AnalysisScreen::takeSelection()
 
 void AnalysisScreen::refresh()
 {
-    mirrorList(m_ui->lstarquivos, m_session.lstarquivos, m_session.lstarquivosSel);
+    m_runs.show(m_ui->lstarquivos, m_session.lstarquivos, m_session.lstarquivosSel);
 }
 
 void AnalysisScreen::analyse()

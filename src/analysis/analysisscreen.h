@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/listmirror.h"
 #include "shell/sessionscreen.h"
 
 #include <memory>
@@ -27,4 +28,5 @@ private:
     void takeSelection();
 
     std::unique_ptr<Ui::AnalysisScreen> m_ui;
+    ListMirror m_runs;
 };

@@ -1,7 +1,6 @@
 #include "analysis/resultspanel.h"
 
 #include "analysis/lamppositions.h"
-#include "analysis/listmirror.h"
 #include "analysis/numbertext.h"
 #include "analysis/runbrowser.h"
 #include "analysis/session.h"
@@ -91,7 +90,7 @@ void ResultsPanel::refresh()
 {
     showTexts(m_session.panel ? *m_session.panel : PanelTexts{});
     m_ui->txtflag->setText(m_session.txtflag);
-    mirrorList(m_ui->lstboxflags, m_session.lstboxflags, m_session.lstboxflagsSel);
+    m_flags.show(m_ui->lstboxflags, m_session.lstboxflags, m_session.lstboxflagsSel);
 }
 
 void ResultsPanel::showTexts(const PanelTexts &texts)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/listmirror.h"
 #include "analysis/paneltexts.h"
 #include "shell/sessionscreen.h"
 
@@ -39,4 +40,5 @@ private:
     std::unique_ptr<Ui::ResultsPanel> m_ui;
     // Per wheel, the lamps in the order yellow, green, red.
     std::array<std::array<SvgPicture *, 3>, 4> m_lamps{};
+    ListMirror m_flags;
 };
