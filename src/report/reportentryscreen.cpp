@@ -7,9 +7,6 @@
 #include "ui_reportentryscreen.h"
 
 #include <QFile>
-#include <QSignalBlocker>
-
-#include <algorithm>
 
 namespace
 {
@@ -19,73 +16,6 @@ void keepVisible(QToolButton *button, const QString &iconPath, const QString &fa
 {
     if (!QFile::exists(iconPath))
         button->setText(fallback);
-}
-
-// Where `shown` and `items` differ: `removed` rows of `shown` from `first` on give way to
-// `inserted` rows of `items`. Runs are appended and taken out one at a time, so the part
-// that changes is short and a long list is never rebuilt for it.
-struct Change {
-    qsizetype first = 0;
-    qsizetype removed = 0;
-    qsizetype inserted = 0;
-};
-
-Change changeBetween(const QStringList &shown, const QStringList &items)
-{
-    const qsizetype common = std::min(shown.size(), items.size());
-    qsizetype head = 0;
-    while (head < common && shown.at(head) == items.at(head))
-        ++head;
-    qsizetype tail = 0;
-    while (tail < common - head &&
-           shown.at(shown.size() - 1 - tail) == items.at(items.size() - 1 - tail))
-        ++tail;
-    return Change{head, shown.size() - head - tail, items.size() - head - tail};
-}
-
-// `shown` is what the widget holds, shared with the session's list while that is unchanged,
-// so an unchanged list costs nothing to check.
-void mirrorList(QListWidget *list, QStringList &shown, const QStringList &items, int sel)
-{
-    const QSignalBlocker blocker(list);
-    if (list->count() != shown.size()) {
-        list->clear();
-        shown.clear();
-    }
-    if (shown != items) {
-        const Change c = changeBetween(shown, items);
-        if (c.removed > 0)
-            list->model()->removeRows(static_cast<int>(c.first), static_cast<int>(c.removed));
-        if (c.inserted > 0)
-            list->insertItems(static_cast<int>(c.first), items.mid(c.first, c.inserted));
-        shown = items;
-    }
-    if (sel >= 0 && sel < list->count()) {
-        if (!list->item(sel)->isSelected() || list->currentRow() != sel)
-            list->setCurrentRow(sel);
-    } else {
-        list->clearSelection();
-        list->setCurrentRow(-1);
-    }
-}
-
-void mirrorCombo(QComboBox *combo, QStringList &shown, const QStringList &items, int sel)
-{
-    const QSignalBlocker blocker(combo);
-    if (combo->count() != shown.size()) {
-        combo->clear();
-        shown.clear();
-    }
-    if (shown != items) {
-        const Change c = changeBetween(shown, items);
-        if (c.removed > 0)
-            combo->model()->removeRows(static_cast<int>(c.first), static_cast<int>(c.removed));
-        // Into an empty box this picks the first item; the session says what is chosen.
-        if (c.inserted > 0)
-            combo->insertItems(static_cast<int>(c.first), items.mid(c.first, c.inserted));
-        shown = items;
-    }
-    combo->setCurrentIndex(sel >= 0 && sel < combo->count() ? sel : -1);
 }
 
 } // namespace
@@ -134,9 +64,8 @@ void ReportEntryScreen::takeSelection()
 
 void ReportEntryScreen::refresh()
 {
-    mirrorCombo(m_ui->comboarq, m_shownRuns, m_session.comboarq, m_session.comboarqSel);
-    mirrorList(m_ui->lstrelatorio, m_shownEntries, m_session.lstrelatorio,
-               m_session.lstrelatorioSel);
+    m_runs.show(m_ui->comboarq, m_session.comboarq, m_session.comboarqSel);
+    m_entries.show(m_ui->lstrelatorio, m_session.lstrelatorio, m_session.lstrelatorioSel);
 }
 
 void ReportEntryScreen::include()

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "analysis/listmirror.h"
 #include "shell/sessionscreen.h"
 
 #include <QDateTime>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -37,7 +37,6 @@ private:
     void takeSelection();
 
     std::unique_ptr<Ui::ReportEntryScreen> m_ui;
-    // What `comboarq` and `lstrelatorio` show, so a refresh touches only what changed.
-    QStringList m_shownRuns;
-    QStringList m_shownEntries;
+    ListMirror m_runs;    // comboarq
+    ListMirror m_entries; // lstrelatorio
 };
