@@ -31,38 +31,6 @@ QString chooseWithDialog(QWidget *parent, const QString &previous)
     return dialog.selectedFiles().value(0);
 }
 
-void mirrorList(QListWidget *list, const QStringList &items, int sel)
-{
-    const QSignalBlocker blocker(list);
-    bool same = list->count() == items.size();
-    for (int i = 0; same && i < list->count(); ++i)
-        same = list->item(i)->text() == items.at(i);
-    if (!same) {
-        list->clear();
-        list->addItems(items);
-    }
-    if (sel >= 0 && sel < list->count()) {
-        if (!list->item(sel)->isSelected() || list->currentRow() != sel)
-            list->setCurrentRow(sel);
-    } else {
-        list->clearSelection();
-        list->setCurrentRow(-1);
-    }
-}
-
-void mirrorCombo(QComboBox *combo, const QStringList &items, int sel)
-{
-    const QSignalBlocker blocker(combo);
-    bool same = combo->count() == items.size();
-    for (int i = 0; same && i < combo->count(); ++i)
-        same = combo->itemText(i) == items.at(i);
-    if (!same) {
-        combo->clear();
-        combo->addItems(items); // picks the first item; the session says what is chosen
-    }
-    combo->setCurrentIndex(sel >= 0 && sel < combo->count() ? sel : -1);
-}
-
 } // namespace
 
 ChartScreen::ChartScreen(Session &session, QWidget *parent)
@@ -132,8 +100,8 @@ void ChartScreen::takeSaveBox(bool checked)
 
 void ChartScreen::refresh()
 {
-    mirrorCombo(m_ui->comboarqgraficos, m_session.comboarqgraficos, m_session.comboarqgraficosSel);
-    mirrorList(m_ui->lstboxgraficos, m_session.lstboxgraficos, m_session.lstboxgraficosSel);
+    m_runs.show(m_ui->comboarqgraficos, m_session.comboarqgraficos, m_session.comboarqgraficosSel);
+    m_charts.show(m_ui->lstboxgraficos, m_session.lstboxgraficos, m_session.lstboxgraficosSel);
 
     QAbstractButton *chosen = m_kinds->button(m_session.opcao);
     if (chosen) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/listmirror.h"
 #include "shell/sessionscreen.h"
 
 #include <functional>
@@ -49,4 +50,6 @@ private:
     GnuplotRunner *m_ownRunner = nullptr;
     GnuplotRunner *m_runner = nullptr;
     QString m_lastImage;
+    ListMirror m_runs;   // comboarqgraficos
+    ListMirror m_charts; // lstboxgraficos
 };
