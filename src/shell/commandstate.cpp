@@ -7,12 +7,12 @@ namespace {
 
 const char *const kCmdNames[kCmdCount] = {
     "cmbnovo", "cmbimportar", "cmbsalvar", "cmbimprimir", "cmbanalisar", "cmbrelatorio2",
-    "cmbgraficos", "cmbexibirelatorio", "cmbnovom", "cmbimportarm", "cmbsalvarm",
-    "cmbimprimirm", "cmbfecharm", "cmbcalcularm", "cmbinserirm", "cmbincluirarqgraficom",
+    "cmbgraficos", "cmbexibirelatorio", "cmbnovom", "cmbimportarm", "cmbsalvarm", "cmbimprimirm",
+    "cmbfecharm", "cmbexportarcsvm", "cmbcalcularm", "cmbinserirm", "cmbincluirarqgraficom",
     "cmbrelatoriom", "cmbcriarrelatoriom", "cmbanalisarm", "cmbrelatorio", "cmbgraficom",
-    "cmbexibirrelatoriom", "cmbajudam", "cmbrevblib", "cmbcreditos", "cmbcalcular",
-    "cmbvoltar", "cmbavancar", "cmbokdados", "cmbexcuirrelatorio", "cmbokrelatorio",
-    "cmbincluirarqgrafico", "cmbnovografico", "cmbgerargrafico",
+    "cmbexibirrelatoriom", "cmbajudam", "cmbrevblib", "cmbcreditos", "cmbcalcular", "cmbvoltar",
+    "cmbavancar", "cmbokdados", "cmbexcuirrelatorio", "cmbokrelatorio", "cmbincluirarqgrafico",
+    "cmbnovografico", "cmbgerargrafico",
 };
 
 const char *const kScreenNames[kScreenCount] = {"Framegraficos", "framerelatorio",

@@ -11,7 +11,7 @@ enum class Cmd {
     cmbnovo, cmbimportar, cmbsalvar, cmbimprimir, cmbanalisar, cmbrelatorio2, cmbgraficos,
     cmbexibirelatorio,
     // menu "Arquivo"
-    cmbnovom, cmbimportarm, cmbsalvarm, cmbimprimirm, cmbfecharm,
+    cmbnovom, cmbimportarm, cmbsalvarm, cmbimprimirm, cmbfecharm, cmbexportarcsvm,
     // menu "Processos"
     cmbcalcularm, cmbinserirm, cmbincluirarqgraficom, cmbrelatoriom, cmbcriarrelatoriom,
     // menu "Eventos"

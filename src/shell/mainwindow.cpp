@@ -1,9 +1,11 @@
 #include "shell/mainwindow.h"
 
 #include "analysis/analysisscreen.h"
+#include "analysis/resultcsv.h"
 #include "analysis/resultspanel.h"
 #include "analysis/session.h"
 #include "charts/chartscreen.h"
+#include "charts/gnuplotrunner.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
 #include "datalogger/importresult.h"
@@ -21,13 +23,22 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEventLoop>
 #include <QFileDialog>
-#include <QGuiApplication>
+#include <QFileInfo>
 #include <QMetaMethod>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QSaveFile>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace
 {
@@ -43,10 +54,35 @@ constexpr int kTitleBarAllowance = 40;
 
 const QColor kWindowGrey(0xd4, 0xd0, 0xc8);
 
+// A quick import shows no progress at all.
+constexpr int kProgressDelayMs = 500;
+constexpr int kProgressIntervalMs = 100;
+constexpr int kProgressSteps = 1000;
+
 QString chooseWithDialog(QWidget *parent)
 {
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Importar"), QString(),
                                         QStringLiteral("Arquivos do dataloger (*.dat)"));
+}
+
+QString chooseExportWithDialog(QWidget *parent, const QString &suggested)
+{
+    QFileDialog dialog(parent, QStringLiteral("Exportar resultados"), suggested,
+                       QStringLiteral("Arquivo CSV (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+// What may go on while a file is read: nothing that reads or changes the session.
+bool runsDuringImport(Cmd cmd)
+{
+    return cmd == Cmd::cmbfecharm || cmd == Cmd::cmbajudam || cmd == Cmd::cmbrevblib ||
+           cmd == Cmd::cmbcreditos;
 }
 
 void openHelpDocument(const QString &fileName)
@@ -57,20 +93,11 @@ void openHelpDocument(const QString &fileName)
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-class WaitCursor
-{
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
 } // namespace
 
 MainWindow::MainWindow(Session &session, QWidget *parent)
     : QMainWindow(parent), m_session(session), m_ui(std::make_unique<Ui::MainWindow>()),
-      m_chooseImportFile(chooseWithDialog)
+      m_chooseImportFile(chooseWithDialog), m_chooseExportFile(chooseExportWithDialog)
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -83,6 +110,9 @@ MainWindow::MainWindow(Session &session, QWidget *parent)
 
     buildScreens();
     connectCommands();
+    setAcceptDrops(true);
+    m_progressTimer.setInterval(kProgressIntervalMs);
+    connect(&m_progressTimer, &QTimer::timeout, this, &MainWindow::showImportProgress);
 
     // A freshly loaded window has no report generated yet.
     m_session.ativabotao = 0;
@@ -92,12 +122,23 @@ MainWindow::MainWindow(Session &session, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    abandonImport();
     WorkFolder::removeScripts();
 }
 
 void MainWindow::setImportFileChooser(FileChooser chooser)
 {
     m_chooseImportFile = chooser ? std::move(chooser) : FileChooser(chooseWithDialog);
+}
+
+void MainWindow::setExportFileChooser(SaveFileChooser chooser)
+{
+    m_chooseExportFile = chooser ? std::move(chooser) : SaveFileChooser(chooseExportWithDialog);
+}
+
+void MainWindow::setImportReader(ImportJob::Reader reader)
+{
+    m_importReader = std::move(reader);
 }
 
 SessionScreen *MainWindow::screenWidget(Screen screen) const
@@ -152,6 +193,7 @@ void MainWindow::connectCommands()
     both(ui.cmbsalvar, ui.cmbsalvarm, m_report, &ReportScreen::save);
     both(ui.cmbimprimir, ui.cmbimprimirm, m_report, &ReportScreen::print);
     both(nullptr, ui.cmbfecharm, this, &MainWindow::fechar);
+    both(nullptr, ui.cmbexportarcsvm, this, &MainWindow::exportarResultados);
 
     both(nullptr, ui.cmbcalcularm, m_analysis, &AnalysisScreen::analyse);
     both(nullptr, ui.cmbinserirm, m_reportEntry, &ReportEntryScreen::include);
@@ -191,11 +233,17 @@ void MainWindow::refreshAll()
         return;
     m_refreshing = true;
 
+    // The analysis does not know of the export; only "Novo" empties the list again, and it
+    // also resets the commands.
+    if (!m_session.lstboxflags.isEmpty())
+        m_session.commands.enable({Cmd::cmbexportarcsvm});
+
     const CommandState &commands = m_session.commands;
+    const bool importing = importRunning();
     for (int i = 0; i < kCmdCount; ++i) {
         const Cmd cmd = static_cast<Cmd>(i);
         const QString name = cmdName(cmd);
-        const bool on = commands.enabled(cmd);
+        const bool on = commands.enabled(cmd) && (!importing || runsDuringImport(cmd));
         for (QAction *action : findChildren<QAction *>(name))
             action->setEnabled(on);
         for (QWidget *widget : findChildren<QWidget *>(name))
@@ -211,32 +259,166 @@ void MainWindow::refreshAll()
 void MainWindow::import()
 {
     // Only "Novo" allows a second import: the sums would pile onto the first file's.
-    if (!m_session.commands.enabled(Cmd::cmbimportar))
+    if (!m_session.commands.enabled(Cmd::cmbimportar) || importRunning())
         return;
     const QString path = m_chooseImportFile(this);
     if (path.isEmpty())
         return;
-    importFile(path);
+    startImport(path);
+}
+
+bool MainWindow::startImport(const QString &path)
+{
+    if (importRunning())
+        return false;
+    m_import = std::make_unique<ImportJob>(path, m_importReader);
+    connect(m_import.get(), &ImportJob::finished, this, &MainWindow::finishImport);
+
+    // Not modal: the window goes on answering (Help, "Fechar", moving it about); the
+    // commands that touch the session are off until the end.
+    m_progress = new QProgressDialog(this);
+    m_progress->setWindowTitle(QStringLiteral("Importar"));
+    // As wide as the longest figures need, so that it does not jump as they change.
+    const qint64 size = QFileInfo(path).size();
+    m_progress->setLabelText(
+        ImportJob::progressText(QFileInfo(path).fileName(), size, size, 99.9e6, QLocale()));
+    m_progress->setMinimumWidth(m_progress->sizeHint().width());
+    m_progress->setLabelText(m_import->progressText(QLocale()));
+    m_progress->setCancelButtonText(QStringLiteral("Cancelar"));
+    m_progress->setRange(0, kProgressSteps);
+    m_progress->setAutoClose(false);
+    m_progress->setAutoReset(false);
+    m_progress->setMinimumDuration(kProgressDelayMs);
+    m_progress->setValue(0);
+    connect(m_progress, &QProgressDialog::canceled, this, &MainWindow::cancelImport);
+
+    setCursor(Qt::BusyCursor);
+    refreshAll();
+    m_import->start();
+    m_progressTimer.start();
+    return true;
 }
 
 bool MainWindow::importFile(const QString &path)
 {
-    ImportResult result;
-    {
-        WaitCursor wait;
-        result = DatalogReader::readFile(path);
+    if (!startImport(path))
+        return false;
+    QPointer<MainWindow> self(this);
+    bool applied = false;
+    QEventLoop loop;
+    connect(this, &MainWindow::importFinished, &loop, [&](bool ok) {
+        applied = ok;
+        loop.quit();
+    });
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+    return self && applied;
+}
+
+void MainWindow::cancelImport()
+{
+    if (!m_import)
+        return;
+    m_import->cancel();
+    // A later tick would bring the dialog back.
+    m_progressTimer.stop();
+    if (m_progress)
+        m_progress->hide();
+}
+
+void MainWindow::showImportProgress()
+{
+    if (!m_import || !m_progress || m_import->cancelRequested())
+        return;
+    const qint64 total = m_import->bytesTotal();
+    const qint64 read = m_import->bytesRead();
+    const int value =
+        total > 0
+            ? static_cast<int>(std::clamp<qint64>(read * kProgressSteps / total, 0, kProgressSteps))
+            : 0;
+    m_progress->setLabelText(m_import->progressText(QLocale()));
+    m_progress->setValue(value);
+}
+
+void MainWindow::finishImport()
+{
+    if (!m_import || !m_import->isFinished())
+        return;
+    const std::unique_ptr<ImportJob> job = std::move(m_import);
+    m_progressTimer.stop();
+    if (m_progress) {
+        m_progress->hide();
+        m_progress->deleteLater();
+    }
+    unsetCursor();
+
+    const ImportResult result = job->takeResult();
+    // Cancel pressed after the last bytes were read still means no import.
+    if (job->cancelRequested() || result.cancelled) {
+        refreshAll();
+        emit importFinished(false);
+        return;
     }
     if (!ImportCommand::apply(m_session, result)) {
+        refreshAll();
         showUserMessage(this, UserMessage{result.error, QString()});
-        return false;
+        emit importFinished(false);
+        return;
     }
+    m_importedFile = job->path();
     statusBar()->showMessage(result.summary());
     refreshAll();
-    return true;
+    emit importFinished(true);
+}
+
+void MainWindow::abandonImport()
+{
+    if (!m_import)
+        return;
+    m_progressTimer.stop();
+    // Waits for the reading thread, which stops at its next progress call.
+    m_import.reset();
+    if (m_progress) {
+        m_progress->hide();
+        m_progress->deleteLater();
+    }
+    unsetCursor();
+    emit importFinished(false);
+}
+
+void MainWindow::exportarResultados()
+{
+    if (m_session.lstboxflags.isEmpty() || importRunning())
+        return;
+    QString suggested = QStringLiteral("resultados.csv");
+    if (!m_importedFile.isEmpty()) {
+        const QFileInfo imported(m_importedFile);
+        suggested = imported.dir().filePath(imported.completeBaseName() +
+                                            QStringLiteral("-resultados.csv"));
+    }
+    const QString path = m_chooseExportFile(this, suggested);
+    if (path.isEmpty())
+        return;
+    exportResults(path);
+}
+
+bool MainWindow::exportResults(const QString &path)
+{
+    const QByteArray csv = ResultCsv::analysedRuns(m_session);
+    // Whole or not at all: a file of an earlier export stays as it was on failure.
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(csv) == csv.size() && file.commit())
+        return true;
+    showUserMessage(this, UserMessage{QStringLiteral("Não foi possível salvar os resultados em "
+                                                     "%1: %2")
+                                          .arg(QDir::toNativeSeparators(path), file.errorString()),
+                                      QString()});
+    return false;
 }
 
 void MainWindow::novo()
 {
+    abandonImport();
     WorkFolder::removeScripts();
     m_session.novo();
     if (isSignalConnected(QMetaMethod::fromSignal(&MainWindow::restartRequested))) {
@@ -250,7 +432,10 @@ void MainWindow::novo()
 
 void MainWindow::fechar()
 {
+    abandonImport();
     WorkFolder::removeScripts();
+    // The plots end cleanly, their windows staying on the screen.
+    GnuplotRunner::closeAll();
     emit endProgramRequested();
 }
 
@@ -306,6 +491,7 @@ bool MainWindow::event(QEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    abandonImport();
     WorkFolder::removeScripts();
     event->accept();
 }
@@ -319,4 +505,47 @@ void MainWindow::showEvent(QShowEvent *event)
     // Placed by whoever rebuilt the window ("Novo"): stay there.
     if (!testAttribute(Qt::WA_Moved))
         centreOnScreen(this);
+}
+
+QString MainWindow::droppableFile(const QMimeData *data) const
+{
+    if (!m_session.commands.enabled(Cmd::cmbimportar) || importRunning() || !data ||
+        !data->hasUrls())
+        return QString();
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile())
+        return QString();
+    const QString path = urls.first().toLocalFile();
+    const QFileInfo info(path);
+    // As the open dialog offers them.
+    if (!info.isFile() || info.suffix().compare(QLatin1String("dat"), Qt::CaseInsensitive) != 0)
+        return QString();
+    return path;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppableFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!droppableFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QString path = droppableFile(event->mimeData());
+    if (path.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    startImport(path);
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "shell/importjob.h"
+
 #include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -12,6 +16,8 @@ class ReportScreen;
 class ResultsPanel;
 class Session;
 class SessionScreen;
+class QMimeData;
+class QProgressDialog;
 enum class Screen;
 enum class ScreenCommand;
 
@@ -28,12 +34,22 @@ class MainWindow : public QMainWindow
 public:
     // Returns the file to import, empty when the user cancelled.
     using FileChooser = std::function<QString(QWidget *parent)>;
+    // Returns the file to write, empty when the user cancelled; `suggested` is where the
+    // dialog starts.
+    using SaveFileChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
 
     explicit MainWindow(Session &session, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // Replaces the open dialog of the import (tests, scripted runs).
     void setImportFileChooser(FileChooser chooser);
+    // Replaces the save dialog of the results export.
+    void setExportFileChooser(SaveFileChooser chooser);
+    // Replaces the reader of the import (tests); empty: DatalogReader::readFile.
+    void setImportReader(ImportJob::Reader reader);
+
+    // An import is being read; the commands that touch the session wait for it.
+    bool importRunning() const { return m_import != nullptr; }
 
     SessionScreen *screenWidget(Screen screen) const;
 
@@ -43,9 +59,20 @@ public slots:
     void refreshAll();
 
     void import();
-    // Reads the file into the session; false when it could not be read (the user has
-    // been told and nothing changed).
+    // Starts reading the file into the session and returns at once; importFinished()
+    // tells the end. False when another import is still running.
+    bool startImport(const QString &path);
+    // startImport(), waiting for the end in a local event loop; false when the file could
+    // not be read (the user has been told and nothing changed) or the import was cancelled.
     bool importFile(const QString &path);
+    // The session stays as it was before the import.
+    void cancelImport();
+
+    // "Exportar resultados (CSV)...": asks for the file, then exportResults().
+    void exportarResultados();
+    // Writes the analysed runs as CSV, whole or not at all; false when it could not (the
+    // user has been told).
+    bool exportResults(const QString &path);
 
     void novo();
     void fechar();
@@ -63,21 +90,38 @@ signals:
     void restartRequested();
     // "Fechar": the program must end now, without asking.
     void endProgramRequested();
+    // An import has ended: applied to the session, or not (failed, cancelled, abandoned).
+    void importFinished(bool applied);
 
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildScreens();
     void connectCommands();
     void applyScreenCommand(ScreenCommand command);
     void fitToContents();
+    void finishImport();
+    // Stops a running import and forgets it; the session stays as it was.
+    void abandonImport();
+    void showImportProgress();
+    // The datalogger file a drag carries, if it may be imported now.
+    QString droppableFile(const QMimeData *data) const;
 
     Session &m_session;
     std::unique_ptr<Ui::MainWindow> m_ui;
     FileChooser m_chooseImportFile;
+    SaveFileChooser m_chooseExportFile;
+    ImportJob::Reader m_importReader;
+    std::unique_ptr<ImportJob> m_import;
+    QPointer<QProgressDialog> m_progress;
+    QTimer m_progressTimer;
+    QString m_importedFile; // the file of this window's import, once applied
 
     AnalysisScreen *m_analysis = nullptr;
     ReportEntryScreen *m_reportEntry = nullptr;

@@ -1,10 +1,14 @@
 #include "shell/windowkeeper.h"
 
+#include "charts/gnuplotrunner.h"
+
 WindowKeeper::WindowKeeper(QObject *parent) : QObject(parent) {}
 
 WindowKeeper::~WindowKeeper()
 {
     delete m_window.data();
+    // The program ends with the keeper: the plots end cleanly, their windows staying.
+    GnuplotRunner::closeAll();
 }
 
 MainWindow *WindowKeeper::window()

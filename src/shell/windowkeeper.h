@@ -13,6 +13,7 @@ class WindowKeeper : public QObject
     Q_OBJECT
 public:
     explicit WindowKeeper(QObject *parent = nullptr);
+    // Also lets the running plots end (GnuplotRunner::closeAll()).
     ~WindowKeeper() override;
 
     Session &session() { return m_session; }

@@ -1,5 +1,6 @@
 #include "analysis/resultcsv.h"
 #include "analysis/session.h"
+#include "charts/gnuplotrunner.h"
 #include "datalogger/datalogreader.h"
 #include "messagecatcher.h"
 #include "programend.h"
@@ -14,14 +15,19 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QtTest>
@@ -111,6 +117,20 @@ void run(MainWindow *w, const QString &via, const QString &name)
     }
 }
 
+// Runs the action and waits for the import it starts; false when no import ended.
+bool importEnds(MainWindow *w, const std::function<void()> &action)
+{
+    QSignalSpy finished(w, &MainWindow::importFinished);
+    action();
+    return !finished.isEmpty() || finished.wait(30000);
+}
+
+void clickImport(MainWindow *w)
+{
+    QVERIFY(importEnds(
+        w, [w] { w->findChild<QToolButton *>(QStringLiteral("cmbimportar"))->click(); }));
+}
+
 bool showActive(QWidget *w)
 {
     w->show();
@@ -131,6 +151,67 @@ void putFile(const QString &path)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("set terminal dumb\n");
 }
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The parameters of the analyses below, as typed and as tarvek-batch takes them.
+const struct {
+    const char *field;
+    const char *typed;
+    const char *option;
+    const char *value;
+} kParameters[] = {
+    {"txtraiord", "3,2", "--perimetrord", "3.2"},  {"txtraiort", "4,1", "--perimetrort", "4.1"},
+    {"txtdt", "50", "--comprimento", "50"},        {"txtlargtrab", "3,5", "--largura", "3.5"},
+    {"txteficiencia", "80", "--eficiencia", "80"}, {"txtfreq", "5", "--frequencia", "5"},
+};
+
+// ANALISAR on each named run in turn, as the user does it on the analysis screen.
+void analyse(MainWindow *w, const QStringList &runs)
+{
+    for (const auto &p : kParameters) {
+        auto *field = w->findChild<QLineEdit *>(QLatin1String(p.field));
+        QVERIFY2(field, p.field);
+        field->setText(QString::fromLatin1(p.typed));
+    }
+    auto *list = w->findChild<QListWidget *>(QStringLiteral("lstarquivos"));
+    auto *button = w->findChild<QPushButton *>(QStringLiteral("cmbcalcular"));
+    QVERIFY(list && button);
+    for (const QString &run : runs) {
+        const QList<QListWidgetItem *> items = list->findItems(run, Qt::MatchExactly);
+        QVERIFY2(!items.isEmpty(), qPrintable(run));
+        list->setCurrentItem(items.first());
+        button->click();
+    }
+}
+
+QStringList runsOf(const QString &path)
+{
+    QStringList runs;
+    for (qint16 r : DatalogReader::readFile(path).runList)
+        runs << QString::number(r);
+    return runs;
+}
+
+// The reply to the save dialog of the export, noting what the dialog was told.
+struct ExportAnswer {
+    explicit ExportAnswer(QString answer = QString()) : path(std::move(answer)) {}
+    QString path;
+    int asked = 0;
+    QString suggested;
+    MainWindow::SaveFileChooser chooser()
+    {
+        return [this](QWidget *, const QString &proposed) {
+            ++asked;
+            suggested = proposed;
+            return path;
+        };
+    }
+};
 
 class UrlRecorder : public QObject
 {
@@ -181,6 +262,21 @@ private slots:
     void novo_data();
     void novo();
     void novoBeforeImport();
+
+    void exportEnabledByFirstAnalysis();
+    void exportMatchesBatch_data();
+    void exportMatchesBatch();
+    void exportReplacesWholeFile();
+    void exportCancelled();
+    void exportFailure_data();
+    void exportFailure();
+    void exportDialog();
+
+    void drop_data();
+    void drop();
+
+    void plotsEndWithProgram_data();
+    void plotsEndWithProgram();
 
     void closeRemovesScripts();
     void closeWithoutScriptSaysNothing();
@@ -261,6 +357,8 @@ void TestMainWindow::menuEntries_data()
                                   << "Ctrl+P" << false;
     QTest::newRow("cmbfecharm") << "cmbarquivo" << 4 << "Fechar"
                                 << "Ctrl+F4" << true;
+    QTest::newRow("cmbexportarcsvm") << "cmbarquivo" << 5 << "Exportar resultados (CSV)..."
+                                     << "" << false;
     QTest::newRow("cmbcalcularm") << "cmbprocessos" << 0 << "Analisar ensaio"
                                   << "F5" << false;
     QTest::newRow("cmbinserirm") << "cmbprocessos" << 1 << "Inserir ensaio no relatório"
@@ -601,7 +699,7 @@ void TestMainWindow::processEntryRunsItsButton()
         Session session;
         MainWindow w(session);
         w.setImportFileChooser([](QWidget *) { return example(); });
-        w.findChild<QToolButton *>(QStringLiteral("cmbimportar"))->click();
+        clickImport(&w);
         session.commands.applyScreenCommand(static_cast<ScreenCommand>(screen), false);
         w.refreshAll();
         MessageCatcher catcher;
@@ -658,7 +756,10 @@ void TestMainWindow::import()
         return example();
     });
     MessageCatcher catcher;
+    QSignalSpy finished(&w, &MainWindow::importFinished);
     run(&w, via, via == QLatin1String("button") ? "cmbimportar" : "cmbimportarm");
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.first().first().toBool(), true);
 
     QCOMPARE(asked, 1);
     QCOMPARE(catcher.texts(), QStringList());
@@ -689,13 +790,15 @@ void TestMainWindow::importRefusedOnceDone()
         ++asked;
         return example();
     });
-    w.findChild<QToolButton *>(QStringLiteral("cmbimportar"))->click();
+    clickImport(&w);
     QCOMPARE(asked, 1);
     const QByteArray once = tableDump(session);
     const QStringList runs = session.lstarquivos;
+    QVERIFY(!runs.isEmpty());
 
     w.import();
     w.findChild<QAction *>(QStringLiteral("cmbimportarm"))->trigger();
+    QVERIFY(!w.importRunning());
     QCOMPARE(asked, 1);
     QCOMPARE(tableDump(session), once);
     QCOMPARE(session.lstarquivos, runs);
@@ -725,7 +828,10 @@ void TestMainWindow::importUnreadable()
     w.setImportFileChooser([&](QWidget *) { return path; });
 
     MessageCatcher catcher;
+    QSignalSpy finished(&w, &MainWindow::importFinished);
     w.findChild<QToolButton *>(QStringLiteral("cmbimportar"))->click();
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.first().first().toBool(), false);
     QCOMPARE(catcher.messages().size(), 1);
     const MessageCatcher::Message &m = catcher.messages().first();
     QCOMPARE(m.title, QStringLiteral("TARVEK"));
@@ -741,7 +847,8 @@ void TestMainWindow::importUnreadable()
 
     // Still open for a file that can be read.
     w.setImportFileChooser([](QWidget *) { return example(); });
-    w.findChild<QAction *>(QStringLiteral("cmbimportarm"))->trigger();
+    QVERIFY(
+        importEnds(&w, [&] { w.findChild<QAction *>(QStringLiteral("cmbimportarm"))->trigger(); }));
     QVERIFY(!session.lstarquivos.isEmpty());
     QCOMPARE(catcher.messages().size(), 1);
 }
@@ -758,6 +865,7 @@ void TestMainWindow::importCancelled()
     MessageCatcher catcher;
     w.findChild<QToolButton *>(QStringLiteral("cmbimportar"))->click();
     QCOMPARE(asked, 1);
+    QVERIFY(!w.importRunning());
     QVERIFY(catcher.messages().isEmpty());
     QVERIFY(session.lstarquivos.isEmpty());
     QVERIFY(session.commands == CommandState());
@@ -783,7 +891,7 @@ void TestMainWindow::novo()
     QVERIFY(showActive(old));
     const QPoint position = old->pos();
 
-    old->findChild<QToolButton *>(QStringLiteral("cmbimportar"))->click();
+    clickImport(old);
     const QStringList firstRuns = s.lstarquivos;
     const QByteArray firstTable = tableDump(s);
     QVERIFY(!firstRuns.isEmpty());
@@ -864,7 +972,7 @@ void TestMainWindow::novo()
         QCOMPARE(field->text(), QStringLiteral("5"));
 
     // The sums start from zero again.
-    fresh->findChild<QToolButton *>(QStringLiteral("cmbimportar"))->click();
+    clickImport(fresh);
     QCOMPARE(s.lstarquivos, firstRuns);
     QCOMPARE(tableDump(s), firstTable);
 }
@@ -889,6 +997,363 @@ void TestMainWindow::novoBeforeImport()
     QVERIFY(keeper.session().commands == CommandState());
     QCOMPARE(mismatches(keeper.window(), CommandState()), QString());
     QCOMPARE(tableDump(keeper.session()), tableDump(Session()));
+}
+
+void TestMainWindow::exportEnabledByFirstAnalysis()
+{
+    Session session;
+    MainWindow w(session);
+    auto *entry = w.findChild<QAction *>(QStringLiteral("cmbexportarcsvm"));
+    QVERIFY(entry);
+    QVERIFY(!entry->isEnabled());
+    QVERIFY(w.importFile(example()));
+    QVERIFY(!entry->isEnabled());
+    MessageCatcher catcher;
+    // A refused analysis is no analysis.
+    w.findChild<QPushButton *>(QStringLiteral("cmbcalcular"))->click();
+    QCOMPARE(catcher.messages().size(), 1);
+    QVERIFY(!entry->isEnabled());
+    analyse(&w, session.lstarquivos.mid(0, 1));
+    QCOMPARE(catcher.messages().size(), 1);
+    QVERIFY(entry->isEnabled());
+    QVERIFY(session.commands.enabled(Cmd::cmbexportarcsvm));
+    // On every screen.
+    w.graficos();
+    QVERIFY(entry->isEnabled());
+    w.gerarRelatorio();
+    QVERIFY(entry->isEnabled());
+}
+
+void TestMainWindow::exportMatchesBatch_data()
+{
+    QTest::addColumn<QStringList>("runs");
+    const QStringList all = runsOf(example());
+    QVERIFY(all.size() >= 4);
+    QTest::newRow("every run, in file order") << all;
+    QTest::newRow("some runs, in another order") << QStringList{all.at(2), all.at(0), all.at(3)};
+    QTest::newRow("one run") << QStringList{all.at(1)};
+}
+
+// The same analyses give the same bytes as 'tarvek-batch analisar --saida'.
+void TestMainWindow::exportMatchesBatch()
+{
+    QFETCH(QStringList, runs);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Session session;
+    MainWindow w(session);
+    QVERIFY(w.importFile(example()));
+    MessageCatcher catcher;
+    analyse(&w, runs);
+    QCOMPARE(session.lstboxflags, runs);
+
+    ExportAnswer answer{dir.filePath(QStringLiteral("resultados.csv"))};
+    w.setExportFileChooser(answer.chooser());
+    w.findChild<QAction *>(QStringLiteral("cmbexportarcsvm"))->trigger();
+    QCOMPARE(answer.asked, 1);
+    QCOMPARE(catcher.texts(), QStringList());
+    const QFileInfo imported(example());
+    QCOMPARE(answer.suggested,
+             imported.dir().filePath(QStringLiteral("ensaio-exemplo-resultados.csv")));
+    const QByteArray written = readAll(answer.path);
+    QCOMPARE(written, ResultCsv::analysedRuns(session));
+
+    const QList<QByteArray> lines = written.split('\n');
+    QCOMPARE(lines.size(), runs.size() + 2); // header, the runs, nothing after the last LF
+    QCOMPARE(lines.first(), ResultCsv::analysisHeader());
+    QVERIFY(lines.last().isEmpty());
+    QVERIFY(!written.contains('\r'));
+    for (int i = 0; i < runs.size(); ++i)
+        QVERIFY(lines.at(i + 1).startsWith(runs.at(i).toLatin1() + ','));
+
+    const QString batchFile = dir.filePath(QStringLiteral("batch.csv"));
+    QStringList arguments{QStringLiteral("analisar"), example()};
+    for (const auto &p : kParameters)
+        arguments << QString::fromLatin1(p.option) << QString::fromLatin1(p.value);
+    arguments << QStringLiteral("--ensaios") << runs.join(QLatin1Char(','))
+              << QStringLiteral("--saida") << batchFile;
+    QProcess batch;
+    batch.start(QStringLiteral(TARVEK_BIN_DIR "/tarvek-batch"), arguments);
+    QVERIFY2(batch.waitForFinished(30000), "tarvek-batch did not run");
+    QCOMPARE(batch.exitCode(), 0);
+    QCOMPARE(written, readAll(batchFile));
+}
+
+// An earlier, longer export leaves nothing of itself behind.
+void TestMainWindow::exportReplacesWholeFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("resultados.csv"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(100000, 'x'));
+    }
+    Session session;
+    MainWindow w(session);
+    QVERIFY(w.importFile(example()));
+    MessageCatcher catcher;
+    analyse(&w, session.lstarquivos.mid(0, 1));
+    QVERIFY(w.exportResults(path));
+    QCOMPARE(readAll(path), ResultCsv::analysedRuns(session));
+    QCOMPARE(catcher.texts(), QStringList());
+}
+
+void TestMainWindow::exportCancelled()
+{
+    QTemporaryDir dir;
+    Session session;
+    MainWindow w(session);
+    QVERIFY(w.importFile(example()));
+    MessageCatcher catcher;
+    analyse(&w, session.lstarquivos.mid(0, 1));
+    ExportAnswer answer; // an empty answer: the user cancelled
+    w.setExportFileChooser(answer.chooser());
+    w.findChild<QAction *>(QStringLiteral("cmbexportarcsvm"))->trigger();
+    QCOMPARE(answer.asked, 1);
+    QCOMPARE(catcher.texts(), QStringList());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+void TestMainWindow::exportFailure_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("in a missing folder") << "missing";
+    QTest::newRow("under a file") << "file";
+}
+
+void TestMainWindow::exportFailure()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("arquivo"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QString path = dir.filePath(QStringLiteral("pasta.csv"));
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("pasta.csv")));
+    else if (kind == QLatin1String("missing"))
+        path = dir.filePath(QStringLiteral("nao-existe/resultados.csv"));
+    else
+        path = file + QStringLiteral("/resultados.csv");
+
+    Session session;
+    MainWindow w(session);
+    QVERIFY(w.importFile(example()));
+    MessageCatcher catcher;
+    analyse(&w, session.lstarquivos.mid(0, 1));
+    ExportAnswer answer{path};
+    w.setExportFileChooser(answer.chooser());
+    w.findChild<QAction *>(QStringLiteral("cmbexportarcsvm"))->trigger();
+
+    QCOMPARE(catcher.messages().size(), 1);
+    const MessageCatcher::Message &m = catcher.messages().first();
+    QCOMPARE(m.title, QStringLiteral("TARVEK"));
+    QCOMPARE(m.icon, QMessageBox::Information);
+    const QString prefix = QStringLiteral("Não foi possível salvar os resultados em %1: ")
+                               .arg(QDir::toNativeSeparators(path));
+    QVERIFY2(m.text.startsWith(prefix), qPrintable(m.text));
+    QVERIFY2(m.text.size() > prefix.size(), "no reason given");
+    // Nothing half-written anywhere.
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    left.sort();
+    const QStringList expected = kind == QLatin1String("folder")
+                                     ? QStringList{"arquivo", "pasta.csv"}
+                                     : QStringList{"arquivo"};
+    QCOMPARE(left, expected);
+    QCOMPARE(QFileInfo(file).size(), qint64(0));
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(path).isEmpty());
+}
+
+// The program's own save dialog: its wording, and what it does with the name typed.
+void TestMainWindow::exportDialog()
+{
+    QTemporaryDir dir;
+    Session session;
+    MainWindow w(session);
+    QVERIFY(w.importFile(example()));
+    MessageCatcher catcher;
+    analyse(&w, session.lstarquivos.mid(0, 1));
+    w.setExportFileChooser({});
+
+    struct Seen {
+        QString title;
+        QStringList filters;
+        QString suffix;
+        bool save = false;
+        bool confirms = false;
+        QStringList selected;
+    } seen;
+    const QString typed = dir.filePath(QStringLiteral("saida"));
+    auto answer = [&](bool accept) {
+        QTimer::singleShot(0, [&, accept] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QFileDialog *>(top);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                seen = {dialog->windowTitle(),
+                        dialog->nameFilters(),
+                        dialog->defaultSuffix(),
+                        dialog->acceptMode() == QFileDialog::AcceptSave,
+                        !dialog->testOption(QFileDialog::DontConfirmOverwrite),
+                        dialog->selectedFiles()};
+                if (!accept) {
+                    dialog->reject();
+                    return;
+                }
+                dialog->selectFile(typed);
+                QMetaObject::invokeMethod(dialog, "accept");
+                return;
+            }
+        });
+    };
+
+    answer(true);
+    w.findChild<QAction *>(QStringLiteral("cmbexportarcsvm"))->trigger();
+    QCOMPARE(seen.title, QStringLiteral("Exportar resultados"));
+    QCOMPARE(seen.filters, QStringList{QStringLiteral("Arquivo CSV (*.csv)")});
+    QCOMPARE(seen.suffix, QStringLiteral("csv"));
+    QVERIFY(seen.save);
+    QVERIFY(seen.confirms);
+    const QFileInfo imported(example());
+    QCOMPARE(seen.selected,
+             QStringList{imported.dir().filePath(QStringLiteral("ensaio-exemplo-resultados.csv"))});
+    // The suffix is added to a name typed without one.
+    QCOMPARE(readAll(typed + QStringLiteral(".csv")), ResultCsv::analysedRuns(session));
+    QVERIFY(!QFile::exists(typed));
+    QCOMPARE(catcher.texts(), QStringList());
+
+    // Cancelled: nothing written.
+    QVERIFY(QFile::remove(typed + QStringLiteral(".csv")));
+    answer(false);
+    w.findChild<QAction *>(QStringLiteral("cmbexportarcsvm"))->trigger();
+    QCOMPARE(seen.title, QStringLiteral("Exportar resultados"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+void TestMainWindow::drop_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("one .dat file") << "dat" << true;
+    QTest::newRow("one .DAT file") << "DAT" << true;
+    QTest::newRow("two files") << "two" << false;
+    QTest::newRow("a folder") << "folder" << false;
+    QTest::newRow("not a .dat file") << "txt" << false;
+    QTest::newRow("not a local file") << "remote" << false;
+    QTest::newRow("import already done") << "done" << false;
+}
+
+// A datalogger file dropped on the window goes the way of one chosen in the open dialog.
+void TestMainWindow::drop()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, accepted);
+    QTemporaryDir dir;
+    const QString dat = dir.filePath(kind == QLatin1String("DAT") ? QStringLiteral("ENSAIO.DAT")
+                                                                  : QStringLiteral("ensaio.dat"));
+    const QString txt = dir.filePath(QStringLiteral("ensaio.txt"));
+    QVERIFY(QFile::copy(example(), dat));
+    QVERIFY(QFile::copy(example(), txt));
+    QList<QUrl> urls{QUrl::fromLocalFile(dat)};
+    if (kind == QLatin1String("two"))
+        urls << QUrl::fromLocalFile(txt);
+    else if (kind == QLatin1String("folder"))
+        urls = {QUrl::fromLocalFile(dir.path())};
+    else if (kind == QLatin1String("txt"))
+        urls = {QUrl::fromLocalFile(txt)};
+    else if (kind == QLatin1String("remote"))
+        urls = {QUrl(QStringLiteral("https://example.org/ensaio.dat"))};
+
+    Session session;
+    MainWindow w(session);
+    QVERIFY(w.acceptDrops());
+    int asked = 0;
+    w.setImportFileChooser([&](QWidget *) {
+        ++asked;
+        return QString();
+    });
+    if (kind == QLatin1String("done"))
+        QVERIFY(w.importFile(example()));
+    const QStringList before = session.lstarquivos;
+    const QByteArray table = tableDump(session);
+    MessageCatcher catcher;
+
+    QMimeData mime;
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+    QDragMoveEvent move(QPoint(30, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &move);
+    QCOMPARE(move.isAccepted(), accepted);
+
+    QSignalSpy finished(&w, &MainWindow::importFinished);
+    QDropEvent dropped(QPointF(30, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &dropped);
+    QCOMPARE(dropped.isAccepted(), accepted);
+    QCOMPARE(asked, 0);
+    if (accepted) {
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.first().first().toBool(), true);
+        QCOMPARE(session.lstarquivos, runsOf(example()));
+        QVERIFY(!session.commands.enabled(Cmd::cmbimportar));
+    } else {
+        QVERIFY(!w.importRunning());
+        QVERIFY(finished.isEmpty());
+        QCOMPARE(session.lstarquivos, before);
+        QCOMPARE(tableDump(session), table);
+    }
+    QCOMPARE(catcher.texts(), QStringList());
+}
+
+void TestMainWindow::plotsEndWithProgram_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Fechar") << "fechar";
+    QTest::newRow("last window closed") << "end";
+}
+
+// A plot waits for its stdin to close; at the program's end it must be let go.
+void TestMainWindow::plotsEndWithProgram()
+{
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("dados.txt"));
+    putFile(data);
+    PlotterCommand plot;
+    plot.program = QStandardPaths::findExecutable(QStringLiteral("cat"));
+    QVERIFY(!plot.program.isEmpty());
+    plot.folder = dir.path();
+    plot.environment = QProcessEnvironment::systemEnvironment();
+    const int before = GnuplotRunner::runningCount();
+    GnuplotRunner runner;
+
+    {
+        WindowKeeper keeper;
+        keeper.show();
+        QVERIFY(QTest::qWaitForWindowExposed(keeper.window()));
+        QVERIFY(runner.start(plot));
+        QCOMPARE(GnuplotRunner::runningCount(), before + 1);
+        QTest::qWait(100);
+        QCOMPARE(GnuplotRunner::runningCount(), before + 1);
+        if (how == QLatin1String("fechar")) {
+            QSignalSpy end(&keeper, &WindowKeeper::endProgramRequested);
+            keeper.window()->findChild<QAction *>(QStringLiteral("cmbfecharm"))->trigger();
+            QCOMPARE(end.count(), 1);
+            QCOMPARE(GnuplotRunner::runningCount(), before);
+            QVERIFY(!QFile::exists(data));
+        } else {
+            QVERIFY(programEnds([&] { keeper.window()->close(); }));
+            QCOMPARE(GnuplotRunner::runningCount(), before + 1);
+        }
+    }
+    QCOMPARE(GnuplotRunner::runningCount(), before);
+    QVERIFY(!QFile::exists(data));
 }
 
 void TestMainWindow::closeRemovesScripts()
@@ -983,7 +1448,7 @@ void TestMainWindow::credits()
 
     // The main window goes on working beside it.
     w.setImportFileChooser([](QWidget *) { return example(); });
-    w.findChild<QToolButton *>(QStringLiteral("cmbimportar"))->click();
+    clickImport(&w);
     QVERIFY(!session.lstarquivos.isEmpty());
 
     // Asking again brings up the same window.
