@@ -1,5 +1,7 @@
 #include "datalogger/chunksource.h"
 
+#include "datalogger/openerror.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -22,7 +24,9 @@ bool ChunkSource::isOpen() const
 
 QString ChunkSource::errorString() const
 {
-    return m_file ? m_file->errorString() : QString();
+    if (!m_file)
+        return QString();
+    return m_file->isOpen() ? m_file->errorString() : OpenError::cause(*m_file);
 }
 
 qint64 ChunkSource::readAt(qint64 position, char *buffer, qint64 size)

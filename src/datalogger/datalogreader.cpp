@@ -3,6 +3,7 @@
 #include "analysis/testtable.h"
 #include "datalogger/chunkedimport.h"
 #include "datalogger/chunksource.h"
+#include "datalogger/openerror.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -403,7 +404,7 @@ ImportResult DatalogReader::readFile(const QString &path, const Progress &progre
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         failed.error = QStringLiteral("Não foi possível abrir o arquivo %1: %2.")
-                           .arg(info.fileName(), file.errorString());
+                           .arg(info.fileName(), OpenError::cause(file));
         return failed;
     }
     const qint64 total = file.size();

@@ -1,4 +1,5 @@
 #include "analysis/testtable.h"
+#include "datalogger/chunksource.h"
 #include "datalogger/datalogreader.h"
 #include "resultcompare.h"
 
@@ -178,6 +179,10 @@ private slots:
     void unreadable();
     void summary_data();
     void summary();
+    void cleanupTestCase();
+
+private:
+    QTemporaryDir m_dir;
 };
 
 void TestDatalogReader::twoIdenticalLines()
@@ -709,24 +714,66 @@ void TestDatalogReader::unreadable_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing file") << QStringLiteral(TARVEK_TEST_DATA "/datalogger/nao-existe.dat")
-                                  << QStringLiteral(
-                                         "Não foi possível abrir o arquivo nao-existe.dat");
+    QTest::addColumn<QString>("cause"); // what a split import's own handle says
+    QTest::addColumn<bool>("denied");   // only when permissions apply to this user
+    QTest::newRow("missing file")
+        << QStringLiteral(TARVEK_TEST_DATA "/datalogger/nao-existe.dat")
+        << QStringLiteral("Não foi possível abrir o arquivo nao-existe.dat: o arquivo não existe.")
+        << QStringLiteral("o arquivo não existe") << false;
+    QTest::newRow("missing folder")
+        << m_dir.filePath(QStringLiteral("nao-existe/ensaio.dat"))
+        << QStringLiteral("Não foi possível abrir o arquivo ensaio.dat: o arquivo não existe.")
+        << QStringLiteral("o arquivo não existe") << false;
+    const QString link = m_dir.filePath(QStringLiteral("ligacao.dat"));
+    QFile::link(m_dir.filePath(QStringLiteral("sumiu.dat")), link);
+    QTest::newRow("link to nothing")
+        << link
+        << QStringLiteral("Não foi possível abrir o arquivo ligacao.dat: o arquivo não existe.")
+        << QStringLiteral("o arquivo não existe") << false;
     QTest::newRow("directory") << QStringLiteral(TARVEK_TEST_DATA "/datalogger")
-                               << QStringLiteral("Não foi possível ler datalogger: é uma pasta");
+                               << QStringLiteral("Não foi possível ler datalogger: é uma pasta, "
+                                                 "não um arquivo.")
+                               << QStringLiteral("é uma pasta, não um arquivo") << false;
+
+    const QString locked = m_dir.filePath(QStringLiteral("trancado.dat"));
+    const QString closed = m_dir.filePath(QStringLiteral("fechada"));
+    QDir().mkdir(closed);
+    for (const QString &name : {locked, closed + QStringLiteral("/ensaio.dat")}) {
+        QFile file(name);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(record(100, 1.5, 1));
+    }
+    QFile::setPermissions(locked, QFile::WriteOwner);
+    QTest::newRow("no read permission")
+        << locked
+        << QStringLiteral("Não foi possível abrir o arquivo trancado.dat: sem permissão de "
+                          "leitura.")
+        << QStringLiteral("sem permissão de leitura") << true;
+    QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner);
+    QTest::newRow("folder that cannot be searched")
+        << closed + QStringLiteral("/ensaio.dat")
+        << QStringLiteral("Não foi possível abrir o arquivo ensaio.dat: sem permissão de leitura.")
+        << QStringLiteral("sem permissão de leitura") << true;
 }
 
 void TestDatalogReader::unreadable()
 {
     QFETCH(QString, path);
     QFETCH(QString, message);
+    QFETCH(QString, cause);
+    QFETCH(bool, denied);
+    if (denied && QFile(path).open(QIODevice::ReadOnly))
+        QSKIP("file permissions do not bind this user");
     for (int threads : {1, 4}) {
         const ImportResult result = DatalogReader::readFile(path, {}, {threads, 0});
         QVERIFY(!result.ok);
         QVERIFY(!result.cancelled);
-        QVERIFY2(result.error.startsWith(message), qPrintable(result.error));
+        QCOMPARE(result.error, message);
         QCOMPARE(result.summary(), result.error);
     }
+    const ChunkSource source(path);
+    QVERIFY(!source.isOpen());
+    QCOMPARE(source.errorString(), cause);
 }
 
 void TestDatalogReader::summary_data()
@@ -752,6 +799,13 @@ void TestDatalogReader::summary()
 {
     QFETCH(QByteArray, data);
     QTEST(read(data).summary(), "expected");
+}
+
+void TestDatalogReader::cleanupTestCase()
+{
+    // Or the temporary folder could not be removed.
+    QFile::setPermissions(m_dir.filePath(QStringLiteral("fechada")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QTEST_GUILESS_MAIN(TestDatalogReader)
