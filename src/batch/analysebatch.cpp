@@ -2,13 +2,14 @@
 
 #include "analysis/resultcsv.h"
 #include "analysis/session.h"
+#include "batch/batchcommandline.h"
 #include "batch/batchio.h"
 #include "batch/batchsession.h"
 
-#include <QCommandLineParser>
 #include <QSaveFile>
 
-namespace {
+namespace
+{
 
 const char kSynopsis[] =
     "Uso: tarvek-batch analisar ARQUIVO.dat --perimetrord X --perimetrort X --comprimento X\n"
@@ -42,45 +43,25 @@ QString helpText()
                "de uso.\n");
 }
 
-int usage(const QString &complaint)
-{
-    BatchIo::err(complaint + QLatin1Char('\n') + QString::fromUtf8(kSynopsis));
-    return ExitUsage;
-}
-
 } // namespace
 
 int runAnalyseBatch(const QStringList &arguments)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Mostra esta ajuda."));
-    parser.addOption(helpOption);
+    BatchCommandLine line(QStringLiteral("analisar"), QString::fromUtf8(kSynopsis), helpText());
+    QCommandLineParser &parser = line.parser();
     BatchSession::addAnalysisOptions(parser);
     const QCommandLineOption outputOption(QStringLiteral("saida"),
                                           QStringLiteral("Grava o CSV nesse arquivo."),
                                           QStringLiteral("ARQUIVO.csv"));
     parser.addOption(outputOption);
-    parser.addPositionalArgument(QStringLiteral("analisar"), QStringLiteral("Subcomando."));
-    parser.addPositionalArgument(QStringLiteral("ARQUIVO.dat"),
-                                 QStringLiteral("Arquivo do datalogger."));
-    if (!parser.parse(arguments))
-        return usage(BatchSession::usageError(parser));
-    if (parser.isSet(helpOption)) {
-        BatchIo::out(helpText());
-        return ExitOk;
-    }
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 2)
-        return usage(positional.size() < 2
-                         ? QStringLiteral("Falta o arquivo do datalogger.")
-                         : QStringLiteral("Argumento a mais: %1").arg(positional.at(2)));
+    if (const auto done = line.parse(arguments))
+        return *done;
 
     Session session;
     QStringList analysed;
     QString error;
-    if (!BatchSession::prepareEach(session, positional.at(1), parser,
-                                   BatchSession::runsOption(parser), &error, &analysed)) {
+    if (!BatchSession::prepareEach(session, line.file(), parser, BatchSession::runsOption(parser),
+                                   &error, &analysed)) {
         BatchIo::err(error + QLatin1Char('\n'));
         return ExitInputError;
     }

@@ -1,6 +1,7 @@
 #include "batch/chartbatch.h"
 
 #include "analysis/session.h"
+#include "batch/batchcommandline.h"
 #include "batch/batchio.h"
 #include "batch/batchsession.h"
 #include "charts/chartimage.h"
@@ -8,7 +9,6 @@
 #include "charts/gnuplotrunner.h"
 #include "charts/plotterfiles.h"
 
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 
@@ -56,12 +56,6 @@ QString helpText()
                "de uso.\n");
 }
 
-int usage(const QString &complaint)
-{
-    BatchIo::err(complaint + QLatin1Char('\n') + QString::fromUtf8(kSynopsis));
-    return ExitUsage;
-}
-
 int inputError(const QString &text)
 {
     BatchIo::err(text + QLatin1Char('\n'));
@@ -72,10 +66,8 @@ int inputError(const QString &text)
 
 int runChartBatch(const QStringList &arguments)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Mostra esta ajuda."));
-    parser.addOption(helpOption);
+    BatchCommandLine line(QStringLiteral("grafico"), QString::fromUtf8(kSynopsis), helpText());
+    QCommandLineParser &parser = line.parser();
     BatchSession::addAnalysisOptions(parser);
     const QCommandLineOption kindOption(
         QStringLiteral("tipo"), QStringLiteral("Tipo de gráfico, 1 a 8."), QStringLiteral("N"));
@@ -88,42 +80,30 @@ int runChartBatch(const QStringList &arguments)
     parser.addOption(kindOption);
     parser.addOption(folderOption);
     parser.addOption(imageOption);
-    parser.addPositionalArgument(QStringLiteral("grafico"), QStringLiteral("Subcomando."));
-    parser.addPositionalArgument(QStringLiteral("ARQUIVO.dat"),
-                                 QStringLiteral("Arquivo do datalogger."));
-    if (!parser.parse(arguments))
-        return usage(BatchSession::usageError(parser));
-    if (parser.isSet(helpOption)) {
-        BatchIo::out(helpText());
-        return ExitOk;
-    }
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 2)
-        return usage(positional.size() < 2
-                         ? QStringLiteral("Falta o arquivo do datalogger.")
-                         : QStringLiteral("Argumento a mais: %1").arg(positional.at(2)));
+    if (const auto done = line.parse(arguments))
+        return *done;
     const QStringList runs = BatchSession::runsOption(parser);
     if (runs.isEmpty())
-        return usage(QStringLiteral("Falta a opção --ensaios."));
+        return line.usage(QStringLiteral("Falta a opção --ensaios."));
     bool kindOk = false;
     const int kind = parser.value(kindOption).toInt(&kindOk);
     if (!parser.isSet(kindOption))
-        return usage(QStringLiteral("Falta a opção --tipo."));
+        return line.usage(QStringLiteral("Falta a opção --tipo."));
     if (!kindOk || kind < 1 || kind > PlotterFiles::kKindCount)
-        return usage(QStringLiteral("--tipo deve ser um número de 1 a 8, não \"%1\".")
-                         .arg(parser.value(kindOption)));
+        return line.usage(QStringLiteral("--tipo deve ser um número de 1 a 8, não \"%1\".")
+                              .arg(parser.value(kindOption)));
     if (!parser.isSet(folderOption) || parser.value(folderOption).isEmpty())
-        return usage(QStringLiteral("Falta a opção --pasta."));
+        return line.usage(QStringLiteral("Falta a opção --pasta."));
     // gnuplot runs in the folder: a relative image name must not move there with it.
     const QString image = parser.isSet(imageOption)
                               ? QFileInfo(parser.value(imageOption)).absoluteFilePath()
                               : QString();
     if (parser.isSet(imageOption) && parser.value(imageOption).isEmpty())
-        return usage(QStringLiteral("Falta o valor da opção --imagem."));
+        return line.usage(QStringLiteral("Falta o valor da opção --imagem."));
 
     Session session;
     QString error;
-    if (!BatchSession::prepare(session, positional.at(1), parser, runs, &error))
+    if (!BatchSession::prepare(session, line.file(), parser, runs, &error))
         return inputError(error);
     // As INCLUIR would take each one from the chooser, in the order named.
     for (const QString &text : runs) {

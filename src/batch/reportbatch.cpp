@@ -2,13 +2,13 @@
 
 #include "analysis/numbertext.h"
 #include "analysis/session.h"
+#include "batch/batchcommandline.h"
 #include "batch/batchio.h"
 #include "batch/batchsession.h"
 #include "report/reportentries.h"
 #include "report/reportfile.h"
 #include "report/reporttext.h"
 
-#include <QCommandLineParser>
 #include <QDateTime>
 #include <QDir>
 
@@ -62,12 +62,6 @@ QString helpText()
                "de uso.\n");
 }
 
-int usage(const QString &complaint)
-{
-    BatchIo::err(complaint + QLatin1Char('\n') + QString::fromUtf8(kSynopsis));
-    return ExitUsage;
-}
-
 int inputError(const QString &text)
 {
     BatchIo::err(text + QLatin1Char('\n'));
@@ -84,10 +78,8 @@ QCommandLineOption textOption(const char *name, const char *help, const char *va
 
 int runReportBatch(const QStringList &arguments)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Mostra esta ajuda."));
-    parser.addOption(helpOption);
+    BatchCommandLine line(QStringLiteral("relatorio"), QString::fromUtf8(kSynopsis), helpText());
+    QCommandLineParser &parser = line.parser();
     BatchSession::addAnalysisOptions(parser);
     const QCommandLineOption tratorOption = textOption("trator", "Trator/Máquina.", "T");
     const QCommandLineOption rotacaoOption =
@@ -103,32 +95,21 @@ int runReportBatch(const QStringList &arguments)
          {tratorOption, rotacaoOption, marchaOption, implementoOption, observacaoOption,
           clockOption, outputOption})
         parser.addOption(option);
-    parser.addPositionalArgument(QStringLiteral("relatorio"), QStringLiteral("Subcomando."));
-    parser.addPositionalArgument(QStringLiteral("ARQUIVO.dat"),
-                                 QStringLiteral("Arquivo do datalogger."));
-    if (!parser.parse(arguments))
-        return usage(BatchSession::usageError(parser));
-    if (parser.isSet(helpOption)) {
-        BatchIo::out(helpText());
-        return ExitOk;
-    }
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 2)
-        return usage(positional.size() < 2
-                         ? QStringLiteral("Falta o arquivo do datalogger.")
-                         : QStringLiteral("Argumento a mais: %1").arg(positional.at(2)));
+    if (const auto done = line.parse(arguments))
+        return *done;
     const QStringList runs = BatchSession::runsOption(parser);
     if (runs.isEmpty())
-        return usage(QStringLiteral("Falta a opção --ensaios."));
+        return line.usage(QStringLiteral("Falta a opção --ensaios."));
     QDateTime now = QDateTime::currentDateTime();
     if (parser.isSet(clockOption)) {
         now = QDateTime::fromString(parser.value(clockOption), Qt::ISODate);
         if (!now.isValid())
-            return usage(QStringLiteral("--data-hora deve ser AAAA-MM-DDTHH:MM:SS, não \"%1\".")
-                             .arg(parser.value(clockOption)));
+            return line.usage(
+                QStringLiteral("--data-hora deve ser AAAA-MM-DDTHH:MM:SS, não \"%1\".")
+                    .arg(parser.value(clockOption)));
     }
     if (parser.isSet(outputOption) && parser.value(outputOption).isEmpty())
-        return usage(QStringLiteral("Falta o valor da opção --saida."));
+        return line.usage(QStringLiteral("Falta o valor da opção --saida."));
 
     QStringList once;
     for (const QString &run : runs) {
@@ -137,7 +118,7 @@ int runReportBatch(const QStringList &arguments)
     }
     Session session;
     QString error;
-    if (!BatchSession::prepare(session, positional.at(1), parser, once, &error))
+    if (!BatchSession::prepare(session, line.file(), parser, once, &error))
         return inputError(error);
 
     ReportDescription description;

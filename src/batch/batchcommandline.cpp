@@ -1,0 +1,41 @@
+#include "batch/batchcommandline.h"
+
+#include "batch/batchio.h"
+#include "batch/batchsession.h"
+
+BatchCommandLine::BatchCommandLine(const QString &subcommand, const QString &synopsis,
+                                   const QString &help)
+    : m_helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                   QStringLiteral("Mostra esta ajuda.")),
+      m_synopsis(synopsis), m_help(help)
+{
+    // Not addHelpOption(): that brings Qt's English --help-all along.
+    m_parser.addOption(m_helpOption);
+    m_parser.addPositionalArgument(subcommand, QStringLiteral("Subcomando."));
+    m_parser.addPositionalArgument(QStringLiteral("ARQUIVO.dat"),
+                                   QStringLiteral("Arquivo do datalogger."));
+}
+
+std::optional<int> BatchCommandLine::parse(const QStringList &arguments)
+{
+    if (!m_parser.parse(arguments))
+        return usage(BatchSession::usageError(m_parser));
+    if (m_parser.isSet(m_helpOption)) {
+        BatchIo::out(m_help);
+        return ExitOk;
+    }
+    // The first is the subcommand itself.
+    const QStringList positional = m_parser.positionalArguments();
+    if (positional.size() < 2)
+        return usage(QStringLiteral("Falta o arquivo do datalogger."));
+    if (positional.size() > 2)
+        return usage(QStringLiteral("Argumento a mais: %1").arg(positional.at(2)));
+    m_file = positional.at(1);
+    return std::nullopt;
+}
+
+int BatchCommandLine::usage(const QString &complaint) const
+{
+    BatchIo::err(complaint + QLatin1Char('\n') + m_synopsis);
+    return ExitUsage;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The command line of one tarvek-batch subcommand: "tarvek-batch SUBCOMANDO ARQUIVO.dat
+// [opções]", with -h/--help and the usage errors in Portuguese, each followed by the synopsis.
+class BatchCommandLine
+{
+public:
+    // `help` is the whole text --help writes, synopsis included.
+    BatchCommandLine(const QString &subcommand, const QString &synopsis, const QString &help);
+
+    // The subcommand's own options go here before parse().
+    QCommandLineParser &parser() { return m_parser; }
+    const QCommandLineParser &parser() const { return m_parser; }
+
+    // The exit code when the subcommand is done already: help written (0) or a usage error
+    // written to stderr (2). Nothing when it is to go on with file().
+    std::optional<int> parse(const QStringList &arguments);
+    // The datalogger file named, after a parse() that returned nothing.
+    QString file() const { return m_file; }
+
+    // Writes `complaint` and the synopsis to stderr; returns the usage error's exit code.
+    int usage(const QString &complaint) const;
+
+private:
+    QCommandLineParser m_parser;
+    QCommandLineOption m_helpOption;
+    QString m_synopsis;
+    QString m_help;
+    QString m_file;
+};
