@@ -227,7 +227,10 @@ void TestLargeImport::progressAndCancel()
 
     QTRY_VERIFY_WITH_TIMEOUT(progressDialog(&w) && progressDialog(&w)->isVisible(), 10000);
     QProgressDialog *dialog = progressDialog(&w);
-    QVERIFY(ticker.ticks() > 10);
+    // The window's thread goes on while the file is being read.
+    const int ticks = ticker.ticks();
+    QTRY_VERIFY(ticker.ticks() > ticks + 5);
+    QVERIFY(w.importRunning());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Importar"));
     const QString total =
         QLocale().toString(std::llround(QFileInfo(m_file).size() / 1e6)) + QStringLiteral(" MB");
