@@ -1,9 +1,10 @@
 // tarvek-batch analisar, run as a program: the CSV, the empty fields, the run choice and
 // the exit codes, with nothing on stdout when it fails.
 
+#include "../common/batchprocess.h"
+
 #include <QtTest>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -19,21 +20,11 @@ const QStringList kParameters{QStringLiteral("--perimetrord"), QStringLiteral("3
                               QStringLiteral("--eficiencia"),  QStringLiteral("80"),
                               QStringLiteral("--frequencia"),  QStringLiteral("5")};
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
+using Run = BatchProcess::Result;
 
 Run batch(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(TARVEK_BIN_DIR "/tarvek-batch"),
-                  QStringList{QStringLiteral("analisar")} + arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(),
-            QString::fromUtf8(process.readAllStandardError())};
+    return BatchProcess::run(QStringList{QStringLiteral("analisar")} + arguments);
 }
 
 // `option value` replaced (or removed when value is null) in the parameters.

@@ -1,8 +1,9 @@
 // tarvek-batch grafico, run as a program; its images rendered by the real gnuplot, headless.
 
+#include "../common/batchprocess.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,31 +22,8 @@ QStringList parameters()
             QStringLiteral("--frequencia"),  QStringLiteral("10")};
 }
 
-struct Result {
-    int exitCode = -1;
-    QString err;
-};
-
-Result run(const QStringList &arguments,
-           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
-           const QString &folder = QString())
-{
-    QProcess p;
-    p.setProgram(QStringLiteral(TARVEK_BIN_DIR "/tarvek-batch"));
-    p.setArguments(arguments);
-    QProcessEnvironment env = environment;
-    env.remove(QStringLiteral("DISPLAY")); // never a window, whatever happens
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    p.setProcessEnvironment(env);
-    if (!folder.isEmpty())
-        p.setWorkingDirectory(folder);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start();
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardError())};
-}
+using BatchProcess::Result;
+using BatchProcess::run;
 
 QStringList chart(const QString &folder, const QString &runs, const QString &kind)
 {

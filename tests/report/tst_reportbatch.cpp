@@ -1,3 +1,4 @@
+#include "../common/batchprocess.h"
 #include "analysis/analysiscommand.h"
 #include "analysis/session.h"
 #include "datalogger/datalogreader.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,27 +38,13 @@ QStringList description()
             QStringLiteral("--observacao"), QStringLiteral("solo úmido")};
 }
 
-struct Result {
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Result = BatchProcess::Result;
 
 Result batch(const QStringList &arguments)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("pt_BR.UTF-8"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TARVEK_BIN_DIR "/tarvek-batch"),
-                  QStringList{QStringLiteral("relatorio")} + arguments);
-    Result r;
-    if (!process.waitForFinished(60000))
-        return r;
-    r.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    r.out = process.readAllStandardOutput();
-    r.err = process.readAllStandardError();
-    return r;
+    return BatchProcess::run(
+        QStringList{QStringLiteral("relatorio")} + arguments,
+        BatchProcess::environmentWith(QStringLiteral("LC_ALL"), QStringLiteral("pt_BR.UTF-8")));
 }
 
 // What the windows make of the same file: import, ANALISAR per run, INCLUIR per name,
@@ -138,7 +124,7 @@ void TestReportBatch::sameBytesAsTheWindows()
 {
     const Result r = batch(QStringList{kExample} + parameters() + description() +
                            QStringList{"--ensaios", "3,1", "--data-hora", "2026-12-06T21:05:09"});
-    QCOMPARE(r.code, 0);
+    QCOMPARE(r.exitCode, 0);
     const QByteArray expected = windowsReport({"3", "1"}, typedDescription(), exampleClock());
     QVERIFY(expected.startsWith("UNIVERSIDADE"));
     QCOMPARE(r.out, expected);
@@ -155,7 +141,7 @@ void TestReportBatch::repeatedRunListedTwice()
     const Result r =
         batch(QStringList{kExample} + parameters() +
               QStringList{"--ensaios", "2,4,02", "--data-hora", "2026-12-06T21:05:09"});
-    QCOMPARE(r.code, 0);
+    QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, windowsReport({"2", "4", "2"}, ReportDescription(), exampleClock()));
     QCOMPARE(r.out.count("Ensaio: 2\r\n"), 2);
     QCOMPARE(r.out.count("Ensaio: "), 3);
@@ -165,7 +151,7 @@ void TestReportBatch::currentClock()
 {
     const QDateTime before = QDateTime::currentDateTime();
     const Result r = batch(QStringList{kExample} + parameters() + QStringList{"--ensaios", "1"});
-    QCOMPARE(r.code, 0);
+    QCOMPARE(r.exitCode, 0);
     QCOMPARE(withoutClockLines(r.out),
              withoutClockLines(windowsReport({"1"}, ReportDescription(), before)));
     const QByteArray date = ReportText::dateText(before.date(), ptBR()).toUtf8();
@@ -181,7 +167,7 @@ void TestReportBatch::writesOutputFile()
     const QStringList args = QStringList{kExample} + parameters() +
                              QStringList{"--ensaios", "4", "--data-hora", "2026-12-06T21:05:09"};
     const Result toFile = batch(args + QStringList{"--saida", path});
-    QCOMPARE(toFile.code, 0);
+    QCOMPARE(toFile.exitCode, 0);
     QVERIFY(toFile.out.isEmpty());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -195,10 +181,10 @@ void TestReportBatch::failedOutputKeepsEarlierFile()
     QVERIFY(QDir().mkdir(folder));
     const Result r = batch(QStringList{kExample} + parameters() +
                            QStringList{"--ensaios", "1", "--saida", folder});
-    QCOMPARE(r.code, 1);
+    QCOMPARE(r.exitCode, 1);
     QVERIFY(r.out.isEmpty());
-    QVERIFY2(r.err.contains("N\xc3\xa3o foi poss\xc3\xadvel salvar o relat\xc3\xb3rio em "),
-             r.err.constData());
+    QVERIFY2(r.err.contains(QStringLiteral("Não foi possível salvar o relatório em ")),
+             qPrintable(r.err));
     QVERIFY(QFileInfo(folder).isDir());
 }
 
@@ -236,16 +222,16 @@ void TestReportBatch::refusals()
     QFETCH(int, code);
     QFETCH(QByteArray, message);
     const Result r = batch(arguments);
-    QCOMPARE(r.code, code);
+    QCOMPARE(r.exitCode, code);
     QVERIFY(r.out.isEmpty());
     QVERIFY(!r.err.trimmed().isEmpty());
-    QVERIFY2(r.err.contains(message), r.err.constData());
+    QVERIFY2(r.err.contains(QString::fromUtf8(message)), qPrintable(r.err));
 }
 
 void TestReportBatch::help()
 {
     const Result r = batch({QStringLiteral("--help")});
-    QCOMPARE(r.code, 0);
+    QCOMPARE(r.exitCode, 0);
     for (const char *option : {"--ensaios", "--trator", "--rotacao", "--marcha", "--implemento",
                                "--observacao", "--saida", "--data-hora", "--perimetrord"})
         QVERIFY2(r.out.contains(option), option);
