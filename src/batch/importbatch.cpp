@@ -2,53 +2,66 @@
 
 #include "analysis/resultcsv.h"
 #include "analysis/testtable.h"
+#include "batch/batchcommandline.h"
 #include "batch/batchio.h"
 #include "datalogger/datalogreader.h"
 
-#include <QCommandLineParser>
+namespace
+{
+
+const char kSynopsis[] = "Uso: tarvek-batch importar ARQUIVO.dat [--lista] [--threads N]\n";
+
+QString helpText()
+{
+    return QString::fromUtf8(kSynopsis) +
+           QStringLiteral(
+               "\n"
+               "Importa ARQUIVO.dat como o comando \"Importar\" e escreve em CSV, na ordem dos\n"
+               "números de ensaio, uma linha por ensaio com registros: o número do ensaio, o\n"
+               "número de registros (nmostras) e os acumuladores da importação (somas, última\n"
+               "coluna 1, mínimos e máximos). Os números são escritos com '.' decimal.\n"
+               "\n"
+               "Opções:\n"
+               "  --lista\n"
+               "      Escreve a lista de ensaios do arquivo, uma entrada por linha, em vez do\n"
+               "      CSV: cada mudança de número de ensaio dá uma entrada, de modo que um\n"
+               "      ensaio que volta no arquivo aparece de novo.\n"
+               "  --threads N\n"
+               "      Número de threads de leitura (padrão: um por núcleo; 1: leitura\n"
+               "      sequencial). O resultado é o mesmo com qualquer número.\n"
+               "  -h, --help\n"
+               "      Mostra esta ajuda.\n"
+               "\n"
+               "O resumo da importação vai para a saída de erros.\n"
+               "Saída 0: sucesso; 1: arquivo que não pôde ser lido (nada na saída padrão); 2: "
+               "erro de uso.\n");
+}
+
+} // namespace
 
 int runImportBatch(const QStringList &arguments)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Importa um arquivo do datalogger e escreve, em CSV, os acumuladores de cada ensaio."));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("importar"), QStringLiteral("Subcomando."));
-    parser.addPositionalArgument(QStringLiteral("ARQUIVO.dat"),
-                                 QStringLiteral("Arquivo do datalogger."));
-    const QCommandLineOption listOption(
-        QStringLiteral("lista"),
-        QStringLiteral("Escreve a lista de ensaios (uma entrada por linha) em vez do CSV."));
+    BatchCommandLine line(QStringLiteral("importar"), QString::fromUtf8(kSynopsis), helpText());
+    QCommandLineParser &parser = line.parser();
+    const QCommandLineOption listOption(QStringLiteral("lista"),
+                                        QStringLiteral("Escreve a lista de ensaios."));
     parser.addOption(listOption);
-    const QCommandLineOption threadsOption(
-        QStringLiteral("threads"),
-        QStringLiteral(
-            "Número de threads de leitura (padrão: um por núcleo; 1: leitura sequencial)."),
-        QStringLiteral("N"));
+    const QCommandLineOption threadsOption(QStringLiteral("threads"),
+                                           QStringLiteral("Número de threads de leitura."),
+                                           QStringLiteral("N"));
     parser.addOption(threadsOption);
-    if (!parser.parse(arguments)) {
-        BatchIo::err(parser.errorText() + QLatin1Char('\n'));
-        return ExitUsage;
-    }
-    if (parser.isSet(QStringLiteral("help"))) {
-        BatchIo::out(parser.helpText());
-        return ExitOk;
-    }
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 2) {
-        BatchIo::err(QStringLiteral("Uso: tarvek-batch importar ARQUIVO.dat [--lista]\n"));
-        return ExitUsage;
-    }
+    if (const auto done = line.parse(arguments))
+        return *done;
     DatalogReader::Options options;
     if (parser.isSet(threadsOption)) {
         bool valid = false;
         options.threads = parser.value(threadsOption).toInt(&valid);
-        if (!valid || options.threads < 1) {
-            BatchIo::err(QStringLiteral("--threads: esperado um número inteiro positivo.\n"));
-            return ExitUsage;
-        }
+        if (!valid || options.threads < 1)
+            return line.usage(
+                QStringLiteral("--threads deve ser um número inteiro positivo, não \"%1\".")
+                    .arg(parser.value(threadsOption)));
     }
-    const ImportResult result = DatalogReader::readFile(positional.at(1), {}, options);
+    const ImportResult result = DatalogReader::readFile(line.file(), {}, options);
     if (!result.ok) {
         BatchIo::err(result.error + QLatin1Char('\n'));
         return ExitInputError;

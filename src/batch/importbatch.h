@@ -2,5 +2,5 @@
 
 #include <QStringList>
 
-// tarvek-batch importar ARQUIVO.dat [--lista]
+// tarvek-batch importar ARQUIVO.dat [--lista] [--threads N]
 int runImportBatch(const QStringList &arguments);

@@ -8,22 +8,30 @@
 
 #include <QCoreApplication>
 
-namespace {
+namespace
+{
 
 const char kUsage[] =
-    "Uso: tarvek-batch SUBCOMANDO [opções]\n"
+    "Uso: tarvek-batch SUBCOMANDO ARQUIVO.dat [opções]\n"
     "\n"
     "Subcomandos:\n"
-    "  importar   ARQUIVO.dat [--lista]            acumuladores de cada ensaio, em CSV\n"
-    "  analisar   ARQUIVO.dat PARÂMETROS [--ensaios 3,5]   índices de desempenho, em CSV\n"
-    "  relatorio  ARQUIVO.dat PARÂMETROS --ensaios 3,5 [--saida ARQUIVO]   relatório\n"
-    "  grafico    ARQUIVO.dat PARÂMETROS --ensaios 3,5 --tipo 1..8 --pasta DIR [--imagem "
-    "ARQUIVO]\n"
+    "  importar   ARQUIVO.dat [--lista] [--threads N]\n"
+    "             acumuladores de cada ensaio (ou a lista de ensaios), em CSV\n"
+    "  analisar   ARQUIVO.dat PARÂMETROS [--ensaios 3,5] [--saida ARQUIVO.csv]\n"
+    "             índices de desempenho, em CSV\n"
+    "  relatorio  ARQUIVO.dat PARÂMETROS --ensaios 3,5 [--trator T] [--rotacao R]\n"
+    "             [--marcha M] [--implemento I] [--observacao O]\n"
+    "             [--data-hora AAAA-MM-DDTHH:MM:SS] [--saida ARQUIVO]\n"
+    "             o relatório, como \"Salvar\" o grava\n"
+    "  grafico    ARQUIVO.dat PARÂMETROS --ensaios 3,5 --tipo 1..8 --pasta DIR\n"
+    "             [--imagem ARQUIVO]\n"
+    "             dados.txt e comandos.txt do gnuplot e, com --imagem, o gráfico\n"
     "\n"
     "PARÂMETROS: --perimetrord X --perimetrort X --comprimento X --largura X --eficiencia X\n"
     "            --frequencia N (decimais com ',' ou '.')\n"
     "\n"
-    "'tarvek-batch SUBCOMANDO --help' descreve cada subcomando.\n"
+    "'tarvek-batch SUBCOMANDO --help' descreve cada subcomando; 'tarvek-batch --version'\n"
+    "mostra a versão.\n"
     "Saída 0: sucesso; 1: erro nos dados de entrada; 2: erro de uso.\n";
 
 } // namespace

@@ -1,7 +1,7 @@
+#include "../common/batchprocess.h"
 #include "analysis/resultcsv.h"
 #include "datalogger/datalogreader.h"
 
-#include <QProcess>
 #include <QTest>
 
 namespace
@@ -12,24 +12,7 @@ QString fixture(const char *name)
     return QStringLiteral(TARVEK_TEST_DATA "/datalogger/") + QLatin1String(name);
 }
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-Run batch(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(TARVEK_BIN_DIR "/tarvek-batch"), arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+using Run = BatchProcess::Result;
 
 } // namespace
 
@@ -44,6 +27,9 @@ private slots:
     void lista();
     void failures_data();
     void failures();
+    void usageErrors_data();
+    void usageErrors();
+    void help();
 };
 
 void TestImportBatch::csv_data()
@@ -74,7 +60,7 @@ void TestImportBatch::csv()
     QFETCH(QString, file);
     QFETCH(QStringList, extra);
     QFETCH(QList<int>, runs);
-    const Run run = batch(QStringList{QStringLiteral("importar"), file} + extra);
+    const Run run = BatchProcess::run(QStringList{QStringLiteral("importar"), file} + extra);
     QCOMPARE(run.exitCode, 0);
     QTEST(run.err, "summary");
     QList<QByteArray> lines = run.out.split('\n');
@@ -102,7 +88,8 @@ void TestImportBatch::lista_data()
 void TestImportBatch::lista()
 {
     QFETCH(QString, file);
-    const Run run = batch({QStringLiteral("importar"), file, QStringLiteral("--lista")});
+    const Run run =
+        BatchProcess::run({QStringLiteral("importar"), file, QStringLiteral("--lista")});
     QCOMPARE(run.exitCode, 0);
     QTEST(run.out, "expected");
     QVERIFY(run.err.contains(QStringLiteral("importados")));
@@ -115,7 +102,8 @@ void TestImportBatch::failures_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("missing file")
         << QStringList{QStringLiteral("importar"), fixture("nao-existe.dat")} << 1
-        << QStringLiteral("Não foi possível abrir o arquivo nao-existe.dat");
+        << QStringLiteral(
+               "Não foi possível abrir o arquivo nao-existe.dat: o arquivo não existe.\n");
     QTest::newRow("directory") << QStringList{QStringLiteral("importar"),
                                               QStringLiteral(TARVEK_TEST_DATA "/datalogger")}
                                << 1
@@ -138,10 +126,72 @@ void TestImportBatch::failures()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    const Run run = batch(arguments);
+    const Run run = BatchProcess::run(arguments);
     QTEST(run.exitCode, "exitCode");
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(run.out, QByteArray());
+}
+
+void TestImportBatch::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QString file = fixture("crlf.dat");
+    QTest::newRow("no file") << QStringList{QStringLiteral("importar")}
+                             << QStringLiteral("Falta o arquivo do datalogger.");
+    QTest::newRow("two files") << QStringList{QStringLiteral("importar"), file, fixture("bom.dat")}
+                               << QStringLiteral("Argumento a mais: ") + fixture("bom.dat");
+    QTest::newRow("unknown options") << QStringList{QStringLiteral("importar"), file,
+                                                    QStringLiteral("--xyz"), QStringLiteral("-q")}
+                                     << QStringLiteral("Opção desconhecida: --xyz, -q.");
+    QTest::newRow("Qt's own help option is not there")
+        << QStringList{QStringLiteral("importar"), file, QStringLiteral("--help-all")}
+        << QStringLiteral("Opção desconhecida: --help-all.");
+    QTest::newRow("threads without value")
+        << QStringList{QStringLiteral("importar"), file, QStringLiteral("--threads")}
+        << QStringLiteral("Falta o valor da opção --threads.");
+    QTest::newRow("threads 0") << QStringList{QStringLiteral("importar"), file,
+                                              QStringLiteral("--threads=0")}
+                               << QStringLiteral(
+                                      "--threads deve ser um número inteiro positivo, não \"0\".");
+    QTest::newRow("threads not a number")
+        << QStringList{QStringLiteral("importar"), file, QStringLiteral("--threads"),
+                       QStringLiteral("dois")}
+        << QStringLiteral("--threads deve ser um número inteiro positivo, não \"dois\".");
+    QTest::newRow("list with a value")
+        << QStringList{QStringLiteral("importar"), file, QStringLiteral("--lista=sim")}
+        << QStringLiteral("A opção --lista não aceita valor.");
+}
+
+// As the other subcommands: the complaint, then the synopsis; exit 2, nothing on stdout.
+void TestImportBatch::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run run = BatchProcess::run(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err, message + QStringLiteral("\nUso: tarvek-batch importar ARQUIVO.dat [--lista] "
+                                               "[--threads N]\n"));
+}
+
+void TestImportBatch::help()
+{
+    for (const char *option : {"--help", "-h"}) {
+        const Run run = BatchProcess::run({QStringLiteral("importar"), QLatin1String(option)});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QString());
+        const QString text = QString::fromUtf8(run.out);
+        QVERIFY2(text.startsWith(QStringLiteral(
+                     "Uso: tarvek-batch importar ARQUIVO.dat [--lista] [--threads N]\n")),
+                 qPrintable(text));
+        for (const char *part : {"Opções:", "--lista", "--threads N", "-h, --help", "Saída 0"})
+            QVERIFY2(text.contains(QString::fromUtf8(part)), part);
+        // Nothing of Qt's English help.
+        for (const char *part :
+             {"Usage", "Options:", "Arguments:", "--help-all", "Displays", "Subcomando."})
+            QVERIFY2(!text.contains(QLatin1String(part)), part);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestImportBatch)
