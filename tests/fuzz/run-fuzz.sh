@@ -11,10 +11,12 @@ root=$(cd "$here/../.." && pwd)
 build=${TARVEK_FUZZ_BUILD:-$root/build-fuzz}
 mkdir -p "$build/corpus" "$build/artifacts"
 
+# The reader's folder whole, but the step that needs the session.
 sources="$here/fuzz_datalogreader.cpp
-    $root/src/datalogger/datalogreader.cpp $root/src/datalogger/chunkedimport.cpp
-    $root/src/datalogger/chunksource.cpp $root/src/datalogger/importresult.cpp
     $root/src/analysis/runaccumulators.cpp $root/src/analysis/testtable.cpp"
+for f in "$root"/src/datalogger/*.cpp; do
+    [ "$(basename "$f")" = importcommand.cpp ] || sources="$sources $f"
+done
 # shellcheck disable=SC2086
 clang++ -std=c++17 -g -O1 -fPIC -fno-omit-frame-pointer \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
