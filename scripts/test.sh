@@ -12,6 +12,10 @@ bash "$here/scripts/build.sh" "$here/build"
 echo "== tests"
 ctest --test-dir "$here/build" --output-on-failure -j"$(nproc)"
 
+echo "== fuzzing the datalogger reader"
+TARVEK_FUZZ_BUILD="$here/build-fuzz" bash "$here/tests/fuzz/run-fuzz.sh" "${TARVEK_FUZZ_SECONDS:-60}" 2>&1 |
+    tail -n 40
+
 echo "== sanitizer build (address, undefined)"
 bash "$here/scripts/build.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTARVEK_SANITIZE=ON \
     -DCMAKE_CXX_COMPILER=clang++
@@ -19,7 +23,3 @@ echo "== tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$here/build-asan" --output-on-failure -j"$(nproc)"
 
-if [ -x "$here/tests/fuzz/run-fuzz.sh" ]; then
-    echo "== fuzzing the datalogger reader"
-    bash "$here/tests/fuzz/run-fuzz.sh" "${TARVEK_FUZZ_SECONDS:-60}"
-fi
