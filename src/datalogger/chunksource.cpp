@@ -1,10 +1,11 @@
 #include "datalogger/chunksource.h"
 
-#include "datalogger/openerror.h"
+#include "analysis/fileerrortext.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 ChunkSource::ChunkSource(std::string_view memory) : m_memory(memory) {}
@@ -26,7 +27,8 @@ QString ChunkSource::errorString() const
 {
     if (!m_file)
         return QString();
-    return m_file->isOpen() ? m_file->errorString() : OpenError::cause(*m_file);
+    return m_file->isOpen() ? FileErrorText::reading(*m_file, m_readError)
+                            : FileErrorText::openingToRead(*m_file);
 }
 
 qint64 ChunkSource::readAt(qint64 position, char *buffer, qint64 size)
@@ -39,7 +41,11 @@ qint64 ChunkSource::readAt(qint64 position, char *buffer, qint64 size)
         std::memcpy(buffer, m_memory.data() + position, static_cast<size_t>(count));
         return count;
     }
-    if (m_file->pos() != position && !m_file->seek(position))
-        return -1;
-    return m_file->read(buffer, size);
+    errno = 0;
+    qint64 got = -1;
+    if (m_file->pos() == position || m_file->seek(position))
+        got = m_file->read(buffer, size);
+    if (got < 0)
+        m_readError = errno;
+    return got;
 }

@@ -25,4 +25,5 @@ public:
 private:
     std::string_view m_memory;
     std::unique_ptr<QFile> m_file;
+    int m_readError = 0; // errno of the last failed seek or read
 };

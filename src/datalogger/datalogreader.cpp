@@ -1,14 +1,15 @@
 #include "datalogger/datalogreader.h"
 
+#include "analysis/fileerrortext.h"
 #include "analysis/testtable.h"
 #include "datalogger/chunkedimport.h"
 #include "datalogger/chunksource.h"
-#include "datalogger/openerror.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -404,7 +405,7 @@ ImportResult DatalogReader::readFile(const QString &path, const Progress &progre
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         failed.error = QStringLiteral("Não foi possível abrir o arquivo %1: %2.")
-                           .arg(info.fileName(), OpenError::cause(file));
+                           .arg(info.fileName(), FileErrorText::openingToRead(file));
         return failed;
     }
     const qint64 total = file.size();
@@ -426,10 +427,11 @@ ImportResult DatalogReader::readFile(const QString &path, const Progress &progre
     DatalogReader reader;
     qint64 done = 0;
     for (;;) {
+        errno = 0;
         const qint64 got = file.read(buffer.data(), kReadBlock);
         if (got < 0) {
             failed.error = QStringLiteral("Erro ao ler o arquivo %1: %2.")
-                               .arg(info.fileName(), file.errorString());
+                               .arg(info.fileName(), FileErrorText::reading(file, errno));
             return failed;
         }
         if (got == 0)

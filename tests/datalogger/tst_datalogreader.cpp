@@ -177,6 +177,7 @@ private slots:
     void cancel();
     void unreadable_data();
     void unreadable();
+    void readFails();
     void summary_data();
     void summary();
     void cleanupTestCase();
@@ -773,6 +774,25 @@ void TestDatalogReader::unreadable()
     }
     const ChunkSource source(path);
     QVERIFY(!source.isOpen());
+    QCOMPARE(source.errorString(), cause);
+}
+
+// A file that opens but cannot be read: reading /proc/self/mem at offset 0 fails with EIO.
+void TestDatalogReader::readFails()
+{
+    const QString path = QStringLiteral("/proc/self/mem");
+    if (!QFile::exists(path))
+        QSKIP("no /proc here");
+    const QString cause = QStringLiteral("erro de entrada e saída no dispositivo");
+    const ImportResult result = DatalogReader::readFile(path, {}, {1, 0});
+    QVERIFY(!result.ok);
+    QVERIFY(!result.cancelled);
+    QCOMPARE(result.error, QStringLiteral("Erro ao ler o arquivo mem: %1.").arg(cause));
+    // A split import's own handle says the same.
+    ChunkSource source(path);
+    QVERIFY(source.isOpen());
+    char buffer[16];
+    QCOMPARE(source.readAt(0, buffer, sizeof buffer), qint64(-1));
     QCOMPARE(source.errorString(), cause);
 }
 
