@@ -2,11 +2,10 @@
 
 #include "analysis/resultcsv.h"
 #include "analysis/session.h"
+#include "analysis/wholefile.h"
 #include "batch/batchcommandline.h"
 #include "batch/batchio.h"
 #include "batch/batchsession.h"
-
-#include <QSaveFile>
 
 namespace
 {
@@ -76,10 +75,8 @@ int runAnalyseBatch(const QStringList &arguments)
         return ExitOk;
     }
     const QString path = parser.value(outputOption);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        BatchIo::err(
-            QStringLiteral("Não foi possível gravar %1: %2\n").arg(path, file.errorString()));
+    if (!WholeFile::write(path, csv, &error)) {
+        BatchIo::err(QStringLiteral("Não foi possível gravar %1: %2.\n").arg(path, error));
         return ExitInputError;
     }
     return ExitOk;

@@ -142,7 +142,7 @@ int runReportBatch(const QStringList &arguments)
     }
     const QString path = parser.value(outputOption);
     if (!ReportFile::write(path, session.txtcabecalho, session.txtrelatorio, &error))
-        return inputError(QStringLiteral("Não foi possível salvar o relatório em %1: %2")
+        return inputError(QStringLiteral("Não foi possível salvar o relatório em %1: %2.")
                               .arg(QDir::toNativeSeparators(path), error));
     return ExitOk;
 }

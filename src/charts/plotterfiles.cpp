@@ -1,11 +1,11 @@
 #include "charts/plotterfiles.h"
 
 #include "analysis/testtable.h"
+#include "analysis/wholefile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -68,11 +68,11 @@ void addLine(QByteArray &text, const QByteArray &line)
 
 bool writeFile(const QString &path, const QByteArray &content, QString *error)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
+    QString reason;
+    if (WholeFile::write(path, content, &reason))
         return true;
     if (error)
-        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
     return false;
 }
 
@@ -175,9 +175,7 @@ bool PlotterFiles::write(const QString &folder, const TestTable &table, const QS
                          int kind, const QString &image, QString *error)
 {
     const QDir dir(folder);
-    const bool data =
-        writeFile(dir.filePath(dataFileName()), dataText(table, entries, kind), error);
-    const bool script =
-        writeFile(dir.filePath(scriptFileName()), scriptText(entries, kind, image), error);
-    return data && script;
+    // The first failure is the one told.
+    return writeFile(dir.filePath(dataFileName()), dataText(table, entries, kind), error) &&
+           writeFile(dir.filePath(scriptFileName()), scriptText(entries, kind, image), error);
 }

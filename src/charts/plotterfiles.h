@@ -30,7 +30,8 @@ public:
     // The terminal that writes `image`: its extension picks png, svg or pdf; GIF otherwise.
     static QByteArray terminalLine(const QString &image);
 
-    // Writes both files into `folder`; false with *error when one could not be written.
+    // Writes both files into `folder`; false with *error ("<file>: <cause>") at the first
+    // that could not be written.
     static bool write(const QString &folder, const TestTable &table, const QStringList &entries,
                       int kind, const QString &image, QString *error = nullptr);
 };

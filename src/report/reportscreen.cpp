@@ -109,7 +109,7 @@ void ReportScreen::save()
         return;
     QString error;
     if (!ReportFile::write(path, m_session.txtcabecalho, m_session.txtrelatorio, &error))
-        showUserMessage(this, {QStringLiteral("Não foi possível salvar o relatório em %1: %2")
+        showUserMessage(this, {QStringLiteral("Não foi possível salvar o relatório em %1: %2.")
                                    .arg(QDir::toNativeSeparators(path), error),
                                QString()});
 }

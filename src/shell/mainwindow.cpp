@@ -4,6 +4,7 @@
 #include "analysis/resultcsv.h"
 #include "analysis/resultspanel.h"
 #include "analysis/session.h"
+#include "analysis/wholefile.h"
 #include "charts/chartscreen.h"
 #include "charts/gnuplotrunner.h"
 #include "datalogger/datalogreader.h"
@@ -32,7 +33,6 @@
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QProgressDialog>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -406,12 +406,12 @@ bool MainWindow::exportResults(const QString &path)
 {
     const QByteArray csv = ResultCsv::analysedRuns(m_session);
     // Whole or not at all: a file of an earlier export stays as it was on failure.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(csv) == csv.size() && file.commit())
+    QString reason;
+    if (WholeFile::write(path, csv, &reason))
         return true;
     showUserMessage(this, UserMessage{QStringLiteral("Não foi possível salvar os resultados em "
-                                                     "%1: %2")
-                                          .arg(QDir::toNativeSeparators(path), file.errorString()),
+                                                     "%1: %2.")
+                                          .arg(QDir::toNativeSeparators(path), reason),
                                       QString()});
     return false;
 }

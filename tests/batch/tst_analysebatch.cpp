@@ -7,7 +7,8 @@
 
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 
 const QString kExample = QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat");
 const QString kRepeated = QStringLiteral(TARVEK_TEST_DATA "/analysis/repetidos.dat");
@@ -342,7 +343,9 @@ void TestAnalyseBatch::outputFileFails()
     const Run run = batch(QStringList{kExample, QStringLiteral("--saida"), path} + kParameters);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
-    QVERIFY(run.err.contains(QStringLiteral("Não foi possível gravar ") + path));
+    QVERIFY2(run.err.endsWith(
+                 QStringLiteral("Não foi possível gravar %1: a pasta não existe.\n").arg(path)),
+             qPrintable(run.err));
     QVERIFY(!QFile::exists(path));
 
     // An input error leaves an existing file as it was.

@@ -383,7 +383,8 @@ void TestPlotterFiles::writeReportsUnwritableFolder()
     TestTable table;
     QVERIFY(!PlotterFiles::write(dir.filePath(QStringLiteral("não existe")), table, kRuns357, 2,
                                  QString(), &error));
-    QVERIFY(error.contains(QStringLiteral("não existe")));
+    QCOMPARE(error, dir.filePath(QStringLiteral("não existe/dados.txt")) +
+                        QStringLiteral(": a pasta não existe"));
 }
 
 QTEST_GUILESS_MAIN(TestPlotterFiles)

@@ -183,7 +183,9 @@ void TestReportBatch::failedOutputKeepsEarlierFile()
                            QStringList{"--ensaios", "1", "--saida", folder});
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.out.isEmpty());
-    QVERIFY2(r.err.contains(QStringLiteral("Não foi possível salvar o relatório em ")),
+    QVERIFY2(r.err.endsWith(QStringLiteral("Não foi possível salvar o relatório em %1: é uma "
+                                           "pasta, não um arquivo.\n")
+                                .arg(folder)),
              qPrintable(r.err));
     QVERIFY(QFileInfo(folder).isDir());
 }

@@ -1,13 +1,13 @@
 #include "report/reportfile.h"
 #include "reportfixture.h"
 
+#include "../common/filesizelimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace ReportFixture;
@@ -37,31 +37,6 @@ void writeRaw(const QString &path, const QByteArray &bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
-
-// Files may grow to `bytes` while this lives; a larger write fails with EFBIG.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_ok = false;
-};
 
 } // namespace
 
@@ -114,22 +89,27 @@ void TestReportFile::replacesEarlierFile()
 void TestReportFile::failure_data()
 {
     QTest::addColumn<QString>("target");
-    QTest::newRow("full device") << "/dev/full";
-    QTest::newRow("a folder") << "<dir>";
-    QTest::newRow("missing folder") << "<dir>/nao-existe/relatorio.txt";
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("full device") << "/dev/full"
+                                 << "o disco está cheio";
+    QTest::newRow("a folder") << "<dir>"
+                              << "é uma pasta, não um arquivo";
+    QTest::newRow("missing folder") << "<dir>/nao-existe/relatorio.txt"
+                                    << "a pasta não existe";
 }
 
-// A failed write says so, with the system's reason.
+// A failed write says so, and why.
 void TestReportFile::failure()
 {
     QFETCH(QString, target);
+    QFETCH(QString, cause);
     QTemporaryDir dir;
     target.replace(QStringLiteral("<dir>"), dir.path());
     if (target == QLatin1String("/dev/full") && !QFile::exists(target))
         QSKIP("no /dev/full here");
     QString error;
     QVERIFY(!ReportFile::write(target, exampleHeader(), exampleBody(), &error));
-    QVERIFY(!error.isEmpty());
+    QCOMPARE(error, cause);
     QVERIFY(QFileInfo(QStringLiteral("/dev/full")).exists()); // never replaced by a file
     QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
 }
@@ -167,7 +147,7 @@ void TestReportFile::readOnlyFolderKeepsEarlierFile()
     const bool written = ReportFile::write(path, exampleHeader(), exampleBody(), &error);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!written);
-    QVERIFY(!error.isEmpty());
+    QCOMPARE(error, QStringLiteral("sem permissão de escrita"));
     QCOMPARE(contentOf(path), earlier);
 }
 

@@ -515,10 +515,9 @@ void TestReportScreens::saveFailureTellsUser()
     screen.chooseSaveFile = [&](QWidget *) { return path; };
     MessageCatcher message;
     screen.save();
-    QVERIFY2(message.text().startsWith(
-                 QStringLiteral("TARVEK|Não foi possível salvar o relatório em ") + path + ": "),
-             qPrintable(message.text()));
-    QVERIFY(message.text().size() > QStringLiteral("TARVEK|: ").size() + path.size() + 45);
+    QCOMPARE(message.text(), QStringLiteral("TARVEK|Não foi possível salvar o relatório em %1: é "
+                                            "uma pasta, não um arquivo.")
+                                 .arg(path));
     QVERIFY(QFileInfo(path).isDir());
 }
 

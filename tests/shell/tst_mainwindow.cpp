@@ -1118,14 +1118,19 @@ void TestMainWindow::exportCancelled()
 void TestMainWindow::exportFailure_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("a folder") << "folder";
-    QTest::newRow("in a missing folder") << "missing";
-    QTest::newRow("under a file") << "file";
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("a folder") << "folder"
+                              << "é uma pasta, não um arquivo";
+    QTest::newRow("in a missing folder") << "missing"
+                                         << "a pasta não existe";
+    QTest::newRow("under a file") << "file"
+                                  << "a pasta não existe";
 }
 
 void TestMainWindow::exportFailure()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, cause);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("arquivo"));
     {
@@ -1153,10 +1158,8 @@ void TestMainWindow::exportFailure()
     const MessageCatcher::Message &m = catcher.messages().first();
     QCOMPARE(m.title, QStringLiteral("TARVEK"));
     QCOMPARE(m.icon, QMessageBox::Information);
-    const QString prefix = QStringLiteral("Não foi possível salvar os resultados em %1: ")
-                               .arg(QDir::toNativeSeparators(path));
-    QVERIFY2(m.text.startsWith(prefix), qPrintable(m.text));
-    QVERIFY2(m.text.size() > prefix.size(), "no reason given");
+    QCOMPARE(m.text, QStringLiteral("Não foi possível salvar os resultados em %1: %2.")
+                         .arg(QDir::toNativeSeparators(path), cause));
     // Nothing half-written anywhere.
     QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     left.sort();
