@@ -1,5 +1,6 @@
 #include "batch/chartbatch.h"
 
+#include "analysis/fileerrortext.h"
 #include "analysis/session.h"
 #include "batch/batchcommandline.h"
 #include "batch/batchio.h"
@@ -11,6 +12,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace
 {
@@ -115,9 +118,15 @@ int runChartBatch(const QStringList &arguments)
     ChartList::setKind(session, kind);
 
     const QString folder = QDir(parser.value(folderOption)).absolutePath();
-    if (!QDir().mkpath(folder))
-        return inputError(QStringLiteral("Não foi possível criar a pasta %1.")
-                              .arg(QDir::toNativeSeparators(folder)));
+    errno = 0;
+    if (!QDir().mkpath(folder)) {
+        const QString cause = FileErrorText::creatingFolder(errno);
+        const QString shown = QDir::toNativeSeparators(folder);
+        return inputError(
+            cause.isEmpty()
+                ? QStringLiteral("Não foi possível criar a pasta %1.").arg(shown)
+                : QStringLiteral("Não foi possível criar a pasta %1: %2.").arg(shown, cause));
+    }
     if (!PlotterFiles::write(folder, session.table, session.lstboxgraficos, session.opcao, image,
                              &error))
         return inputError(QStringLiteral("Não foi possível gravar %1.").arg(error));

@@ -1,5 +1,7 @@
 #include "charts/chartimage.h"
 
+#include "analysis/fileerrortext.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -26,4 +28,10 @@ bool ChartImage::isWritten(const QString &path, const QDateTime &since)
     const QByteArray head = file.read(256);
     return head.startsWith("GIF8") || head.startsWith("\x89PNG") || head.startsWith("%PDF") ||
            head.contains("<svg") || head.startsWith("<?xml");
+}
+
+QString ChartImage::notWrittenCause(const QString &path)
+{
+    // The plotter's own error is not ours to see.
+    return FileErrorText::writing(path, 0, QString());
 }

@@ -13,4 +13,7 @@ public:
     // Whether the plotter wrote an image there since `since`: present, recent, and starting
     // as a GIF, PNG, SVG or PDF file does.
     static bool isWritten(const QString &path, const QDateTime &since);
+    // Why no image can be written there, where the disk tells (a missing folder, no
+    // permission, a full disk...); empty when it does not.
+    static QString notWrittenCause(const QString &path);
 };

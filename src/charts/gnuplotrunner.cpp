@@ -144,11 +144,12 @@ bool GnuplotRunner::runToEnd(const PlotterCommand &command, int timeoutMs, QStri
     const auto withMessages = [&messages](const QString &text) {
         return messages.isEmpty() ? text : text + QLatin1Char('\n') + messages;
     };
+    // The image asked for is what the caller is told of first; gnuplot stops at it.
+    if (!command.image.isEmpty() && !ChartImage::isWritten(command.image, started))
+        return fail(withMessages(imageNotWrittenMessage(command.image)));
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return fail(withMessages(
             QStringLiteral("O gnuplot terminou com erro (%1).").arg(process.exitCode())));
-    if (!command.image.isEmpty() && !ChartImage::isWritten(command.image, started))
-        return fail(withMessages(imageNotWrittenMessage(command.image)));
     return true;
 }
 
@@ -177,6 +178,9 @@ QString GnuplotRunner::notStartedMessage()
 
 QString GnuplotRunner::imageNotWrittenMessage(const QString &image)
 {
-    return QStringLiteral("Não foi possível salvar o gráfico em %1.")
-        .arg(QDir::toNativeSeparators(image));
+    const QString shown = QDir::toNativeSeparators(image);
+    const QString cause = ChartImage::notWrittenCause(image);
+    if (cause.isEmpty())
+        return QStringLiteral("Não foi possível salvar o gráfico em %1.").arg(shown);
+    return QStringLiteral("Não foi possível salvar o gráfico em %1: %2.").arg(shown, cause);
 }

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace
 {
 
@@ -62,6 +64,8 @@ private slots:
     void relativeImageNameIsTheCallersFolder();
     void imageThatCannotBeWritten();
     void withoutGnuplot();
+    void folderThatCannotBeWritten_data();
+    void folderThatCannotBeWritten();
     void errors_data();
     void errors();
 };
@@ -152,6 +156,10 @@ void TestChartBatch::imageThatCannotBeWritten()
     const Result r = run(chart(dir.path(), QStringLiteral("1"), QStringLiteral("2"))
                          << QStringLiteral("--imagem") << image);
     QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("Não foi possível salvar o gráfico em %1: a pasta não "
+                                           "existe.\n")
+                                .arg(image)),
+             qPrintable(r.err));
     QVERIFY2(r.err.contains(QStringLiteral("cannot open file")), qPrintable(r.err));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("comandos.txt"))));
 }
@@ -173,6 +181,52 @@ void TestChartBatch::withoutGnuplot()
     QVERIFY2(r.err.contains(QStringLiteral("Não foi possível iniciar o gnuplot. Instale o pacote "
                                            "gnuplot-qt (sudo apt install gnuplot-qt).")),
              qPrintable(r.err));
+}
+
+void TestChartBatch::folderThatCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("folder"); // in a new temporary folder
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("denied"); // only when permissions bind this user
+    QTest::newRow("a file with the name")
+        << "arquivo"
+        << "Não foi possível criar a pasta <dir>/arquivo: é um arquivo, não uma pasta." << false;
+    QTest::newRow("a file in the path")
+        << "arquivo/graficos"
+        << "Não foi possível criar a pasta <dir>/arquivo/graficos: parte do caminho é um "
+           "arquivo, não uma pasta."
+        << false;
+    QTest::newRow("no permission to create it")
+        << "somente-leitura/graficos"
+        << "Não foi possível criar a pasta <dir>/somente-leitura/graficos: sem permissão de "
+           "escrita."
+        << true;
+    QTest::newRow("no permission to write in it")
+        << "somente-leitura"
+        << "Não foi possível gravar <dir>/somente-leitura/dados.txt: sem permissão de escrita."
+        << true;
+}
+
+void TestChartBatch::folderThatCannotBeWritten()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, message);
+    QFETCH(bool, denied);
+    if (denied && geteuid() == 0)
+        QSKIP("permissions do not bind root");
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("arquivo")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString readOnly = dir.filePath(QStringLiteral("somente-leitura"));
+    QVERIFY(QDir().mkdir(readOnly));
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
+    const Result r = run(chart(dir.filePath(folder), QStringLiteral("1"), QStringLiteral("2")));
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.endsWith(message.replace(QStringLiteral("<dir>"), dir.path()) + '\n'),
+             qPrintable(r.err));
+    QVERIFY(QDir(readOnly).isEmpty());
 }
 
 void TestChartBatch::errors_data()

@@ -378,7 +378,8 @@ void TestChartScreen::imageNotWrittenIsTold()
     MessageCatcher catcher;
     emit f.runner.imageNotWritten(QStringLiteral("/sem/permissão/g.gif"));
     QCOMPARE(catcher.texts, QStringList{QStringLiteral(
-                                "Não foi possível salvar o gráfico em /sem/permissão/g.gif.")});
+                                "Não foi possível salvar o gráfico em /sem/permissão/g.gif: "
+                                "a pasta não existe.")});
     // A runner that is no longer the screen's tells nothing through it.
     FakeRunner other;
     f.screen.setRunner(&other);

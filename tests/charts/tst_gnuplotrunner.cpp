@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace
 {
 
@@ -77,6 +79,8 @@ private slots:
     void headlessCommandNeverUsesTheDisplay();
     void windowCommandKeepsTheDisplay();
     void unwritableImageIsAnError();
+    void imageNotWrittenMessage_data();
+    void imageNotWrittenMessage();
     void startDeletesDataWhenFinished();
     void startTellsAnImageNotWritten();
     void missingGnuplotIsTold();
@@ -196,6 +200,11 @@ void TestGnuplotRunner::unwritableImageIsAnError()
     runner.setHeadless(QStringLiteral("gif"));
     QString error;
     QVERIFY(!GnuplotRunner::runToEnd(runner.command(dir.path(), image), 30000, &error));
+    // Ours first, then gnuplot's own.
+    QVERIFY2(error.startsWith(QStringLiteral("Não foi possível salvar o gráfico em %1: a pasta não "
+                                             "existe.\n")
+                                  .arg(image)),
+             qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("cannot open file")), qPrintable(error));
 }
 
@@ -227,8 +236,53 @@ void TestGnuplotRunner::startTellsAnImageNotWritten()
     QTRY_COMPARE_WITH_TIMEOUT(notWritten.count(), 1, 30000);
     QCOMPARE(notWritten.at(0).at(0).toString(), image);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("dados.txt"))));
-    QCOMPARE(GnuplotRunner::imageNotWrittenMessage(image),
-             QStringLiteral("Não foi possível salvar o gráfico em %1.").arg(image));
+    QCOMPARE(
+        GnuplotRunner::imageNotWrittenMessage(image),
+        QStringLiteral("Não foi possível salvar o gráfico em %1: a pasta não existe.").arg(image));
+}
+
+void TestGnuplotRunner::imageNotWrittenMessage_data()
+{
+    QTest::addColumn<QString>("name"); // in a new temporary folder
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<bool>("denied"); // only when permissions bind this user
+    QTest::newRow("missing folder") << "falta/g.gif"
+                                    << "a pasta não existe" << false;
+    QTest::newRow("a folder") << "pasta"
+                              << "é uma pasta, não um arquivo" << false;
+    QTest::newRow("folder without write permission") << "somente-leitura/g.gif"
+                                                     << "sem permissão de escrita" << true;
+    QTest::newRow("file without write permission") << "trancado.gif"
+                                                   << "sem permissão de escrita" << true;
+    // gnuplot failed for a reason of its own: nothing to add.
+    QTest::newRow("writable") << "g.gif" << QString() << false;
+}
+
+void TestGnuplotRunner::imageNotWrittenMessage()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, cause);
+    QFETCH(bool, denied);
+    if (denied && geteuid() == 0)
+        QSKIP("permissions do not bind root");
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("pasta")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("somente-leitura")));
+    QFile locked(dir.filePath(QStringLiteral("trancado.gif")));
+    QVERIFY(locked.open(QIODevice::WriteOnly));
+    locked.close();
+    QFile::setPermissions(dir.filePath(QStringLiteral("somente-leitura")),
+                          QFile::ReadOwner | QFile::ExeOwner);
+    QFile::setPermissions(locked.fileName(), QFile::ReadOwner);
+    const QString image = dir.filePath(name);
+    const QString message = GnuplotRunner::imageNotWrittenMessage(image);
+    QFile::setPermissions(dir.filePath(QStringLiteral("somente-leitura")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (cause.isEmpty())
+        QCOMPARE(message, QStringLiteral("Não foi possível salvar o gráfico em %1.").arg(image));
+    else
+        QCOMPARE(message,
+                 QStringLiteral("Não foi possível salvar o gráfico em %1: %2.").arg(image, cause));
 }
 
 void TestGnuplotRunner::missingGnuplotIsTold()
