@@ -57,18 +57,13 @@ int runAnalyseBatch(const QStringList &arguments)
         return *done;
 
     Session session;
-    QStringList analysed;
     QString error;
     if (!BatchSession::prepareEach(session, line.file(), parser, BatchSession::runsOption(parser),
-                                   &error, &analysed)) {
+                                   &error)) {
         BatchIo::err(error + QLatin1Char('\n'));
         return ExitInputError;
     }
-    QByteArray csv = ResultCsv::analysisHeader() + '\n';
-    for (const QString &name : analysed) {
-        const int run = name.toInt();
-        csv += ResultCsv::analysisRow(run, session.table.row(run)) + '\n';
-    }
+    const QByteArray csv = ResultCsv::analysedRuns(session);
 
     if (!parser.isSet(outputOption)) {
         BatchIo::outBytes(csv);
