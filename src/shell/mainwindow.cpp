@@ -110,6 +110,7 @@ MainWindow::MainWindow(Session &session, QWidget *parent)
 
     buildScreens();
     connectCommands();
+    collectCommandObjects();
     setAcceptDrops(true);
     m_progressTimer.setInterval(kProgressIntervalMs);
     connect(&m_progressTimer, &QTimer::timeout, this, &MainWindow::showImportProgress);
@@ -174,8 +175,23 @@ void MainWindow::buildScreens()
     m_ui->layoutpaineis->setStretch(0, kLeftPaneStretch);
     m_ui->layoutpaineis->setStretch(1, kResultsStretch);
 
-    for (SessionScreen *s : findChildren<SessionScreen *>())
+    for (SessionScreen *s : findChildren<SessionScreen *>()) {
+        m_screens.push_back(s);
         connect(s, &SessionScreen::sessionChanged, this, &MainWindow::refreshAll);
+    }
+}
+
+void MainWindow::collectCommandObjects()
+{
+    m_commandObjects.assign(kCmdCount, {});
+    for (int i = 0; i < kCmdCount; ++i) {
+        const QString name = cmdName(static_cast<Cmd>(i));
+        CommandObjects &objects = m_commandObjects[static_cast<size_t>(i)];
+        for (QAction *action : findChildren<QAction *>(name))
+            objects.actions.push_back(action);
+        for (QWidget *widget : findChildren<QWidget *>(name))
+            objects.widgets.push_back(widget);
+    }
 }
 
 void MainWindow::connectCommands()
@@ -240,17 +256,18 @@ void MainWindow::refreshAll()
 
     const CommandState &commands = m_session.commands;
     const bool importing = importRunning();
-    for (int i = 0; i < kCmdCount; ++i) {
+    // Empty until the window is built.
+    for (size_t i = 0; i < m_commandObjects.size(); ++i) {
         const Cmd cmd = static_cast<Cmd>(i);
-        const QString name = cmdName(cmd);
         const bool on = commands.enabled(cmd) && (!importing || runsDuringImport(cmd));
-        for (QAction *action : findChildren<QAction *>(name))
+        const CommandObjects &objects = m_commandObjects[i];
+        for (QAction *action : objects.actions)
             action->setEnabled(on);
-        for (QWidget *widget : findChildren<QWidget *>(name))
+        for (QWidget *widget : objects.widgets)
             widget->setEnabled(on);
     }
     m_ui->telas->setCurrentWidget(screenWidget(commands.shownScreen()));
-    for (SessionScreen *s : findChildren<SessionScreen *>())
+    for (SessionScreen *s : m_screens)
         s->refresh();
 
     m_refreshing = false;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class AnalysisScreen;
 class ChartScreen;
@@ -16,6 +17,7 @@ class ReportScreen;
 class ResultsPanel;
 class Session;
 class SessionScreen;
+class QAction;
 class QMimeData;
 class QProgressDialog;
 enum class Screen;
@@ -104,6 +106,7 @@ protected:
 private:
     void buildScreens();
     void connectCommands();
+    void collectCommandObjects();
     void applyScreenCommand(ScreenCommand command);
     void fitToContents();
     void finishImport();
@@ -128,6 +131,15 @@ private:
     ReportScreen *m_report = nullptr;
     ChartScreen *m_charts = nullptr;
     ResultsPanel *m_results = nullptr;
+    std::vector<SessionScreen *> m_screens;
+
+    // The objects named after each Cmd (index), found once the window is built: looking
+    // them up by name on every refresh cost more than the rest of a click.
+    struct CommandObjects {
+        std::vector<QAction *> actions;
+        std::vector<QWidget *> widgets;
+    };
+    std::vector<CommandObjects> m_commandObjects;
 
     bool m_refreshing = false;
     bool m_placed = false;
