@@ -83,6 +83,14 @@ void ReportScreen::setUpSaveDialog(QFileDialog &dialog)
             shown->setItemText(i, filters.at(i));
     }
     dialog.setDefaultSuffix(QStringLiteral("txt"));
+    // Once the user picks a filter, a bare name takes its extension; all files and an
+    // untouched dialog keep ".txt".
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString &filter) {
+                         dialog.setDefaultSuffix(filter.contains(QLatin1String("*.doc"))
+                                                     ? QStringLiteral("doc")
+                                                     : QStringLiteral("txt"));
+                     });
 }
 
 void ReportScreen::refresh()

@@ -25,7 +25,7 @@ public:
     void refresh() override;
 
     // The save dialog as "Salvar" shows it: title, the three filters, .txt added to a bare
-    // name, confirmation before replacing a file.
+    // name (.doc once the user picks the .doc filter), confirmation before replacing a file.
     static void setUpSaveDialog(QFileDialog &dialog);
 
     // The dialogs, replaceable so that tests never open one.

@@ -138,6 +138,8 @@ private slots:
 
     void reportShowsTexts();
     void saveDialogSettings();
+    void saveDialogSuffixFollowsFilter_data();
+    void saveDialogSuffixFollowsFilter();
     void saveWritesShownReport();
     void saveCancelledWritesNothing();
     void saveFailureTellsUser();
@@ -470,6 +472,51 @@ void TestReportScreens::saveDialogSettings()
     QCOMPARE(dialog.defaultSuffix(), QStringLiteral("txt"));
     QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
     QCOMPARE(QDir::currentPath(), folder);
+}
+
+void TestReportScreens::saveDialogSuffixFollowsFilter_data()
+{
+    QTest::addColumn<QList<int>>("keys"); // arrow keys on the list of filters, as a user
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("never touched") << QList<int>{} << "Arquivo de texto .doc (*.doc)"
+                                   << "txt";
+    QTest::newRow(".txt") << QList<int>{Qt::Key_Down} << " Arquivo de texto .txt (*.txt)"
+                          << "txt";
+    QTest::newRow("all files") << QList<int>{Qt::Key_Down, Qt::Key_Down} << " Todos Arqs. (*.*)"
+                               << "txt";
+    QTest::newRow("back to .doc") << QList<int>{Qt::Key_Down, Qt::Key_Up}
+                                  << "Arquivo de texto .doc (*.doc)"
+                                  << "doc";
+    QTest::newRow(".doc after all files")
+        << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up}
+        << "Arquivo de texto .doc (*.doc)"
+        << "doc";
+    QTest::newRow("away from .doc again")
+        << QList<int>{Qt::Key_Down, Qt::Key_Up, Qt::Key_Down} << " Arquivo de texto .txt (*.txt)"
+        << "txt";
+}
+
+// A name typed without extension gets the one of the filter the user picked.
+void TestReportScreens::saveDialogSuffixFollowsFilter()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, suffix);
+    QTemporaryDir dir;
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    ReportScreen::setUpSaveDialog(dialog);
+    dialog.setDirectory(dir.path());
+    auto *filters = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(filters && name);
+    for (int key : keys)
+        QTest::keyClick(filters, Qt::Key(key));
+    QTEST(dialog.selectedNameFilter(), "filter");
+    QCOMPARE(dialog.defaultSuffix(), suffix);
+    name->setText(QStringLiteral("relatorio"));
+    QCOMPARE(dialog.selectedFiles(),
+             QStringList{dir.filePath(QStringLiteral("relatorio.") + suffix)});
 }
 
 // The texts on the screen are saved, not the list as it stands now.
