@@ -7,6 +7,10 @@
 
 bool ChartImage::probe(const QString &path)
 {
+    // Opening a pipe would wait for a reader, and a device is no file of ours to delete.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;

@@ -8,7 +8,8 @@ class ChartImage
 {
 public:
     // Creates the file with one empty line and deletes it again, so that afterwards a file
-    // under that name can only be the plotter's. False when it could not be created.
+    // under that name can only be the plotter's. False when it could not be created, and
+    // for a name that is not a plain file (a device, a pipe, a folder), left untouched.
     static bool probe(const QString &path);
     // Whether the plotter wrote an image there since `since`: present, recent, and starting
     // as a GIF, PNG, SVG or PDF file does.
