@@ -10,9 +10,14 @@ trap 'rm -rf "$work"' EXIT
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$work"/out/*.deb)
-dpkg-deb -I "$deb" | grep -q 'Depends:.*gnuplot-qt' || { echo "no gnuplot-qt dependency"; exit 1; }
-dpkg-deb -I "$deb" | grep -q 'Depends:.*fonts-liberation' || { echo "no fonts-liberation dependency"; exit 1; }
-dpkg-deb -I "$deb" | grep -q 'Depends:.*libqt6widgets6' || { echo "no Qt runtime dependency"; exit 1; }
+# Read the control data once: grep -q in a pipe under pipefail would kill dpkg-deb early.
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in gnuplot-qt fonts-liberation libqt6widgets6 libqt6svg6; do
+    case ", $depends," in
+    *", $needed"[\ ,]*) ;;
+    *) echo "no $needed in Depends: $depends"; exit 1 ;;
+    esac
+done
 dpkg -x "$deb" "$work/root"
 
 for f in usr/bin/tarvek usr/bin/tarvek-batch usr/share/tarvek/TUTORIAL.pdf usr/share/tarvek/TCC.pdf \
@@ -25,9 +30,11 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 
 batch="$work/root/usr/bin/tarvek-batch"
-"$batch" --help | grep -q importar
+help=$("$batch" --help)
+case "$help" in *importar*) ;; *) echo "no importar in --help"; exit 1 ;; esac
 "$batch" importar "$sample" >"$work/out.csv" 2>"$work/err.txt"
-head -n 1 "$work/out.csv" | grep -q '^ensaio,nmostras,'
+IFS= read -r header <"$work/out.csv"
+case "$header" in ensaio,nmostras,*) ;; *) echo "unexpected header: $header"; exit 1 ;; esac
 [ "$(wc -l <"$work/out.csv")" -gt 1 ] || { echo "no runs imported"; exit 1; }
 grep -q 'registros importados' "$work/err.txt"
 echo "package ok: $(basename "$deb")"
