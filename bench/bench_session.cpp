@@ -10,7 +10,7 @@
 
 #include "analysis/analysiscommand.h"
 #include "analysis/runbrowser.h"
-#include "analysis/session.h"
+#include "model/session.h"
 #include "charts/chartlist.h"
 #include "charts/plotterfiles.h"
 #include "datalogger/datalogreader.h"

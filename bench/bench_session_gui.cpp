@@ -6,13 +6,13 @@
 //
 //   bench_session_gui [--shown] [RUNS...]    (default: 500 1000 2000; offscreen platform)
 
-#include "analysis/analysisscreen.h"
-#include "analysis/resultspanel.h"
-#include "analysis/session.h"
-#include "charts/chartscreen.h"
+#include "analysis/gui/analysisscreen.h"
+#include "analysis/gui/resultspanel.h"
+#include "model/session.h"
+#include "charts/gui/chartscreen.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
-#include "report/reportentryscreen.h"
+#include "report/gui/reportentryscreen.h"
 #include "shell/mainwindow.h"
 
 #include <QApplication>

@@ -7,6 +7,8 @@ bash "$here/scripts/setup-deps.sh" --test
 export QT_QPA_PLATFORM=offscreen
 unset DISPLAY WAYLAND_DISPLAY
 
+echo "== include rule"
+bash "$here/scripts/check-includes.sh"
 echo "== build"
 bash "$here/scripts/build.sh" "$here/build"
 echo "== tests"

@@ -1,8 +1,8 @@
 #include "analysis/analysiscommand.h"
 
 #include "analysis/exibirensaio.h"
-#include "analysis/numbertext.h"
-#include "analysis/session.h"
+#include "common/numbertext.h"
+#include "model/session.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/analysisinputs.h"
-#include "analysis/usermessage.h"
+#include "model/usermessage.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
 #include "analysis/exibirensaio.h"
 
 #include "analysis/lampband.h"
-#include "analysis/numbertext.h"
-#include "analysis/testtable.h"
+#include "common/numbertext.h"
+#include "model/testtable.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/paneltexts.h"
+#include "model/paneltexts.h"
 
 // The lamp of a wheel: none without a measured distance, else yellow up to 7 %,
 // green above 7 up to 15 %, red above 15 % (on the stored value, not its text).

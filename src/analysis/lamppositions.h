@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/paneltexts.h"
+#include "model/paneltexts.h"
 
 #include <QByteArray>
 #include <QRect>

@@ -1,8 +1,8 @@
 #include "analysis/resultcsv.h"
 
-#include "analysis/csvnumber.h"
-#include "analysis/session.h"
-#include "analysis/testtable.h"
+#include "common/csvnumber.h"
+#include "model/session.h"
+#include "model/testtable.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "analysis/runbrowser.h"
 
 #include "analysis/exibirensaio.h"
-#include "analysis/session.h"
+#include "model/session.h"
 
 #include <limits>
 

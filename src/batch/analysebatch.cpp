@@ -1,8 +1,8 @@
 #include "batch/analysebatch.h"
 
 #include "analysis/resultcsv.h"
-#include "analysis/session.h"
-#include "analysis/wholefile.h"
+#include "model/session.h"
+#include "common/wholefile.h"
 #include "batch/batchcommandline.h"
 #include "batch/batchio.h"
 #include "batch/batchsession.h"

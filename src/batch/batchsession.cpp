@@ -1,7 +1,7 @@
 #include "batch/batchsession.h"
 
 #include "analysis/analysiscommand.h"
-#include "analysis/session.h"
+#include "model/session.h"
 #include "batch/batchio.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"

@@ -1,7 +1,7 @@
 #include "batch/chartbatch.h"
 
-#include "analysis/fileerrortext.h"
-#include "analysis/session.h"
+#include "common/fileerrortext.h"
+#include "model/session.h"
 #include "batch/batchcommandline.h"
 #include "batch/batchio.h"
 #include "batch/batchsession.h"

@@ -1,7 +1,7 @@
 #include "batch/importbatch.h"
 
 #include "analysis/resultcsv.h"
-#include "analysis/testtable.h"
+#include "model/testtable.h"
 #include "batch/batchcommandline.h"
 #include "batch/batchio.h"
 #include "datalogger/datalogreader.h"

@@ -1,7 +1,7 @@
 #include "batch/reportbatch.h"
 
-#include "analysis/numbertext.h"
-#include "analysis/session.h"
+#include "common/numbertext.h"
+#include "model/session.h"
 #include "batch/batchcommandline.h"
 #include "batch/batchio.h"
 #include "batch/batchsession.h"

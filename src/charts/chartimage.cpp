@@ -1,6 +1,6 @@
 #include "charts/chartimage.h"
 
-#include "analysis/fileerrortext.h"
+#include "common/fileerrortext.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "charts/chartlist.h"
 
-#include "analysis/session.h"
+#include "model/session.h"
 
 std::optional<UserMessage> ChartList::include(Session &session)
 {

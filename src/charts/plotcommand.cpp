@@ -1,10 +1,10 @@
 #include "charts/plotcommand.h"
 
-#include "analysis/session.h"
+#include "model/session.h"
 #include "charts/chartimage.h"
 #include "charts/gnuplotrunner.h"
 #include "charts/plotterfiles.h"
-#include "shell/workfolder.h"
+#include "common/workfolder.h"
 
 std::optional<UserMessage> PlotCommand::run(Session &session, const QString &image,
                                             GnuplotRunner &runner, QString *folder)

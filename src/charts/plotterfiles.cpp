@@ -1,7 +1,7 @@
 #include "charts/plotterfiles.h"
 
-#include "analysis/testtable.h"
-#include "analysis/wholefile.h"
+#include "model/testtable.h"
+#include "common/wholefile.h"
 
 #include <QDir>
 #include <QFileInfo>

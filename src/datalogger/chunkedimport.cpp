@@ -1,6 +1,6 @@
 #include "datalogger/chunkedimport.h"
 
-#include "analysis/testtable.h"
+#include "model/testtable.h"
 #include "datalogger/chunksource.h"
 
 #include <algorithm>

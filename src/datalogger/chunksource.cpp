@@ -1,6 +1,6 @@
 #include "datalogger/chunksource.h"
 
-#include "analysis/fileerrortext.h"
+#include "common/fileerrortext.h"
 
 #include <QFile>
 

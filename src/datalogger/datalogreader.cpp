@@ -1,7 +1,7 @@
 #include "datalogger/datalogreader.h"
 
-#include "analysis/fileerrortext.h"
-#include "analysis/testtable.h"
+#include "common/fileerrortext.h"
+#include "model/testtable.h"
 #include "datalogger/chunkedimport.h"
 #include "datalogger/chunksource.h"
 

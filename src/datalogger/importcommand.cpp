@@ -1,6 +1,6 @@
 #include "datalogger/importcommand.h"
 
-#include "analysis/session.h"
+#include "model/session.h"
 #include "datalogger/importresult.h"
 
 bool ImportCommand::apply(Session &session, const ImportResult &result)

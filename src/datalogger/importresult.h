@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/runaccumulators.h"
+#include "model/runaccumulators.h"
 
 #include <QString>
 #include <QtGlobal>

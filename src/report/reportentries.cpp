@@ -1,6 +1,6 @@
 #include "report/reportentries.h"
 
-#include "analysis/session.h"
+#include "model/session.h"
 #include "report/reporttext.h"
 
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/usermessage.h"
+#include "model/usermessage.h"
 #include "report/reportdescription.h"
 
 #include <QDateTime>

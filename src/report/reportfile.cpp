@@ -1,6 +1,6 @@
 #include "report/reportfile.h"
 
-#include "analysis/wholefile.h"
+#include "common/wholefile.h"
 #include "report/reporttext.h"
 
 bool ReportFile::write(const QString &path, const QString &header, const QString &body,

@@ -1,7 +1,7 @@
 #include "report/reporttext.h"
 
-#include "analysis/numbertext.h"
-#include "analysis/testtable.h"
+#include "common/numbertext.h"
+#include "model/testtable.h"
 
 namespace
 {

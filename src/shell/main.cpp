@@ -1,4 +1,4 @@
-#include "analysis/numbertext.h"
+#include "common/numbertext.h"
 #include "shell/qttranslation.h"
 #include "shell/splashwindow.h"
 #include "shell/windowkeeper.h"

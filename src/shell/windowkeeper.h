@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/session.h"
+#include "model/session.h"
 #include "shell/mainwindow.h"
 
 #include <QObject>

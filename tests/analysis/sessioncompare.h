@@ -3,7 +3,7 @@
 // Whole-session comparison for "nothing changed" checks: every table column of every
 // run, every list and selection, every counter, the texts and the commands.
 
-#include "analysis/session.h"
+#include "model/session.h"
 
 #include <QString>
 

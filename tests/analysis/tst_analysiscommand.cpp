@@ -2,12 +2,12 @@
 // and the enabled commands.
 
 #include "analysis/analysiscommand.h"
-#include "analysis/session.h"
+#include "model/session.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
 #include "sessioncompare.h"
 
-#include "exactcompare.h"
+#include "common/exactcompare.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 
 #include "analysis/exibirensaio.h"
 #include "analysis/lampband.h"
-#include "analysis/testtable.h"
+#include "model/testtable.h"
 
 #include <QtTest>
 

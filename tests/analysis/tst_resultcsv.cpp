@@ -2,7 +2,7 @@
 // where the analysis computed nothing.
 
 #include "analysis/resultcsv.h"
-#include "analysis/testtable.h"
+#include "model/testtable.h"
 
 #include <QtTest>
 

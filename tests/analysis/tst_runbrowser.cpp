@@ -2,9 +2,9 @@
 // buttons it leaves enabled.
 
 #include "analysis/analysiscommand.h"
-#include "analysis/numbertext.h"
+#include "common/numbertext.h"
 #include "analysis/runbrowser.h"
-#include "analysis/session.h"
+#include "model/session.h"
 #include "sessioncompare.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 // tarvek-batch analisar, run as a program: the CSV, the empty fields, the run choice and
 // the exit codes, with nothing on stdout when it fails.
 
-#include "../common/batchprocess.h"
+#include "common/batchprocess.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // BatchSession, which the batch subcommands share: options, run choice and the session
 // they get.
 
-#include "analysis/session.h"
+#include "model/session.h"
 #include "batch/batchsession.h"
 
 #include <QtTest>

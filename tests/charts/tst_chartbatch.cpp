@@ -1,6 +1,6 @@
 // tarvek-batch grafico, run as a program; its images rendered by the real gnuplot, headless.
 
-#include "../common/batchprocess.h"
+#include "common/batchprocess.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The chart list: INCLUIR, "Remover ensaio." and the chart kind, on the session.
 
-#include "analysis/session.h"
+#include "model/session.h"
 #include "charts/chartlist.h"
 
 #include <QtTest>

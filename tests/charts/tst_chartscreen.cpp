@@ -1,10 +1,10 @@
 // The chart screen "Framegraficos" over the session; no dialog and no gnuplot window opens.
 
-#include "analysis/session.h"
-#include "charts/chartscreen.h"
+#include "model/session.h"
+#include "charts/gui/chartscreen.h"
 #include "fakerunner.h"
 #include "messagecatcher.h"
-#include "shell/commandstate.h"
+#include "model/commandstate.h"
 #include "shell/mainwindow.h"
 
 #include <QAction>

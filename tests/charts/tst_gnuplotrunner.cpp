@@ -1,6 +1,6 @@
 // The real gnuplot on our files, always without a window.
 
-#include "analysis/session.h"
+#include "model/session.h"
 #include "charts/chartimage.h"
 #include "charts/gnuplotrunner.h"
 #include "charts/plotcommand.h"

@@ -1,9 +1,9 @@
 // PLOTAR on the session: the kind check, the files of a new plot folder, the command started.
 
-#include "analysis/session.h"
+#include "model/session.h"
 #include "charts/plotcommand.h"
 #include "fakerunner.h"
-#include "shell/workfolder.h"
+#include "common/workfolder.h"
 
 #include <QDir>
 #include <QFile>

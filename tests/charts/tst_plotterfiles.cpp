@@ -1,6 +1,6 @@
 // The plotter's data file and script, byte for byte.
 
-#include "analysis/testtable.h"
+#include "model/testtable.h"
 #include "charts/plotterfiles.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/testtable.h"
+#include "model/testtable.h"
 #include "datalogger/importresult.h"
 
 #include <QList>

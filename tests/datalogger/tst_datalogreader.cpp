@@ -1,4 +1,4 @@
-#include "analysis/testtable.h"
+#include "model/testtable.h"
 #include "datalogger/chunksource.h"
 #include "datalogger/datalogreader.h"
 #include "resultcompare.h"

@@ -1,4 +1,4 @@
-#include "../common/batchprocess.h"
+#include "common/batchprocess.h"
 #include "analysis/resultcsv.h"
 #include "datalogger/datalogreader.h"
 

@@ -1,4 +1,4 @@
-#include "analysis/session.h"
+#include "model/session.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
 

@@ -5,7 +5,7 @@
 // A byte 0x01 followed by a byte c stands for 30000 copies of c, so that small inputs
 // reach lines past the length limit.
 
-#include "analysis/testtable.h"
+#include "model/testtable.h"
 #include "datalogger/datalogreader.h"
 
 #include <cerrno>

@@ -13,8 +13,8 @@ mkdir -p "$build/corpus" "$build/artifacts"
 
 # The reader's folder whole, but the step that needs the session.
 sources="$here/fuzz_datalogreader.cpp
-    $root/src/analysis/fileerrortext.cpp $root/src/analysis/runaccumulators.cpp
-    $root/src/analysis/testtable.cpp"
+    $root/src/common/fileerrortext.cpp $root/src/model/runaccumulators.cpp
+    $root/src/model/testtable.cpp"
 for f in "$root"/src/datalogger/*.cpp; do
     [ "$(basename "$f")" = importcommand.cpp ] || sources="$sources $f"
 done

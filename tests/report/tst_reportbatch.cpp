@@ -1,6 +1,6 @@
-#include "../common/batchprocess.h"
+#include "common/batchprocess.h"
 #include "analysis/analysiscommand.h"
-#include "analysis/session.h"
+#include "model/session.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
 #include "report/reportentries.h"

@@ -1,4 +1,4 @@
-#include "analysis/session.h"
+#include "model/session.h"
 #include "report/reportentries.h"
 #include "report/reporttext.h"
 #include "reportfixture.h"

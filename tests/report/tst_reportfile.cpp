@@ -1,7 +1,7 @@
 #include "report/reportfile.h"
 #include "reportfixture.h"
 
-#include "../common/filesizelimit.h"
+#include "common/filesizelimit.h"
 
 #include <QDir>
 #include <QFile>

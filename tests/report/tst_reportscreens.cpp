@@ -1,8 +1,8 @@
-#include "analysis/session.h"
+#include "model/session.h"
 #include "report/reportentries.h"
-#include "report/reportentryscreen.h"
-#include "report/reportprinter.h"
-#include "report/reportscreen.h"
+#include "report/gui/reportentryscreen.h"
+#include "report/gui/reportprinter.h"
+#include "report/gui/reportscreen.h"
 #include "report/reporttext.h"
 #include "reportfixture.h"
 

@@ -1,10 +1,10 @@
 #include "analysis/resultcsv.h"
-#include "analysis/session.h"
+#include "model/session.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
 #include "messagecatcher.h"
 #include "programend.h"
-#include "shell/commandstate.h"
+#include "model/commandstate.h"
 #include "shell/mainwindow.h"
 #include "shell/windowkeeper.h"
 

@@ -1,17 +1,17 @@
 #include "analysis/resultcsv.h"
-#include "analysis/session.h"
+#include "model/session.h"
 #include "charts/gnuplotrunner.h"
 #include "datalogger/datalogreader.h"
 #include "messagecatcher.h"
 #include "programend.h"
-#include "screencommandtable.h"
-#include "shell/commandstate.h"
+#include "common/screencommandtable.h"
+#include "model/commandstate.h"
 #include "shell/creditswindow.h"
 #include "shell/helpdocument.h"
 #include "shell/mainwindow.h"
-#include "shell/sessionscreen.h"
+#include "widgets/sessionscreen.h"
 #include "shell/windowkeeper.h"
-#include "shell/workfolder.h"
+#include "common/workfolder.h"
 
 #include <QAction>
 #include <QDesktopServices>

@@ -1,11 +1,11 @@
 // The analysis screen and the results panel over one session, as the main window wires
 // them: import, the checks with their messages and focus, analysis, browsing, lamps.
-#include "analysis/analysisscreen.h"
-#include "analysis/captionbox.h"
+#include "analysis/gui/analysisscreen.h"
+#include "widgets/captionbox.h"
 #include "analysis/lamppositions.h"
-#include "analysis/resultspanel.h"
-#include "analysis/session.h"
-#include "analysis/svgpicture.h"
+#include "analysis/gui/resultspanel.h"
+#include "model/session.h"
+#include "widgets/svgpicture.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
 

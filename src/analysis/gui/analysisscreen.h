@@ -1,0 +1,32 @@
+#pragma once
+
+#include "widgets/listmirror.h"
+#include "widgets/sessionscreen.h"
+
+#include <memory>
+
+namespace Ui
+{
+class AnalysisScreen;
+}
+
+// "Leitura de dados": the runs awaiting analysis, the six trial parameters and ANALISAR.
+class AnalysisScreen : public SessionScreen
+{
+    Q_OBJECT
+public:
+    explicit AnalysisScreen(Session &session, QWidget *parent = nullptr);
+    ~AnalysisScreen() override;
+
+    void refresh() override;
+    QSize minimumSizeHint() const override;
+
+public slots:
+    void analyse();
+
+private:
+    void takeSelection();
+
+    std::unique_ptr<Ui::AnalysisScreen> m_ui;
+    ListMirror m_runs;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "widgets/listmirror.h"
+#include "model/paneltexts.h"
+#include "widgets/sessionscreen.h"
+
+#include <array>
+#include <memory>
+
+class SvgPicture;
+
+namespace Ui
+{
+class ResultsPanel;
+}
+
+// "Resultados": the indices of the run on show, its wheels coloured by slip, and the
+// browse buttons through the analysed runs.
+class ResultsPanel : public SessionScreen
+{
+    Q_OBJECT
+public:
+    explicit ResultsPanel(Session &session, QWidget *parent = nullptr);
+    ~ResultsPanel() override;
+
+    void refresh() override;
+    QSize minimumSizeHint() const override;
+
+public slots:
+    void back();
+    void forward();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void sizeIcons();
+    void showTexts(const PanelTexts &texts);
+
+    std::unique_ptr<Ui::ResultsPanel> m_ui;
+    // Per wheel, the lamps in the order yellow, green, red.
+    std::array<std::array<SvgPicture *, 3>, 4> m_lamps{};
+    ListMirror m_flags;
+};

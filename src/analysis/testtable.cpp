@@ -1,8 +1,0 @@
-#include "analysis/testtable.h"
-
-TestTable::TestTable() : m_rows(kRunCount) {}
-
-void TestTable::reset()
-{
-    m_rows.assign(kRunCount, RunRow());
-}

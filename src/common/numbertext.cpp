@@ -1,0 +1,51 @@
+#include "common/numbertext.h"
+
+namespace NumberText {
+
+QLocale displayLocale()
+{
+    const QLocale system;
+    if (system.language() == QLocale::C)
+        return QLocale(QLocale::Portuguese, QLocale::Brazil);
+    return system;
+}
+
+QString f2(double value, const QLocale &locale)
+{
+    return locale.toString(value, 'f', 2);
+}
+
+QString fd(double value, const QLocale &locale)
+{
+    return f2(value, locale);
+}
+
+QString general(double value, const QLocale &locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+    return plain.toString(value, 'g', 15);
+}
+
+QString cvTooltip(const QString &kwText, const QLocale &locale)
+{
+    // The caption is f2's text, grouping included, whatever options the caller's locale has.
+    QLocale reader = locale;
+    reader.setNumberOptions(reader.numberOptions() & ~QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double kw = reader.toDouble(kwText, &ok);
+    return f2((ok ? kw : 0.0) * 1000 / 735, locale) + QStringLiteral(" cv");
+}
+
+double parse(const QString &text, const QLocale &locale, bool *ok)
+{
+    QLocale strict = locale;
+    strict.setNumberOptions(strict.numberOptions() | QLocale::RejectGroupSeparator);
+    bool good = false;
+    const double value = strict.toDouble(text.trimmed(), &good);
+    if (ok)
+        *ok = good && qIsFinite(value);
+    return good ? value : 0.0;
+}
+
+} // namespace NumberText

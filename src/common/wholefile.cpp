@@ -1,0 +1,64 @@
+#include "common/wholefile.h"
+
+#include "common/fileerrortext.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+
+namespace
+{
+
+// Why the last call on `file` failed, from errno as it left it.
+bool fail(const QString &path, const QFileDevice &file, QString *reason)
+{
+    const int code = errno;
+    if (reason)
+        *reason = FileErrorText::writing(path, code, file.errorString());
+    return false;
+}
+
+// Writes and flushes: QSaveFile::commit() does not tell a failed final flush (a full disk
+// under a small file) and would rename the cut-short file into place.
+bool writeAll(QFileDevice &file, const QByteArray &content)
+{
+    errno = 0;
+    return file.write(content) == content.size() && file.flush();
+}
+
+bool writeInPlace(const QString &path, const QByteArray &content, QString *reason)
+{
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail(path, file, reason);
+    if (!writeAll(file, content))
+        return fail(path, file, reason);
+    return true;
+}
+
+} // namespace
+
+bool WholeFile::write(const QString &path, const QByteArray &content, QString *reason)
+{
+    const QFileInfo info(path);
+    // Renaming a new file over a device would put a plain file in its place.
+    if (info.exists() && !info.isFile() && !info.isDir())
+        return writeInPlace(path, content, reason);
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(path, file, reason);
+    if (!writeAll(file, content)) {
+        fail(path, file, reason);
+        file.cancelWriting();
+        file.commit(); // removes the new file
+        return false;
+    }
+    errno = 0;
+    if (!file.commit())
+        return fail(path, file, reason);
+    return true;
+}

@@ -1,0 +1,17 @@
+#include "model/session.h"
+
+Session::Session()
+    : blococaracterizacao(TestTable::kRunCount), blocoparcial(TestTable::kRunCount),
+      blocoresultados(TestTable::kRunCount)
+{
+}
+
+void Session::novo()
+{
+    Session fresh;
+    fresh.opcao = opcao;
+    fresh.blococaracterizacao.swap(blococaracterizacao);
+    fresh.blocoparcial.swap(blocoparcial);
+    fresh.blocoresultados.swap(blocoresultados);
+    *this = std::move(fresh);
+}

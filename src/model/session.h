@@ -1,0 +1,70 @@
+#pragma once
+
+#include "model/paneltexts.h"
+#include "model/testtable.h"
+#include "model/commandstate.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// All the data of one working session of the main window: the table, the run lists
+// with their selections, the counters, the report texts and the enabled state of the
+// commands. It outlives the window, as the window is rebuilt by "Novo".
+class Session
+{
+public:
+    Session();
+
+    TestTable table;
+
+    // Run lists, each entry a run number as decimal text.
+    QStringList lstarquivos;      // imported, not yet analysed
+    QStringList lstboxflags;      // analysed, in order of analysis (hidden)
+    QStringList comboarq;         // analysed runs offered to the report
+    QStringList comboarqgraficos; // analysed runs offered to the chart
+    QStringList lstrelatorio;     // runs in the report
+    QStringList lstboxgraficos;   // runs in the chart
+
+    // Selected index of each list, -1 for none.
+    int lstarquivosSel = -1;
+    int lstboxflagsSel = -1;
+    int comboarqSel = -1;
+    int comboarqgraficosSel = -1;
+    int lstrelatorioSel = -1;
+    int lstboxgraficosSel = -1;
+
+    // Counters; 16-bit as the users' saved habits expect nothing else.
+    qint16 posicao = 0;    // analyses since start or "Novo"
+    qint16 svoltar = 0;    // back clicks while browsing
+    qint16 flags = 0;      // entries in the report list
+    qint16 graficos = 0;   // entries in the chart list
+    qint16 ativabotao = 0; // 1 once a report was generated
+    qint16 opcao = 0;      // chosen chart kind, 0 = none; survives "Novo"
+
+    // Latest analysis parameters, not kept per run.
+    double largura = 0;    // m
+    double eficiencia = 0; // %
+
+    // The run on the results panel and what the panel shows (nothing before the first run).
+    QString txtflag;
+    std::optional<PanelTexts> panel;
+
+    // Report blocks per run number, frozen at inclusion; survive "Novo".
+    std::vector<QString> blococaracterizacao;
+    std::vector<QString> blocoparcial;
+    std::vector<QString> blocoresultados;
+
+    // The generated report, as shown on the report screen.
+    QString txtcabecalho;
+    QString txtrelatorio;
+
+    bool checksalvar = false; // "Salvar gráfico"
+
+    CommandState commands;
+
+    // Back to the start-up state, keeping `opcao` and the report blocks.
+    void novo();
+};

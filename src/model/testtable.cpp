@@ -1,0 +1,8 @@
+#include "model/testtable.h"
+
+TestTable::TestTable() : m_rows(kRunCount) {}
+
+void TestTable::reset()
+{
+    m_rows.assign(kRunCount, RunRow());
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "model/runaccumulators.h"
+
+#include <QtGlobal>
+
+#include <vector>
+
+// One row of the analysed-test table: the import's accumulators, the conditions the
+// run was analysed under and its indices. Every field is 0 until written.
+struct RunRow : RunAccumulators {
+    double perimetrord = 0; // m
+    double perimetrort = 0; // m
+    double comprimento = 0; // m
+    qint16 frequencia = 0;  // records/s
+
+    double tempoensaio = 0; // s
+    double consumohora = 0; // L/h
+    double consumoarea = 0; // L/ha, kept as it was when the capacity is 0
+    double capacidade = 0;  // ha/h
+    double ritmo = 0;       // h/ha, kept as it was when the capacity is 0
+    double velmed = 0;      // km/h
+    double forcamed = 0;    // kgf
+    double potmed = 0;      // kW
+    double distrtd = 0;     // m, rear right
+    double distrte = 0;     // m, rear left
+    double distrdd = 0;     // m, front right
+    double distrde = 0;     // m, front left
+    double patrtd = 0;      // %, kept as it was when the wheel's distance is 0
+    double patrte = 0;
+    double patrdd = 0;
+    double patrde = 0;
+};
+
+// Rows indexed directly by run number, 0..kRunCount-1.
+class TestTable
+{
+public:
+    static constexpr int kRunCount = 5000;
+
+    TestTable();
+
+    static bool isValidRun(long long run) { return run >= 0 && run < kRunCount; }
+
+    RunRow &row(int run) { return m_rows[static_cast<size_t>(run)]; }
+    const RunRow &row(int run) const { return m_rows[static_cast<size_t>(run)]; }
+
+    // Every column of every row back to 0.
+    void reset();
+
+private:
+    std::vector<RunRow> m_rows;
+};

@@ -1,5 +1,0 @@
-#include "shell/sessionscreen.h"
-
-SessionScreen::SessionScreen(Session &session, QWidget *parent) : QFrame(parent), m_session(session)
-{
-}

@@ -1,0 +1,15 @@
+#include "widgets/messagebox.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+void showUserMessage(QWidget *parent, const UserMessage &message)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("TARVEK"), message.text,
+                    QMessageBox::Ok, parent);
+    box.exec();
+    if (message.focus.isEmpty() || !parent)
+        return;
+    if (QWidget *target = parent->window()->findChild<QWidget *>(message.focus))
+        target->setFocus(Qt::OtherFocusReason);
+}

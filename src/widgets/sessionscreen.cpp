@@ -1,0 +1,5 @@
+#include "widgets/sessionscreen.h"
+
+SessionScreen::SessionScreen(Session &session, QWidget *parent) : QFrame(parent), m_session(session)
+{
+}
