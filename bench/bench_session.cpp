@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the whole-session workloads on a synthetic file of many runs: analysing every
 // run, the report of all of them, the chart of all of them and browsing through them.
 // Each workload starts from a fresh copy of the session it needs; only the workload

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole-session workloads through the windows: every click goes to the screen's slot,
 // which runs the core operation and lets the main window mirror the session into every
 // screen, as a user's click does. With --shown the window is on the (offscreen) screen and

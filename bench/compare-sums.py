@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks a peer's per-run CSV against tarvek-batch importar's: the columns both have,
 counts exactly, sums, minima and maxima within rounding. Exit 1 on any difference."""
 import csv

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a synthetic datalogger file: runs of 500 to 3500 records at 5 Hz with forces,
 // fuel volumes, speeds and wheel counts of a tractor at work. The same arguments
 // always give the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import's reduction in DuckDB, for comparison: per-run counts, sums, minima and
 // maxima from 0, written as CSV to stdout. The run list and the latest value need the
 // file's order, which an SQL aggregate does not keep; they are left out.

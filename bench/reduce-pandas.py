@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The import's reduction with pandas, for comparison: per-run sums, latest column 1,
 maxima from 0, minima; the run list (one entry per boundary) to the second argument."""
 import sys

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The import's reduction in awk, for comparison: per-run sums, latest column 1,
 # maxima from 0, minima seeded by the run's first record; the run list to "lista".
 BEGIN { FS = ","; OFS = ","; prev = 0 }

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times `tarvek-batch importar` on synthetic datalogger files against the floor
 # (cat, wc -l) and the tools a user would otherwise reach for (mawk, gawk, pandas,
 # DuckDB), after checking that each peer's per-run sums match ours.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the one dependency rule between the folders of src/, from the #include "..." lines:
 #   common <- model <- feature cores (datalogger, analysis, report, charts) <- batch
 #   widgets, the features' gui/ folders and shell sit over the cores:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mkpdf: turns one of the Help documents (HTML) into the PDF that the Help menu opens.
 // Build-time tool; runs without a display.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the screenshots in docs/images/ from the real program, driven with xdotool on a
 # virtual display: splash, import dialog, main window, results panel, report entry, report,
 # chart screen and the gnuplot window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvek-batch: the program's results for scripts, without windows.
 
 #include "batch/analysebatch.h"

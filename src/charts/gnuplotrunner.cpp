@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/gnuplotrunner.h"
 
 #include "charts/chartimage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "datalogger/chunkedimport.h"
 
 #include "model/testtable.h"

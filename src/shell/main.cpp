@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/numbertext.h"
 #include "shell/qttranslation.h"
 #include "shell/splashwindow.h"

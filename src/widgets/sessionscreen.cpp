@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/sessionscreen.h"
 
 SessionScreen::SessionScreen(Session &session, QWidget *parent) : QFrame(parent), m_session(session)

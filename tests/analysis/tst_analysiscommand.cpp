@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ANALISAR: the checks before anything changes, the indices of the run, the list moves
 // and the enabled commands.
 

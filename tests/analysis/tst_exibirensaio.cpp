@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results panel of one run: its texts, the power tooltips and the wheel lamps.
 
 #include "analysis/exibirensaio.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis columns of the CSV: names, order, round-trip numbers and empty fields
 // where the analysis computed nothing.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Back and forward over the analysed runs: which run each click shows and which of the two
 // buttons it leaves enabled.
 

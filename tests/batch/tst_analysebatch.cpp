@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvek-batch analisar, run as a program: the CSV, the empty fields, the run choice and
 // the exit codes, with nothing on stdout when it fails.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BatchSession, which the batch subcommands share: options, run choice and the session
 // they get.
 

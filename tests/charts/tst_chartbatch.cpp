@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvek-batch grafico, run as a program; its images rendered by the real gnuplot, headless.
 
 #include "common/batchprocess.h"

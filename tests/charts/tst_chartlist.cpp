@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart list: INCLUIR, "Remover ensaio." and the chart kind, on the session.
 
 #include "model/session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart screen "Framegraficos" over the session; no dialog and no gnuplot window opens.
 
 #include "model/session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real gnuplot on our files, always without a window.
 
 #include "model/session.h"

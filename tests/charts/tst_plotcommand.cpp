@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PLOTAR on the session: the kind check, the files of a new plot folder, the command started.
 
 #include "model/session.h"

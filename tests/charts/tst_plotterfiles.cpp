@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plotter's data file and script, byte for byte.
 
 #include "model/testtable.h"

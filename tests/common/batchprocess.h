@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The built tarvek-batch run as a program, for the tests that check what it writes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // QCOMPARE compares doubles fuzzily; the indices must match to the last bit.

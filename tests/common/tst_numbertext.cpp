@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts on the panel and the reading of the six fields, under Portuguese and
 // English regional settings.
 

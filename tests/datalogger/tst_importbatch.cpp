@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/batchprocess.h"
 #include "analysis/resultcsv.h"
 #include "datalogger/datalogreader.h"

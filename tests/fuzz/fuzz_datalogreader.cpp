@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the datalogger reader. Checks, for any input, that the reader
 // neither crashes nor misbehaves, that one pass gives exactly what a plain line-by-line
 // reference reduction gives, and that the split reduction on several threads agrees.

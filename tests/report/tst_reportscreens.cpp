@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/session.h"
 #include "report/reportentries.h"
 #include "report/gui/reportentryscreen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/resultcsv.h"
 #include "model/session.h"
 #include "datalogger/datalogreader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mirror of a session list in a list box and in a drop-down: the rows follow every kind
 // of edit, only the rows that differ are touched, the choice is the session's, and the
 // screen's "user chose" signals stay quiet while it is set.

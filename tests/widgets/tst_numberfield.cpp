@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keystroke filter of the analysis fields: typed keys, editing keys, pasted text.
 #include "analysis/keystrokefilter.h"
 #include "widgets/numberfieldfilter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis screen and the results panel over one session, as the main window wires
 // them: import, the checks with their messages and focus, analysis, browsing, lamps.
 #include "analysis/gui/analysisscreen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the lamps go: the positions file shipped with the pictures, and what survives a
 // damaged one.
 #include "analysis/lamppositions.h"
