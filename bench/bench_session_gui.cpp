@@ -120,7 +120,7 @@ void benchSize(int runs)
     if (!session.lstarquivos.isEmpty() || session.posicao != runs)
         fail("not every run was analysed");
 
-    window.gerarRelatorio(); // the entry screen, as its toolbar button shows it
+    window.showReportEntryScreen(); // the entry screen, as its toolbar button shows it
     auto *reportChoice = child<QComboBox>(entries, "comboarq");
     time("report include (F6), per run", runs, runs, [&](int i) {
         reportChoice->setCurrentIndex(i);
@@ -130,7 +130,7 @@ void benchSize(int runs)
         fail("not every run went into the report");
     time("report generate (F11) + show", runs, 1, [&](int) { entries->generate(); });
 
-    window.graficos();
+    window.showChartScreen();
     auto *chartChoice = child<QComboBox>(charts, "comboarqgraficos");
     time("chart include (F7), per run", runs, runs, [&](int i) {
         chartChoice->setCurrentIndex(i);
@@ -139,7 +139,7 @@ void benchSize(int runs)
     if (session.graficos != runs)
         fail("not every run went into the chart");
 
-    window.analisarEnsaios();
+    window.showAnalysisScreen();
     time("browse back, per click", runs, runs, [&](int) { panel->back(); });
     time("browse forward, per click", runs, runs, [&](int) { panel->forward(); });
     if (session.lstboxflagsSel != runs - 1)

@@ -8,7 +8,8 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace
+{
 
 const QString kRunList = QStringLiteral("lstarquivos");
 
@@ -231,7 +232,6 @@ std::optional<UserMessage> AnalysisCommand::run(Session &session, const Analysis
     slip(row.distrde, row.comprimento, row.patrde);
 
     session.panel = exibirensaio(session.table, r, true, locale);
-    session.commands.enable(
-        {Cmd::cmbrelatorio2, Cmd::cmbrelatorio, Cmd::cmbgraficom, Cmd::cmbgraficos});
+    session.commands.enable({Cmd::cmbrelatorio, Cmd::cmbgraficom});
     return std::nullopt;
 }

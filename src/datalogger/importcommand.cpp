@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "datalogger/importcommand.h"
 
-#include "model/session.h"
 #include "datalogger/importresult.h"
+#include "model/session.h"
 
 bool ImportCommand::apply(Session &session, const ImportResult &result)
 {
@@ -15,6 +15,6 @@ bool ImportCommand::apply(Session &session, const ImportResult &result)
     for (qint16 run : result.runList)
         session.lstarquivos << QString::number(run);
     session.commands.enable({Cmd::cmbcalcular, Cmd::cmbcalcularm});
-    session.commands.disable({Cmd::cmbimportar, Cmd::cmbimportarm});
+    session.commands.disable({Cmd::cmbimportarm});
     return true;
 }

@@ -2,22 +2,75 @@
 #include "model/commandstate.h"
 
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
-namespace {
+namespace
+{
 
-const char *const kCmdNames[kCmdCount] = {
-    "cmbnovo", "cmbimportar", "cmbsalvar", "cmbimprimir", "cmbanalisar", "cmbrelatorio2",
-    "cmbgraficos", "cmbexibirelatorio", "cmbnovom", "cmbimportarm", "cmbsalvarm", "cmbimprimirm",
-    "cmbfecharm", "cmbexportarcsvm", "cmbcalcularm", "cmbinserirm", "cmbincluirarqgraficom",
-    "cmbrelatoriom", "cmbcriarrelatoriom", "cmbanalisarm", "cmbrelatorio", "cmbgraficom",
-    "cmbexibirrelatoriom", "cmbajudam", "cmbrevblib", "cmbcreditos", "cmbcalcular", "cmbvoltar",
-    "cmbavancar", "cmbokdados", "cmbexcuirrelatorio", "cmbokrelatorio", "cmbincluirarqgrafico",
-    "cmbnovografico", "cmbgerargrafico",
+struct CommandNames {
+    Cmd cmd;
+    const char *name;
+    const char *toolButton; // follows the menu entry, or nullptr
 };
 
-const char *const kScreenNames[kScreenCount] = {"Framegraficos", "framerelatorio",
-                                                "frmrelatorio", "Frame1"};
+// clang-format off
+constexpr CommandNames kCommands[] = {
+    {Cmd::cmbnovom,              "cmbnovom",              "cmbnovo"},
+    {Cmd::cmbimportarm,          "cmbimportarm",          "cmbimportar"},
+    {Cmd::cmbsalvarm,            "cmbsalvarm",            "cmbsalvar"},
+    {Cmd::cmbimprimirm,          "cmbimprimirm",          "cmbimprimir"},
+    {Cmd::cmbfecharm,            "cmbfecharm",            nullptr},
+    {Cmd::cmbexportarcsvm,       "cmbexportarcsvm",       nullptr},
+    {Cmd::cmbcalcularm,          "cmbcalcularm",          nullptr},
+    {Cmd::cmbinserirm,           "cmbinserirm",           nullptr},
+    {Cmd::cmbincluirarqgraficom, "cmbincluirarqgraficom", nullptr},
+    {Cmd::cmbrelatoriom,         "cmbrelatoriom",         nullptr},
+    {Cmd::cmbcriarrelatoriom,    "cmbcriarrelatoriom",    nullptr},
+    {Cmd::cmbanalisarm,          "cmbanalisarm",          "cmbanalisar"},
+    {Cmd::cmbrelatorio,          "cmbrelatorio",          "cmbrelatorio2"},
+    {Cmd::cmbgraficom,           "cmbgraficom",           "cmbgraficos"},
+    {Cmd::cmbexibirrelatoriom,   "cmbexibirrelatoriom",   "cmbexibirelatorio"},
+    {Cmd::cmbajudam,             "cmbajudam",             nullptr},
+    {Cmd::cmbrevblib,            "cmbrevblib",            nullptr},
+    {Cmd::cmbcreditos,           "cmbcreditos",           nullptr},
+    {Cmd::cmbcalcular,           "cmbcalcular",           nullptr},
+    {Cmd::cmbvoltar,             "cmbvoltar",             nullptr},
+    {Cmd::cmbavancar,            "cmbavancar",            nullptr},
+    {Cmd::cmbokdados,            "cmbokdados",            nullptr},
+    {Cmd::cmbexcuirrelatorio,    "cmbexcuirrelatorio",    nullptr},
+    {Cmd::cmbokrelatorio,        "cmbokrelatorio",        nullptr},
+    {Cmd::cmbincluirarqgrafico,  "cmbincluirarqgrafico",  nullptr},
+    {Cmd::cmbnovografico,        "cmbnovografico",        nullptr},
+    {Cmd::cmbgerargrafico,       "cmbgerargrafico",       nullptr},
+};
+// clang-format on
+
+// Every command has exactly one row, whatever the order of the rows.
+constexpr bool everyCommandOnce()
+{
+    for (int c = 0; c < kCmdCount; ++c) {
+        int rows = 0;
+        for (const CommandNames &row : kCommands)
+            rows += static_cast<int>(row.cmd) == c ? 1 : 0;
+        if (rows != 1)
+            return false;
+    }
+    return std::size(kCommands) == static_cast<size_t>(kCmdCount);
+}
+static_assert(everyCommandOnce(), "kCommands must name every Cmd exactly once");
+
+const CommandNames &namesOf(Cmd cmd)
+{
+    for (const CommandNames &row : kCommands) {
+        if (row.cmd == cmd)
+            return row;
+    }
+    return kCommands[0]; // unreachable: checked above
+}
+
+const char *const kScreenNames[kScreenCount] = {"Framegraficos", "framerelatorio", "frmrelatorio",
+                                                "Frame1"};
 
 struct ScreenRule {
     ScreenCommand command;
@@ -33,31 +86,27 @@ using C = Cmd;
 const ScreenRule kScreenRules[] = {
     {ScreenCommand::Analisar,
      Screen::Frame1,
-     {C::cmbcalcularm, C::cmbrelatorio2, C::cmbrelatorio, C::cmbgraficom, C::cmbgraficos},
+     {C::cmbcalcularm, C::cmbrelatorio, C::cmbgraficom},
      {C::cmbinserirm, C::cmbincluirarqgraficom, C::cmbcriarrelatoriom, C::cmbrelatoriom,
-      C::cmbanalisar, C::cmbanalisarm, C::cmbsalvar, C::cmbsalvarm, C::cmbimprimir,
-      C::cmbimprimirm},
+      C::cmbanalisarm, C::cmbsalvarm, C::cmbimprimirm},
      true},
     {ScreenCommand::GerarRelatorio,
      Screen::frmrelatorio,
-     {C::cmbinserirm, C::cmbanalisar, C::cmbanalisarm, C::cmbgraficom, C::cmbgraficos},
+     {C::cmbinserirm, C::cmbanalisarm, C::cmbgraficom},
      {C::cmbcalcularm, C::cmbincluirarqgraficom, C::cmbcriarrelatoriom, C::cmbrelatoriom,
-      C::cmbrelatorio2, C::cmbrelatorio, C::cmbsalvar, C::cmbsalvarm, C::cmbimprimir,
-      C::cmbimprimirm},
+      C::cmbrelatorio, C::cmbsalvarm, C::cmbimprimirm},
      true},
     {ScreenCommand::Graficos,
      Screen::Framegraficos,
-     {C::cmbincluirarqgraficom, C::cmbrelatorio2, C::cmbrelatorio, C::cmbanalisar,
-      C::cmbanalisarm},
-     {C::cmbcalcularm, C::cmbinserirm, C::cmbrelatoriom, C::cmbgraficom, C::cmbgraficos,
-      C::cmbsalvar, C::cmbsalvarm, C::cmbimprimir, C::cmbimprimirm},
+     {C::cmbincluirarqgraficom, C::cmbrelatorio, C::cmbanalisarm},
+     {C::cmbcalcularm, C::cmbinserirm, C::cmbrelatoriom, C::cmbgraficom, C::cmbsalvarm,
+      C::cmbimprimirm},
      true},
     {ScreenCommand::Relatorio,
      Screen::framerelatorio,
-     {C::cmbrelatorio2, C::cmbrelatorio, C::cmbanalisar, C::cmbanalisarm, C::cmbgraficom,
-      C::cmbgraficos, C::cmbsalvar, C::cmbsalvarm, C::cmbimprimir, C::cmbimprimirm},
+     {C::cmbrelatorio, C::cmbanalisarm, C::cmbgraficom, C::cmbsalvarm, C::cmbimprimirm},
      {C::cmbcalcularm, C::cmbinserirm, C::cmbincluirarqgraficom, C::cmbcriarrelatoriom,
-      C::cmbexibirelatorio, C::cmbexibirrelatoriom},
+      C::cmbexibirrelatoriom},
      false},
 };
 
@@ -65,7 +114,12 @@ const ScreenRule kScreenRules[] = {
 
 QString cmdName(Cmd cmd)
 {
-    return QString::fromLatin1(kCmdNames[static_cast<int>(cmd)]);
+    return QString::fromLatin1(namesOf(cmd).name);
+}
+
+QString cmdToolButtonName(Cmd cmd)
+{
+    return QString::fromLatin1(namesOf(cmd).toolButton);
 }
 
 QString screenName(Screen screen)
@@ -75,9 +129,8 @@ QString screenName(Screen screen)
 
 CommandState::CommandState()
 {
-    enable({C::cmbnovo, C::cmbimportar, C::cmbnovom, C::cmbimportarm, C::cmbfecharm,
-            C::cmbajudam, C::cmbrevblib, C::cmbcreditos, C::cmbokdados,
-            C::cmbincluirarqgrafico});
+    enable({C::cmbnovom, C::cmbimportarm, C::cmbfecharm, C::cmbajudam, C::cmbrevblib,
+            C::cmbcreditos, C::cmbokdados, C::cmbincluirarqgrafico});
     setVisible(Screen::Frame1, true);
 }
 
@@ -114,7 +167,7 @@ void CommandState::applyScreenCommand(ScreenCommand command, bool reportGenerate
         for (Cmd c : rule.disables)
             setEnabled(c, false);
         if (rule.relatorioWhenGenerated && reportGenerated)
-            enable({C::cmbexibirelatorio, C::cmbexibirrelatoriom});
+            enable({C::cmbexibirrelatoriom});
         return;
     }
 }

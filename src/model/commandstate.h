@@ -5,12 +5,11 @@
 
 #include <array>
 
-// Every command whose enabled state changes while the program runs: toolbar buttons,
-// menu entries and the screens' own buttons. The names are the widgets' objectNames.
+// Every command whose enabled state changes while the program runs: the menu entries, the
+// toolbar buttons that follow them, and the screens' own buttons. Each is named after the
+// objectName of the menu entry or button that carries it.
+// clang-format off
 enum class Cmd {
-    // toolbar
-    cmbnovo, cmbimportar, cmbsalvar, cmbimprimir, cmbanalisar, cmbrelatorio2, cmbgraficos,
-    cmbexibirelatorio,
     // menu "Arquivo"
     cmbnovom, cmbimportarm, cmbsalvarm, cmbimprimirm, cmbfecharm, cmbexportarcsvm,
     // menu "Processos"
@@ -24,11 +23,15 @@ enum class Cmd {
     cmbincluirarqgrafico, cmbnovografico, cmbgerargrafico,
     Count
 };
+// clang-format on
 
 constexpr int kCmdCount = static_cast<int>(Cmd::Count);
 
-// The objectName of the widget or action that carries the command.
+// The objectName of the menu entry (a QAction) or screen button that carries the command.
 QString cmdName(Cmd cmd);
+// The objectName of the toolbar button that follows the command's menu entry; empty when it
+// has none.
+QString cmdToolButtonName(Cmd cmd);
 
 // The four screens of the left pane, topmost first as they are stacked.
 enum class Screen { Framegraficos, framerelatorio, frmrelatorio, Frame1, Count };

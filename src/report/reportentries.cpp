@@ -67,8 +67,7 @@ void ReportEntries::generate(Session &session, const QDateTime &now, const QLoca
     session.txtcabecalho = ReportText::header(now, locale);
     // The report screen covers the entry screen, which stays visible beneath it.
     session.commands.setVisible(Screen::framerelatorio, true);
-    session.commands.enable({Cmd::cmbsalvar, Cmd::cmbimprimir, Cmd::cmbrelatorio2, Cmd::cmbsalvarm,
-                             Cmd::cmbimprimirm, Cmd::cmbrelatorio});
+    session.commands.enable({Cmd::cmbsalvarm, Cmd::cmbimprimirm, Cmd::cmbrelatorio});
     session.commands.disable({Cmd::cmbinserirm});
     session.ativabotao = 1;
 }

@@ -2,23 +2,23 @@
 #include "shell/mainwindow.h"
 
 #include "analysis/gui/analysisscreen.h"
-#include "analysis/resultcsv.h"
 #include "analysis/gui/resultspanel.h"
-#include "model/session.h"
-#include "common/wholefile.h"
-#include "charts/gui/chartscreen.h"
+#include "analysis/resultcsv.h"
 #include "charts/gnuplotrunner.h"
+#include "charts/gui/chartscreen.h"
+#include "common/wholefile.h"
+#include "common/workfolder.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
 #include "datalogger/importresult.h"
+#include "model/commandstate.h"
+#include "model/session.h"
 #include "report/gui/reportentryscreen.h"
 #include "report/gui/reportscreen.h"
-#include "model/commandstate.h"
 #include "shell/creditswindow.h"
 #include "shell/helpdocument.h"
-#include "widgets/messagebox.h"
 #include "shell/windowplacement.h"
-#include "common/workfolder.h"
+#include "widgets/messagebox.h"
 
 #include "ui_mainwindow.h"
 
@@ -37,6 +37,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QToolButton>
 #include <QUrl>
 
 #include <algorithm>
@@ -188,6 +189,7 @@ void MainWindow::collectCommandObjects()
     for (int i = 0; i < kCmdCount; ++i) {
         const QString name = cmdName(static_cast<Cmd>(i));
         CommandObjects &objects = m_commandObjects[static_cast<size_t>(i)];
+        // A toolbar button follows its action and needs no setting of its own.
         for (QAction *action : findChildren<QAction *>(name))
             objects.actions.push_back(action);
         for (QWidget *widget : findChildren<QWidget *>(name))
@@ -197,35 +199,49 @@ void MainWindow::collectCommandObjects()
 
 void MainWindow::connectCommands()
 {
-    Ui::MainWindow &ui = *m_ui;
-    auto both = [](QToolButton *button, QAction *action, auto slotObject, auto slot) {
-        if (button)
-            connect(button, &QToolButton::clicked, slotObject, slot);
-        if (action)
-            connect(action, &QAction::triggered, slotObject, slot);
+    // A toolbar button and the menu entry of the same command are one QAction: enabled,
+    // triggered and shortcut once. The button keeps its own name, picture and tip; the
+    // menus stay without pictures.
+    for (int i = 0; i < kCmdCount; ++i) {
+        const Cmd cmd = static_cast<Cmd>(i);
+        const QString buttonName = cmdToolButtonName(cmd);
+        if (buttonName.isEmpty())
+            continue;
+        auto *button = findChild<QToolButton *>(buttonName);
+        auto *action = findChild<QAction *>(cmdName(cmd));
+        if (!button || !action)
+            continue;
+        action->setIcon(button->icon());
+        action->setIconVisibleInMenu(false);
+        action->setToolTip(button->toolTip());
+        button->setDefaultAction(action);
+    }
+
+    const Ui::MainWindow &ui = *m_ui;
+    const auto on = [](QAction *action, auto receiver, auto slot) {
+        connect(action, &QAction::triggered, receiver, slot);
     };
+    on(ui.cmbnovom, this, &MainWindow::startNew);
+    on(ui.cmbimportarm, this, &MainWindow::import);
+    on(ui.cmbsalvarm, m_report, &ReportScreen::save);
+    on(ui.cmbimprimirm, m_report, &ReportScreen::print);
+    on(ui.cmbfecharm, this, &MainWindow::closeProgram);
+    on(ui.cmbexportarcsvm, this, &MainWindow::exportResultsWithDialog);
 
-    both(ui.cmbnovo, ui.cmbnovom, this, &MainWindow::novo);
-    both(ui.cmbimportar, ui.cmbimportarm, this, &MainWindow::import);
-    both(ui.cmbsalvar, ui.cmbsalvarm, m_report, &ReportScreen::save);
-    both(ui.cmbimprimir, ui.cmbimprimirm, m_report, &ReportScreen::print);
-    both(nullptr, ui.cmbfecharm, this, &MainWindow::fechar);
-    both(nullptr, ui.cmbexportarcsvm, this, &MainWindow::exportarResultados);
+    on(ui.cmbcalcularm, m_analysis, &AnalysisScreen::analyse);
+    on(ui.cmbinserirm, m_reportEntry, &ReportEntryScreen::include);
+    on(ui.cmbincluirarqgraficom, m_charts, &ChartScreen::include);
+    on(ui.cmbrelatoriom, m_reportEntry, &ReportEntryScreen::generate);
+    on(ui.cmbcriarrelatoriom, m_charts, &ChartScreen::plot);
 
-    both(nullptr, ui.cmbcalcularm, m_analysis, &AnalysisScreen::analyse);
-    both(nullptr, ui.cmbinserirm, m_reportEntry, &ReportEntryScreen::include);
-    both(nullptr, ui.cmbincluirarqgraficom, m_charts, &ChartScreen::include);
-    both(nullptr, ui.cmbrelatoriom, m_reportEntry, &ReportEntryScreen::generate);
-    both(nullptr, ui.cmbcriarrelatoriom, m_charts, &ChartScreen::plot);
+    on(ui.cmbanalisarm, this, &MainWindow::showAnalysisScreen);
+    on(ui.cmbrelatorio, this, &MainWindow::showReportEntryScreen);
+    on(ui.cmbgraficom, this, &MainWindow::showChartScreen);
+    on(ui.cmbexibirrelatoriom, this, &MainWindow::showReportScreen);
 
-    both(ui.cmbanalisar, ui.cmbanalisarm, this, &MainWindow::analisarEnsaios);
-    both(ui.cmbrelatorio2, ui.cmbrelatorio, this, &MainWindow::gerarRelatorio);
-    both(ui.cmbgraficos, ui.cmbgraficom, this, &MainWindow::graficos);
-    both(ui.cmbexibirelatorio, ui.cmbexibirrelatoriom, this, &MainWindow::relatorio);
-
-    both(nullptr, ui.cmbajudam, this, &MainWindow::tutorial);
-    both(nullptr, ui.cmbrevblib, this, &MainWindow::revisaoBibliografica);
-    both(nullptr, ui.cmbcreditos, this, &MainWindow::creditos);
+    on(ui.cmbajudam, this, &MainWindow::openTutorial);
+    on(ui.cmbrevblib, this, &MainWindow::openLiteratureReview);
+    on(ui.cmbcreditos, this, &MainWindow::showCredits);
 }
 
 void MainWindow::fitToContents()
@@ -277,7 +293,7 @@ void MainWindow::refreshAll()
 void MainWindow::import()
 {
     // Only "Novo" allows a second import: the sums would pile onto the first file's.
-    if (!m_session.commands.enabled(Cmd::cmbimportar) || importRunning())
+    if (!m_session.commands.enabled(Cmd::cmbimportarm) || importRunning())
         return;
     const QString path = m_chooseImportFile(this);
     if (path.isEmpty())
@@ -404,7 +420,7 @@ void MainWindow::abandonImport()
     emit importFinished(false);
 }
 
-void MainWindow::exportarResultados()
+void MainWindow::exportResultsWithDialog()
 {
     if (m_session.lstboxflags.isEmpty() || importRunning())
         return;
@@ -434,7 +450,7 @@ bool MainWindow::exportResults(const QString &path)
     return false;
 }
 
-void MainWindow::novo()
+void MainWindow::startNew()
 {
     abandonImport();
     WorkFolder::removeScripts();
@@ -448,7 +464,7 @@ void MainWindow::novo()
     refreshAll();
 }
 
-void MainWindow::fechar()
+void MainWindow::closeProgram()
 {
     abandonImport();
     WorkFolder::removeScripts();
@@ -457,17 +473,17 @@ void MainWindow::fechar()
     emit endProgramRequested();
 }
 
-void MainWindow::tutorial()
+void MainWindow::openTutorial()
 {
     openHelpDocument(HelpDocument::tutorial());
 }
 
-void MainWindow::revisaoBibliografica()
+void MainWindow::openLiteratureReview()
 {
     openHelpDocument(HelpDocument::literatureReview());
 }
 
-void MainWindow::creditos()
+void MainWindow::showCredits()
 {
     CreditsWindow::showInstance();
 }
@@ -478,22 +494,22 @@ void MainWindow::applyScreenCommand(ScreenCommand command)
     refreshAll();
 }
 
-void MainWindow::analisarEnsaios()
+void MainWindow::showAnalysisScreen()
 {
     applyScreenCommand(ScreenCommand::Analisar);
 }
 
-void MainWindow::gerarRelatorio()
+void MainWindow::showReportEntryScreen()
 {
     applyScreenCommand(ScreenCommand::GerarRelatorio);
 }
 
-void MainWindow::graficos()
+void MainWindow::showChartScreen()
 {
     applyScreenCommand(ScreenCommand::Graficos);
 }
 
-void MainWindow::relatorio()
+void MainWindow::showReportScreen()
 {
     applyScreenCommand(ScreenCommand::Relatorio);
 }
@@ -527,7 +543,7 @@ void MainWindow::showEvent(QShowEvent *event)
 
 QString MainWindow::droppableFile(const QMimeData *data) const
 {
-    if (!m_session.commands.enabled(Cmd::cmbimportar) || importRunning() || !data ||
+    if (!m_session.commands.enabled(Cmd::cmbimportarm) || importRunning() || !data ||
         !data->hasUrls())
         return QString();
     const QList<QUrl> urls = data->urls();

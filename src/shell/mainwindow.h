@@ -72,21 +72,26 @@ public slots:
     void cancelImport();
 
     // "Exportar resultados (CSV)...": asks for the file, then exportResults().
-    void exportarResultados();
+    void exportResultsWithDialog();
     // Writes the analysed runs as CSV, whole or not at all; false when it could not (the
     // user has been told).
     bool exportResults(const QString &path);
 
-    void novo();
-    void fechar();
-    void tutorial();
-    void revisaoBibliografica();
-    void creditos();
+    // "Novo": clears the session; the window is built afresh.
+    void startNew();
+    // "Fechar": ends the program at once.
+    void closeProgram();
+    // The two help documents and the credits window of the "Ajuda" menu.
+    void openTutorial();
+    void openLiteratureReview();
+    void showCredits();
 
-    void analisarEnsaios();
-    void gerarRelatorio();
-    void graficos();
-    void relatorio();
+    // The four screen commands: "Analisar ensaios", "Gerar relátorio", "Gráficos",
+    // "Relátorio".
+    void showAnalysisScreen();
+    void showReportEntryScreen();
+    void showChartScreen();
+    void showReportScreen();
 
 signals:
     // "Novo" has cleared the session; the window must be built afresh.

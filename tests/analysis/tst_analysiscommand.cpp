@@ -61,7 +61,7 @@ Session importedSession(const QStringList &runs = {QStringLiteral("3")})
         fillWorkedExample(s.table.row(run.toInt()));
     s.lstarquivos = runs;
     s.commands.enable({Cmd::cmbcalcular, Cmd::cmbcalcularm});
-    s.commands.disable({Cmd::cmbimportar, Cmd::cmbimportarm});
+    s.commands.disable({Cmd::cmbimportarm});
     return s;
 }
 
@@ -225,7 +225,7 @@ void TestAnalysisCommand::enables()
     Session s = importedSession({QStringLiteral("1"), QStringLiteral("2")});
     CommandState expected = s.commands;
     analyse(s, QStringLiteral("1"));
-    expected.enable({Cmd::cmbrelatorio2, Cmd::cmbrelatorio, Cmd::cmbgraficom, Cmd::cmbgraficos});
+    expected.enable({Cmd::cmbrelatorio, Cmd::cmbgraficom});
     QVERIFY(s.commands == expected); // the first analysis leaves cmbvoltar disabled
     analyse(s, QStringLiteral("2"));
     expected.enable({Cmd::cmbvoltar});

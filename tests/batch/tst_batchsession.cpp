@@ -119,10 +119,10 @@ void TestBatchSession::sessionAsTheWindowWouldHaveIt()
     QCOMPARE(session.lstarquivos, QStringList({QStringLiteral("1"), QStringLiteral("3")}));
     QCOMPARE(session.txtflag, QStringLiteral("4"));
     QVERIFY(session.panel);
-    QVERIFY(session.commands.enabled(Cmd::cmbrelatorio2));
-    QVERIFY(session.commands.enabled(Cmd::cmbgraficos));
+    QVERIFY(session.commands.enabled(Cmd::cmbrelatorio));
+    QVERIFY(session.commands.enabled(Cmd::cmbgraficom));
     QVERIFY(session.commands.enabled(Cmd::cmbvoltar));
-    QVERIFY(!session.commands.enabled(Cmd::cmbimportar));
+    QVERIFY(!session.commands.enabled(Cmd::cmbimportarm));
     QVERIFY(session.table.row(2).perimetrord == 3.2);
     QVERIFY(session.table.row(2).perimetrort == 4.1);
     QCOMPARE(session.largura, 3.0);

@@ -403,13 +403,13 @@ void TestChartScreen::inTheMainWindow()
 {
     Session session;
     analysed(session);
-    session.commands.enable({Cmd::cmbgraficos, Cmd::cmbgraficom});
+    session.commands.enable({Cmd::cmbgraficom});
     MainWindow window(session);
     auto *screen = qobject_cast<ChartScreen *>(window.screenWidget(Screen::Framegraficos));
     QVERIFY(screen);
     FakeRunner runner;
     screen->setRunner(&runner);
-    window.graficos();
+    window.showChartScreen();
     auto *plotButton = window.findChild<QPushButton *>(QStringLiteral("cmbgerargrafico"));
     auto *plotMenu = window.findChild<QAction *>(QStringLiteral("cmbcriarrelatoriom"));
     auto *includeMenu = window.findChild<QAction *>(QStringLiteral("cmbincluirarqgraficom"));

@@ -22,31 +22,27 @@ inline const ScreenCommandRow &screenCommandRow(ScreenCommand command)
     static const ScreenCommandRow rows[] = {
         {ScreenCommand::Analisar,
          Screen::Frame1,
-         {C::cmbcalcularm, C::cmbrelatorio2, C::cmbrelatorio, C::cmbgraficom, C::cmbgraficos},
+         {C::cmbcalcularm, C::cmbrelatorio, C::cmbgraficom},
          {C::cmbinserirm, C::cmbincluirarqgraficom, C::cmbcriarrelatoriom, C::cmbrelatoriom,
-          C::cmbanalisar, C::cmbanalisarm, C::cmbsalvar, C::cmbsalvarm, C::cmbimprimir,
-          C::cmbimprimirm},
+          C::cmbanalisarm, C::cmbsalvarm, C::cmbimprimirm},
          true},
         {ScreenCommand::GerarRelatorio,
          Screen::frmrelatorio,
-         {C::cmbinserirm, C::cmbanalisar, C::cmbanalisarm, C::cmbgraficom, C::cmbgraficos},
+         {C::cmbinserirm, C::cmbanalisarm, C::cmbgraficom},
          {C::cmbcalcularm, C::cmbincluirarqgraficom, C::cmbcriarrelatoriom, C::cmbrelatoriom,
-          C::cmbrelatorio2, C::cmbrelatorio, C::cmbsalvar, C::cmbsalvarm, C::cmbimprimir,
-          C::cmbimprimirm},
+          C::cmbrelatorio, C::cmbsalvarm, C::cmbimprimirm},
          true},
         {ScreenCommand::Graficos,
          Screen::Framegraficos,
-         {C::cmbincluirarqgraficom, C::cmbrelatorio2, C::cmbrelatorio, C::cmbanalisar,
-          C::cmbanalisarm},
-         {C::cmbcalcularm, C::cmbinserirm, C::cmbrelatoriom, C::cmbgraficom, C::cmbgraficos,
-          C::cmbsalvar, C::cmbsalvarm, C::cmbimprimir, C::cmbimprimirm},
+         {C::cmbincluirarqgraficom, C::cmbrelatorio, C::cmbanalisarm},
+         {C::cmbcalcularm, C::cmbinserirm, C::cmbrelatoriom, C::cmbgraficom, C::cmbsalvarm,
+          C::cmbimprimirm},
          true},
         {ScreenCommand::Relatorio,
          Screen::framerelatorio,
-         {C::cmbrelatorio2, C::cmbrelatorio, C::cmbanalisar, C::cmbanalisarm, C::cmbgraficom,
-          C::cmbgraficos, C::cmbsalvar, C::cmbsalvarm, C::cmbimprimir, C::cmbimprimirm},
+         {C::cmbrelatorio, C::cmbanalisarm, C::cmbgraficom, C::cmbsalvarm, C::cmbimprimirm},
          {C::cmbcalcularm, C::cmbinserirm, C::cmbincluirarqgraficom, C::cmbcriarrelatoriom,
-          C::cmbexibirelatorio, C::cmbexibirrelatoriom},
+          C::cmbexibirrelatoriom},
          false},
     };
     for (const ScreenCommandRow &row : rows) {
@@ -64,8 +60,7 @@ inline bool expectedAfter(ScreenCommand command, bool ativabotao, Cmd cmd, bool 
         return true;
     if (row.disables.count(cmd))
         return false;
-    if (row.relatorioWhenGenerated && ativabotao &&
-        (cmd == Cmd::cmbexibirelatorio || cmd == Cmd::cmbexibirrelatoriom))
+    if (row.relatorioWhenGenerated && ativabotao && cmd == Cmd::cmbexibirrelatoriom)
         return true;
     return before;
 }

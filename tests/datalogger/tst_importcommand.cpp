@@ -80,7 +80,7 @@ void TestImportCommand::apply()
     CommandState expected = session.commands;
     expected.setEnabled(Cmd::cmbcalcular, true);
     expected.setEnabled(Cmd::cmbcalcularm, true);
-    expected.setEnabled(Cmd::cmbimportar, false);
+    expected.setEnabled(Cmd::cmbimportarm, false);
     expected.setEnabled(Cmd::cmbimportarm, false);
 
     QVERIFY(ImportCommand::apply(session, result));
@@ -145,7 +145,7 @@ void TestImportCommand::failedChangesNothing()
     QVERIFY(!ImportCommand::apply(session, result));
     QCOMPARE(session.lstarquivos, QStringList{"5"});
     QVERIFY(session.commands == before);
-    QVERIFY(session.commands.enabled(Cmd::cmbimportar));
+    QVERIFY(session.commands.enabled(Cmd::cmbimportarm));
     QVERIFY(!session.commands.enabled(Cmd::cmbcalcular));
     session.table.row(5).nmostras = 0;
     QVERIFY(tableIsZero(session.table));

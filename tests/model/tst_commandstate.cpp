@@ -28,14 +28,6 @@ void TestCommandState::startUp_data()
     // Only "Novo", "Importar", "Fechar", Help and the screens' first buttons are usable;
     // the export waits for a first analysis.
     const std::map<Cmd, bool> table = {
-        {Cmd::cmbnovo, true},
-        {Cmd::cmbimportar, true},
-        {Cmd::cmbsalvar, false},
-        {Cmd::cmbimprimir, false},
-        {Cmd::cmbanalisar, false},
-        {Cmd::cmbrelatorio2, false},
-        {Cmd::cmbgraficos, false},
-        {Cmd::cmbexibirelatorio, false},
         {Cmd::cmbnovom, true},
         {Cmd::cmbimportarm, true},
         {Cmd::cmbsalvarm, false},
@@ -93,6 +85,20 @@ void TestCommandState::namesAreDistinct()
         QVERIFY2(!names.contains(name), qPrintable(name));
         names.insert(name);
     }
+    // The eight toolbar buttons, each following one menu entry.
+    const std::map<QString, QString> buttons = {
+        {"cmbnovo", "cmbnovom"},         {"cmbimportar", "cmbimportarm"},
+        {"cmbsalvar", "cmbsalvarm"},     {"cmbimprimir", "cmbimprimirm"},
+        {"cmbanalisar", "cmbanalisarm"}, {"cmbrelatorio2", "cmbrelatorio"},
+        {"cmbgraficos", "cmbgraficom"},  {"cmbexibirelatorio", "cmbexibirrelatoriom"},
+    };
+    std::map<QString, QString> found;
+    for (int i = 0; i < kCmdCount; ++i) {
+        const QString button = cmdToolButtonName(static_cast<Cmd>(i));
+        if (!button.isEmpty())
+            found[button] = cmdName(static_cast<Cmd>(i));
+    }
+    QCOMPARE(found, buttons);
     QCOMPARE(screenName(Screen::Frame1), QStringLiteral("Frame1"));
     QCOMPARE(screenName(Screen::frmrelatorio), QStringLiteral("frmrelatorio"));
     QCOMPARE(screenName(Screen::framerelatorio), QStringLiteral("framerelatorio"));
@@ -141,14 +147,12 @@ void TestCommandState::reportNeverEnabledBeforeGeneration()
                                   ScreenCommand::Graficos, ScreenCommand::GerarRelatorio};
     for (ScreenCommand c : walk) {
         state.applyScreenCommand(c, false);
-        QVERIFY(!state.enabled(Cmd::cmbexibirelatorio));
         QVERIFY(!state.enabled(Cmd::cmbexibirrelatoriom));
     }
     for (ScreenCommand c : walk) {
         state.applyScreenCommand(ScreenCommand::Relatorio, true);
-        QVERIFY(!state.enabled(Cmd::cmbexibirelatorio));
+        QVERIFY(!state.enabled(Cmd::cmbexibirrelatoriom));
         state.applyScreenCommand(c, true);
-        QVERIFY(state.enabled(Cmd::cmbexibirelatorio));
         QVERIFY(state.enabled(Cmd::cmbexibirrelatoriom));
     }
 }

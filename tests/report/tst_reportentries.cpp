@@ -124,7 +124,7 @@ void TestReportEntries::includeEnablesGeneration()
     QCOMPARE(s.flags, qint16(1));
     for (Cmd c : {Cmd::cmbokrelatorio, Cmd::cmbrelatoriom, Cmd::cmbexcuirrelatorio})
         QVERIFY2(s.commands.enabled(c), qPrintable(cmdName(c)));
-    QVERIFY(!s.commands.enabled(Cmd::cmbsalvar));
+    QVERIFY(!s.commands.enabled(Cmd::cmbsalvarm));
     QCOMPARE(s.ativabotao, qint16(0));
     QVERIFY(s.txtrelatorio.isEmpty());
 }
@@ -193,7 +193,7 @@ void TestReportEntries::generateShowsReport()
     QVERIFY(s.commands.visible(Screen::framerelatorio));
     QVERIFY(s.commands.visible(Screen::frmrelatorio));
     QCOMPARE(s.commands.shownScreen(), Screen::framerelatorio);
-    for (Cmd c : {Cmd::cmbsalvar, Cmd::cmbimprimir, Cmd::cmbrelatorio2, Cmd::cmbsalvarm,
+    for (Cmd c : {Cmd::cmbsalvarm,
                   Cmd::cmbimprimirm, Cmd::cmbrelatorio})
         QVERIFY2(s.commands.enabled(c), qPrintable(cmdName(c)));
     QVERIFY(!s.commands.enabled(Cmd::cmbinserirm));
@@ -277,7 +277,7 @@ void TestReportEntries::removeLastDisablesGeneration()
     for (Cmd c : {Cmd::cmbexcuirrelatorio, Cmd::cmbokrelatorio, Cmd::cmbrelatoriom})
         QVERIFY2(!s.commands.enabled(c), qPrintable(cmdName(c)));
     // saving and printing the shown report stay available
-    QVERIFY(s.commands.enabled(Cmd::cmbsalvar));
+    QVERIFY(s.commands.enabled(Cmd::cmbsalvarm));
     QCOMPARE(s.txtrelatorio, body);
     QCOMPARE(s.ativabotao, qint16(1));
 }

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/resultcsv.h"
-#include "model/session.h"
 #include "charts/gnuplotrunner.h"
+#include "common/screencommandtable.h"
+#include "common/workfolder.h"
 #include "datalogger/datalogreader.h"
 #include "messagecatcher.h"
-#include "programend.h"
-#include "common/screencommandtable.h"
 #include "model/commandstate.h"
+#include "model/session.h"
+#include "programend.h"
 #include "shell/creditswindow.h"
 #include "shell/helpdocument.h"
 #include "shell/mainwindow.h"
-#include "widgets/sessionscreen.h"
 #include "shell/windowkeeper.h"
-#include "common/workfolder.h"
+#include "widgets/sessionscreen.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -43,6 +43,7 @@ QString example()
     return QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat");
 }
 
+// The menu entry or button named after the command, and the toolbar button that follows it.
 QList<QObject *> carriers(QWidget *window, Cmd cmd)
 {
     QList<QObject *> out;
@@ -50,6 +51,10 @@ QList<QObject *> carriers(QWidget *window, Cmd cmd)
         out << a;
     for (QWidget *w : window->findChildren<QWidget *>(cmdName(cmd)))
         out << w;
+    if (!cmdToolButtonName(cmd).isEmpty()) {
+        for (QWidget *w : window->findChildren<QWidget *>(cmdToolButtonName(cmd)))
+            out << w;
+    }
     return out;
 }
 
@@ -446,7 +451,16 @@ void TestMainWindow::toolbar()
     QToolButton *button = row.at(position);
     QCOMPARE(button->objectName(), name);
     QCOMPARE(button->toolTip(), tooltip);
-    QVERIFY(button->text().isEmpty());
+    // A picture, no caption, and the menu entry's action behind it.
+    QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QVERIFY(!button->icon().isNull());
+    QVERIFY(button->defaultAction());
+    QString followed;
+    for (int i = 0; i < kCmdCount; ++i) {
+        if (cmdToolButtonName(static_cast<Cmd>(i)) == name)
+            followed = cmdName(static_cast<Cmd>(i));
+    }
+    QCOMPARE(button->defaultAction()->objectName(), followed);
     QCOMPARE(button->isEnabled(), enabled);
     QVERIFY(button->isVisible());
     // One row along the top, above both panes.
@@ -463,12 +477,15 @@ void TestMainWindow::everyShellCommandHasOneCarrier()
     for (int i = 0; i <= static_cast<int>(Cmd::cmbcreditos); ++i) {
         const Cmd cmd = static_cast<Cmd>(i);
         const QList<QObject *> found = carriers(&w, cmd);
-        QVERIFY2(found.size() == 1, qPrintable(cmdName(cmd)));
-        const bool onToolbar = i <= static_cast<int>(Cmd::cmbexibirelatorio);
-        if (onToolbar)
-            QVERIFY2(qobject_cast<QToolButton *>(found.first()), qPrintable(cmdName(cmd)));
-        else
-            QVERIFY2(qobject_cast<QAction *>(found.first()), qPrintable(cmdName(cmd)));
+        const bool onToolbar = !cmdToolButtonName(cmd).isEmpty();
+        QVERIFY2(found.size() == (onToolbar ? 2 : 1), qPrintable(cmdName(cmd)));
+        auto *action = qobject_cast<QAction *>(found.first());
+        QVERIFY2(action, qPrintable(cmdName(cmd)));
+        // The toolbar button is the menu entry's action, not a second command.
+        if (onToolbar) {
+            auto *button = qobject_cast<QToolButton *>(found.last());
+            QVERIFY2(button && button->defaultAction() == action, qPrintable(cmdName(cmd)));
+        }
     }
 }
 
@@ -1019,9 +1036,9 @@ void TestMainWindow::exportEnabledByFirstAnalysis()
     QVERIFY(entry->isEnabled());
     QVERIFY(session.commands.enabled(Cmd::cmbexportarcsvm));
     // On every screen.
-    w.graficos();
+    w.showChartScreen();
     QVERIFY(entry->isEnabled());
-    w.gerarRelatorio();
+    w.showReportEntryScreen();
     QVERIFY(entry->isEnabled());
 }
 
@@ -1305,7 +1322,7 @@ void TestMainWindow::drop()
         QVERIFY(finished.wait(30000));
         QCOMPARE(finished.first().first().toBool(), true);
         QCOMPARE(session.lstarquivos, runsOf(example()));
-        QVERIFY(!session.commands.enabled(Cmd::cmbimportar));
+        QVERIFY(!session.commands.enabled(Cmd::cmbimportarm));
     } else {
         QVERIFY(!w.importRunning());
         QVERIFY(finished.isEmpty());
