@@ -11,8 +11,10 @@ packages=(
     xvfb xauth poppler-utils dpkg-dev
 )
 if [ "${1:-}" = "--test" ]; then
-    # the sanitizer build and the fuzzer use clang's runtime
-    packages+=(clang libclang-rt-14-dev)
+    # the sanitizer build and the fuzzer use clang's runtime; the package test checks the .deb
+    # as Debian would (lintian) and validates its desktop entry, MIME types and AppStream data
+    packages+=(clang libclang-rt-14-dev lintian desktop-file-utils appstream shared-mime-info
+        libxml2-utils)
 fi
 
 missing=()

@@ -1,41 +1,135 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package, unpacks it into a temporary root and runs the
-# installed tarvek-batch from there.
+# Builds the Debian package, checks what Debian asks of it (lintian, copyright, changelog,
+# manual pages, hardening, desktop entry, MIME types, AppStream data, reproducible bytes),
+# unpacks it into a temporary root and runs the installed tarvek-batch from there.
 set -euo pipefail
 build=$1
 sample=$2
+source=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+status=0
+problem() {
+    echo "$*"
+    status=1
+}
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log"; exit 1; }
-deb=$(ls "$work"/out/*.deb)
+for run in 1 2; do
+    cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out$run" >"$work/cpack.log" 2>&1 ||
+        { cat "$work/cpack.log"; exit 1; }
+done
+deb=$(ls "$work"/out1/*.deb)
+# Same tree, same date: the same bytes, whenever it is packed.
+cmp -s "$deb" "$work"/out2/*.deb || problem "two packages of the same build differ"
+
 # Read the control data once: grep -q in a pipe under pipefail would kill dpkg-deb early.
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in gnuplot-qt fonts-liberation libqt6widgets6 libqt6svg6; do
     case ", $depends," in
     *", $needed"[\ ,]*) ;;
-    *) echo "no $needed in Depends: $depends"; exit 1 ;;
+    *) problem "no $needed in Depends: $depends" ;;
     esac
 done
-dpkg -x "$deb" "$work/root"
+# Without xdg-utils and a PDF viewer, F1 and F2 do nothing.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+case ", $recommends," in *", xdg-utils,"*) ;; *) problem "no xdg-utils in Recommends: $recommends" ;; esac
+case "$recommends" in *"| pdf-viewer"*) ;; *) problem "no PDF viewer in Recommends: $recommends" ;; esac
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+case "$maintainer" in
+*@example.* | *@*.example* | "") problem "not a real maintainer address: $maintainer" ;;
+esac
+grep -q -F "$maintainer" "$source/README.md" || problem "README does not give the maintainer address $maintainer"
+summary=$(dpkg-deb -f "$deb" Description | head -n 1)
+LC_ALL=C grep -q '^[ -~]*$' <<<"$summary" || problem "the package summary is not plain English: $summary"
 
+dpkg -x "$deb" "$work/root"
+root=$work/root
 for f in usr/bin/tarvek usr/bin/tarvek-batch usr/share/tarvek/TUTORIAL.pdf usr/share/tarvek/TCC.pdf \
     usr/share/applications/tarvek.desktop usr/share/icons/hicolor/scalable/apps/tarvek.svg \
-    usr/share/icons/hicolor/48x48/apps/tarvek.png usr/share/man/man1/tarvek-batch.1.gz; do
-    [ -s "$work/root/$f" ] || { echo "missing in package: $f"; exit 1; }
+    usr/share/icons/hicolor/48x48/apps/tarvek.png usr/share/man/man1/tarvek-batch.1.gz \
+    usr/share/man/man1/tarvek.1.gz usr/share/doc/tarvek/copyright usr/share/doc/tarvek/changelog.gz \
+    usr/share/mime/packages/tarvek.xml usr/share/metainfo/org.tarvek.tarvek.metainfo.xml; do
+    [ -s "$root/$f" ] || problem "missing in package: $f"
 done
+
+# Machine-readable copyright that points to Debian's copy of the licence.
+copyright=$root/usr/share/doc/tarvek/copyright
+head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    problem "copyright is not in the machine-readable format"
+grep -q '^License: GPL-3+$' "$copyright" || problem "copyright names no GPL-3+ licence"
+grep -q '/usr/share/common-licenses/GPL-3' "$copyright" || problem "copyright does not point to the GPL-3 text"
+cmp -s "$source/COPYING" /usr/share/common-licenses/GPL-3 2>/dev/null ||
+    [ ! -e /usr/share/common-licenses/GPL-3 ] || problem "COPYING is not the GPL-3 text"
+
+# gzip -n: no name, no time stamp in the header (bytes 4 to 7 hold the time).
+for gz in usr/share/doc/tarvek/changelog.gz usr/share/man/man1/tarvek.1.gz usr/share/man/man1/tarvek-batch.1.gz; do
+    [ "$(od -An -tx1 -j4 -N4 "$root/$gz" | tr -d ' ')" = 00000000 ] || problem "$gz carries a time stamp"
+done
+version=$(dpkg-deb -f "$deb" Version)
+top=$(zcat "$root/usr/share/doc/tarvek/changelog.gz" | head -n 1)
+case "$top" in "tarvek ($version) "*) ;; *) problem "changelog does not start with version $version: $top" ;; esac
+
+# Both programs are bound at start and their relocations read-only (-z relro -z now).
+for program in tarvek tarvek-batch; do
+    readelf -d "$root/usr/bin/$program" | grep -q 'BIND_NOW' || problem "$program is not linked with -z now"
+    readelf -lW "$root/usr/bin/$program" | grep -q 'GNU_RELRO' || problem "$program is not linked with -z relro"
+done
+
+desktop=$root/usr/share/applications/tarvek.desktop
 if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$work/root/usr/share/applications/tarvek.desktop"
+    desktop-file-validate "$desktop" || status=1
+fi
+grep -q '^Exec=tarvek %f$' "$desktop" || problem "the desktop entry does not pass the file: $(grep '^Exec=' "$desktop")"
+mimes=$(sed -n 's/^MimeType=//p' "$desktop")
+for type in application/x-tarvek-datalog application/x-tarvek-session; do
+    case ";$mimes" in *";$type;"*) ;; *) problem "the desktop entry does not open $type" ;; esac
+done
+# One main category, as the menu specification asks.
+main=0
+for category in $(sed -n 's/^Categories=//p' "$desktop" | tr ';' ' '); do
+    case "$category" in
+    AudioVideo | Audio | Video | Development | Education | Game | Graphics | Network | Office | Science | Settings | System | Utility)
+        main=$((main + 1)) ;;
+    esac
+done
+[ "$main" -eq 1 ] || problem "the desktop entry has $main main categories"
+
+# The MIME types as the file manager sees them once shared-mime-info has read the package.
+if command -v update-mime-database >/dev/null; then
+    mkdir -p "$work/mime/packages"
+    cp "$root/usr/share/mime/packages/tarvek.xml" "$work/mime/packages/"
+    update-mime-database "$work/mime" 2>"$work/mime.log" || { cat "$work/mime.log"; status=1; }
+    grep -q ':application/x-tarvek-datalog:\*\.dat$' "$work/mime/globs2" || problem "no *.dat glob"
+    grep -q ':application/x-tarvek-session:\*\.tarvek$' "$work/mime/globs2" || problem "no *.tarvek glob"
+fi
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$root/usr/share/metainfo/org.tarvek.tarvek.metainfo.xml" \
+        >"$work/appstream.txt" 2>&1 || { cat "$work/appstream.txt"; problem "AppStream metadata not valid"; }
+fi
+if command -v xmllint >/dev/null; then
+    xmllint --noout "$root/usr/share/mime/packages/tarvek.xml" || status=1
 fi
 
-batch="$work/root/usr/bin/tarvek-batch"
+if command -v lintian >/dev/null; then
+    # lintian complains on stderr about being run as root; the tags go to stdout.
+    lintian "$deb" >"$work/lintian.txt" 2>"$work/lintian.err" || true
+    if grep -E '^(E|W): ' "$work/lintian.txt"; then
+        problem "lintian reports errors or warnings"
+    fi
+    if grep -q -v -e 'running with root privileges' "$work/lintian.err"; then
+        cat "$work/lintian.err"
+        problem "lintian failed"
+    fi
+fi
+
+batch="$root/usr/bin/tarvek-batch"
 help=$("$batch" --help)
-case "$help" in *importar*) ;; *) echo "no importar in --help"; exit 1 ;; esac
+case "$help" in *importar*) ;; *) problem "no importar in --help" ;; esac
 "$batch" importar "$sample" >"$work/out.csv" 2>"$work/err.txt"
 IFS= read -r header <"$work/out.csv"
-case "$header" in ensaio,nmostras,*) ;; *) echo "unexpected header: $header"; exit 1 ;; esac
-[ "$(wc -l <"$work/out.csv")" -gt 1 ] || { echo "no runs imported"; exit 1; }
-grep -q 'registros importados' "$work/err.txt"
-echo "package ok: $(basename "$deb")"
+case "$header" in ensaio,nmostras,*) ;; *) problem "unexpected header: $header" ;; esac
+[ "$(wc -l <"$work/out.csv")" -gt 1 ] || problem "no runs imported"
+grep -q 'registros importados' "$work/err.txt" || problem "no import summary"
+[ $status -eq 0 ] && echo "package ok: $(basename "$deb")"
+exit $status
