@@ -10,8 +10,8 @@ namespace Ui
 class CreditsWindow;
 }
 
-// "Créditos": one picture, no controls. A window of its own, so it outlives the main
-// window and keeps the program running until it is closed too.
+// "Créditos": one picture, with the licence statement over its foot, no controls. A window of its
+// own, so it outlives the main window and keeps the program running until it is closed too.
 class CreditsWindow : public QWidget
 {
     Q_OBJECT

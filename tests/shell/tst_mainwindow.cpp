@@ -1465,6 +1465,15 @@ void TestMainWindow::credits()
     // Drawn at the screen's density, so it is sharp at 2x too.
     if (auto *label = qobject_cast<QLabel *>(picture); label && !label->pixmap().isNull())
         QCOMPARE(label->pixmap().devicePixelRatio(), c->devicePixelRatioF());
+    // The licence statement lies over the foot of the picture, whole and readable.
+    auto *licence = c->findChild<QLabel *>(QStringLiteral("lbllicenca"));
+    QVERIFY(licence);
+    QVERIFY(licence->isVisible());
+    QVERIFY(licence->text().contains(QStringLiteral("GPL")));
+    QVERIFY(licence->text().contains(QStringLiteral("versão 3 ou posterior")));
+    QVERIFY(licence->text().contains(QStringLiteral("SEM NENHUMA GARANTIA")));
+    QVERIFY(c->rect().contains(licence->geometry()));
+    QVERIFY(licence->height() >= licence->sizeHint().height());
     QVERIFY(!QApplication::activeModalWidget());
 
     // The main window goes on working beside it.
