@@ -85,7 +85,7 @@ mimes=$(sed -n 's/^MimeType=//p' "$desktop")
 for type in application/x-tarvek-datalog application/x-tarvek-session; do
     case ";$mimes" in *";$type;"*) ;; *) problem "the desktop entry does not open $type" ;; esac
 done
-# One main category, as the menu specification asks.
+# One main category, so menus list the program once (freedesktop.org menu rules).
 main=0
 for category in $(sed -n 's/^Categories=//p' "$desktop" | tr ';' ' '); do
     case "$category" in
