@@ -17,8 +17,8 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarvek.svg")));
     // Qt's own widgets (spin boxes, validators) then write numbers as the screens do.
     QLocale::setDefault(NumberText::displayLocale());
-    // The file dialogs' own buttons in the same language.
-    QtTranslation::install(&app, NumberText::displayLocale());
+    // The file dialogs and standard buttons in Portuguese, whatever the system's language.
+    QtTranslation::install(&app);
 
     WindowKeeper keeper;
     // "Fechar" ends at once: no window is asked whether it may close.

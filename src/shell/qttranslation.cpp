@@ -6,13 +6,16 @@
 #include <QLocale>
 #include <QTranslator>
 
-bool QtTranslation::install(QCoreApplication *application, const QLocale &locale)
+bool QtTranslation::install(QCoreApplication *application)
 {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const QLocale portuguese(QLocale::Portuguese, QLocale::Brazil);
     auto *translator = new QTranslator(application);
-    // Some languages have only the older catalogue of all of Qt.
+    // Older Qt packages have only the catalogue of all of Qt.
     for (const char *catalogue : {"qtbase", "qt"}) {
-        if (translator->load(locale, QString::fromLatin1(catalogue), QStringLiteral("_"), folder) &&
+        if (translator->load(portuguese, QString::fromLatin1(catalogue), QStringLiteral("_"),
+                             folder) &&
             !translator->isEmpty()) {
             QCoreApplication::installTranslator(translator);
             return true;

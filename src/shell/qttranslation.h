@@ -2,15 +2,16 @@
 #pragma once
 
 class QCoreApplication;
-class QLocale;
 
-// Qt's own texts (file dialogs, standard buttons) in the user's language, so that they
-// do not stand in English beside the program's Portuguese.
+// Qt's own texts (file dialogs, standard buttons) in Portuguese, as the program is, so that
+// they do not stand in English beside it under an English (or any other) system locale.
+// Numbers keep the regional format: that is QLocale's business, not the catalogue's.
 class QtTranslation
 {
 public:
-    // Installs Qt's catalogue for the locale from Qt's translations folder; false when
-    // there is none (the package is not installed, or Qt has no such language), which
-    // leaves Qt's texts as they were.
-    static bool install(QCoreApplication *application, const QLocale &locale);
+    // Installs Qt's Brazilian Portuguese catalogue from Qt's translations folder and keeps
+    // the dialogs Qt's own, since a desktop's native dialog speaks the desktop's language.
+    // False when the catalogue is missing (the package is not installed), which leaves Qt's
+    // texts in English.
+    static bool install(QCoreApplication *application);
 };
