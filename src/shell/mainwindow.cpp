@@ -400,7 +400,8 @@ void MainWindow::finishImport()
         return;
     }
     m_importedFile = job->path();
-    statusBar()->showMessage(result.summary());
+    m_summary = result.summary();
+    statusBar()->showMessage(m_summary);
     refreshAll();
     emit importFinished(true);
 }
@@ -460,6 +461,7 @@ void MainWindow::startNew()
         return;
     }
     // Nobody rebuilds this window: at least show the cleared session.
+    m_summary.clear();
     statusBar()->clearMessage();
     refreshAll();
 }
@@ -516,10 +518,13 @@ void MainWindow::showReportScreen()
 
 bool MainWindow::event(QEvent *event)
 {
-    // No entry has a status tip; passing over the menus must not wipe the import summary.
-    if (event->type() == QEvent::StatusTip &&
-        static_cast<QStatusTipEvent *>(event)->tip().isEmpty())
+    // A command's status tip shows while the pointer is on it; leaving it (or passing over
+    // the menus) brings the import summary back instead of an empty bar.
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
+        statusBar()->showMessage(tip.isEmpty() ? m_summary : tip);
         return true;
+    }
     return QMainWindow::event(event);
 }
 

@@ -131,6 +131,7 @@ private:
     QPointer<QProgressDialog> m_progress;
     QTimer m_progressTimer;
     QString m_importedFile; // the file of this window's import, once applied
+    QString m_summary;      // its summary, where the status bar returns after a status tip
 
     AnalysisScreen *m_analysis = nullptr;
     ReportEntryScreen *m_reportEntry = nullptr;

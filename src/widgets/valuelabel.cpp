@@ -1,14 +1,59 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/valuelabel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
 #include <algorithm>
 
+namespace
+{
+
+// Read out as a read-only text box, as the text boxes beside it are: its caption (the
+// accessible name) first, then the figure on show; a label would be read as the figure alone.
+class AccessibleValueLabel : public QAccessibleWidget
+{
+public:
+    explicit AccessibleValueLabel(QWidget *label)
+        : QAccessibleWidget(label, QAccessible::EditableText)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return static_cast<const QLabel *>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        s.editable = false;
+        return s;
+    }
+};
+
+QAccessibleInterface *accessibleValueLabel(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("ValueLabel") && object && object->isWidgetType())
+        return new AccessibleValueLabel(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 ValueLabel::ValueLabel(QWidget *parent) : QLabel(parent)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleValueLabel);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setAlignment(Qt::AlignCenter);
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);

@@ -94,6 +94,12 @@ QByteArray tableDump(const Session &s)
     return out;
 }
 
+// A menu caption as shown: without the '&' that marks its Alt+letter key.
+QString visibleCaption(const QString &text)
+{
+    return QString(text).remove(QLatin1Char('&'));
+}
+
 QString shownScreenName(MainWindow *w)
 {
     auto *stack = w->findChild<QStackedWidget *>(QStringLiteral("telas"));
@@ -339,7 +345,7 @@ void TestMainWindow::menuBar()
     for (QAction *a : w.menuBar()->actions()) {
         QVERIFY(a->menu());
         names << a->menu()->objectName();
-        titles << a->menu()->title();
+        titles << visibleCaption(a->menu()->title());
     }
     QCOMPARE(names, (QStringList{"cmbarquivo", "cmbprocessos", "cmbrelatorios", "cmbsobre"}));
     QCOMPARE(titles, (QStringList{"Arquivo", "Processos", "Eventos", "Ajuda"}));
@@ -407,7 +413,7 @@ void TestMainWindow::menuEntries()
     QVERIFY(position < m->actions().size());
     QAction *a = m->actions().at(position);
     QCOMPARE(a->objectName(), name);
-    QCOMPARE(a->text(), caption);
+    QCOMPARE(visibleCaption(a->text()), caption);
     QCOMPARE(a->shortcut(), QKeySequence(shortcut));
     QCOMPARE(a->shortcuts().size(), shortcut.isEmpty() ? 0 : 1);
     QCOMPARE(a->isEnabled(), enabled);
