@@ -53,6 +53,7 @@ constexpr int kResultsStretch = 545;
 
 // What a window manager's title bar and frame may take around the window.
 constexpr int kTitleBarAllowance = 40;
+constexpr int kSideFrameAllowance = 8;
 
 const QColor kWindowGrey(0xd4, 0xd0, 0xc8);
 
@@ -248,15 +249,32 @@ void MainWindow::fitToContents()
 {
     const int bars = menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
     const QSize design = kDesignClientSize + QSize(0, bars);
-    QSize size = sizeHint().expandedTo(design);
-    // The screens are laid out for one size, as designed; a larger font or a small screen
-    // gets its own fixed size. Fixed, because only that keeps every window manager from
-    // offering to maximise it.
+    // The panes at their own size: the screens beside the results panel, each screen as
+    // tall as it likes to be, or the scroll area would scroll it at the designed size. (The
+    // scroll area's own hint stops at a few lines of text; the panes' layout does not know
+    // its parts yet while the window is being built.) A larger font asks for more.
+    const QSize toolbar = m_ui->barraferramentas->sizeHint();
+    int screensWidth = 0;
+    int height = m_results->sizeHint().height();
+    for (const SessionScreen *s : m_screens) {
+        if (s == m_results)
+            continue;
+        screensWidth = std::max(screensWidth, s->sizeHint().width());
+        height = std::max(height, s->sizeHint().height());
+    }
+    const int width = std::max(screensWidth + m_results->sizeHint().width(), toolbar.width());
+    const QSize full = QSize(width, height + toolbar.height() + bars).expandedTo(design);
+    // The screens are laid out for that size: the window opens at it where the screen has
+    // room, else at the room there is, the panes scrolling. It may shrink, never grow past
+    // it, so there is nothing to maximise.
+    QSize size = full;
     if (const QScreen *s = QWidget::screen()) {
-        const QSize room = s->availableGeometry().size() - QSize(0, kTitleBarAllowance);
+        const QSize room =
+            s->availableGeometry().size() - QSize(kSideFrameAllowance, kTitleBarAllowance);
         size = size.boundedTo(room);
     }
-    setFixedSize(size.expandedTo(minimumSizeHint()));
+    setMaximumSize(full);
+    resize(size);
 }
 
 void MainWindow::refreshAll()

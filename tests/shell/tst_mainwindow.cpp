@@ -332,8 +332,11 @@ void TestMainWindow::window()
     QVERIFY(w.centralWidget()->width() >= 961);
     QVERIFY(w.centralWidget()->height() >= 684);
     QVERIFY(isCentred(&w));
-    // Not resizable: the only way every window manager leaves out maximising.
-    QCOMPARE(w.minimumSize(), w.maximumSize());
+    // Opened at the designed size, which fits this screen; smaller on demand, never larger,
+    // so there is nothing to maximise.
+    QCOMPARE(w.maximumSize(), w.size());
+    QVERIFY(w.minimumSize().width() < w.width());
+    QVERIFY(w.minimumSize().height() < w.height());
     QVERIFY(w.statusBar()->currentMessage().isEmpty());
 }
 
@@ -557,7 +560,12 @@ void TestMainWindow::layoutHoldsWithLargeFont()
         const QRect rightRect(right->mapTo(&w, QPoint()), right->size());
         QVERIFY(!leftRect.intersects(rightRect));
         QVERIFY(leftRect.right() < rightRect.left());
-        QVERIFY(w.rect().contains(rightRect));
+        // Within the panes, which scroll when the screen is too small for them; the window
+        // itself stays on the screen.
+        auto *panes = w.findChild<QWidget *>(QStringLiteral("paineis"));
+        QVERIFY(panes);
+        QVERIFY(panes->rect().contains(QRect(right->mapTo(panes, QPoint()), right->size())));
+        QVERIFY(w.screen()->availableGeometry().contains(w.geometry()));
         QList<QRect> buttons;
         for (const char *n : {"cmbnovo", "cmbimportar", "cmbsalvar", "cmbimprimir", "cmbanalisar",
                               "cmbrelatorio2", "cmbgraficos", "cmbexibirelatorio"}) {
