@@ -39,7 +39,9 @@ void WindowKeeper::restart()
         m_window->show();
         return;
     }
+    // Where the user left it, and as large: it may have been made smaller to fit.
     m_window->move(old->pos());
+    m_window->resize(old->size());
     // The new window comes up before the old one goes, so the program never finds itself
     // without a window and quits.
     if (old->isVisible())

@@ -922,6 +922,10 @@ void TestMainWindow::novo()
     QPointer<MainWindow> old = keeper.window();
     QVERIFY(showActive(old));
     const QPoint position = old->pos();
+    // Made smaller by the user.
+    old->resize(old->size() - QSize(100, 120));
+    QTRY_COMPARE(old->size(), old->maximumSize() - QSize(100, 120));
+    const QSize size = old->size();
 
     clickImport(old);
     const QStringList firstRuns = s.lstarquivos;
@@ -968,6 +972,7 @@ void TestMainWindow::novo()
     QVERIFY(old.isNull());
     QVERIFY(fresh->isVisible());
     QCOMPARE(fresh->pos(), position);
+    QCOMPARE(fresh->size(), size);
     QVERIFY(catcher.messages().isEmpty());
     QVERIFY(!QFile::exists(script));
     QVERIFY(!QFile::exists(plotScript));
