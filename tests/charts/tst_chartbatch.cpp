@@ -2,6 +2,7 @@
 // tarvek-batch grafico, run as a program; its images rendered by the real gnuplot, headless.
 
 #include "common/batchprocess.h"
+#include "common/permissions.h"
 
 #include <QDir>
 #include <QFile>
@@ -213,8 +214,8 @@ void TestChartBatch::folderThatCannotBeWritten()
     QFETCH(QString, folder);
     QFETCH(QString, message);
     QFETCH(bool, denied);
-    if (denied && geteuid() == 0)
-        QSKIP("permissions do not bind root");
+    if (denied && permissionsIgnored())
+        QSKIP(permissionsIgnored());
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("arquivo")));
     QVERIFY(file.open(QIODevice::WriteOnly));

@@ -6,6 +6,7 @@
 #include "charts/gnuplotrunner.h"
 #include "charts/plotcommand.h"
 #include "charts/plotterfiles.h"
+#include "common/permissions.h"
 #include "fakerunner.h"
 
 #include <QDir>
@@ -264,8 +265,8 @@ void TestGnuplotRunner::imageNotWrittenMessage()
     QFETCH(QString, name);
     QFETCH(QString, cause);
     QFETCH(bool, denied);
-    if (denied && geteuid() == 0)
-        QSKIP("permissions do not bind root");
+    if (denied && permissionsIgnored())
+        QSKIP(permissionsIgnored());
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("pasta")));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("somente-leitura")));

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "common/filesizelimit.h"
+#include "common/permissions.h"
 
 #include <cerrno>
 #include <cstring>
@@ -95,8 +96,8 @@ void TestWholeFile::failure()
     QFETCH(QString, target);
     QFETCH(QString, cause);
     QFETCH(bool, denied);
-    if (denied && geteuid() == 0)
-        QSKIP("permissions do not bind root");
+    if (denied && permissionsIgnored())
+        QSKIP(permissionsIgnored());
     if (target == QLatin1String("/dev/full") && !isCharacterDevice("/dev/full"))
         QSKIP("no /dev/full here");
     QTemporaryDir dir;
@@ -203,8 +204,8 @@ void TestWholeFile::folderCause()
     QFile::setPermissions(dir.filePath(QStringLiteral("fechada")),
                           QFile::ReadOwner | QFile::ExeOwner);
     if (path == QLatin1String("<denied>")) {
-        if (geteuid() == 0)
-            QSKIP("permissions do not bind root");
+        if (permissionsIgnored())
+            QSKIP(permissionsIgnored());
         path = dir.filePath(QStringLiteral("fechada/nova/pasta"));
     }
     path.replace(QStringLiteral("<dir>"), dir.path());

@@ -2,6 +2,7 @@
 #include "model/testtable.h"
 #include "datalogger/chunksource.h"
 #include "datalogger/datalogreader.h"
+#include "common/permissions.h"
 #include "resultcompare.h"
 
 #include <QDir>
@@ -765,7 +766,8 @@ void TestDatalogReader::unreadable()
     QFETCH(QString, cause);
     QFETCH(bool, denied);
     if (denied && QFile(path).open(QIODevice::ReadOnly))
-        QSKIP("file permissions do not bind this user");
+        QSKIP(permissionsIgnored() ? permissionsIgnored()
+                                   : "file permissions do not bind this user");
     for (int threads : {1, 4}) {
         const ImportResult result = DatalogReader::readFile(path, {}, {threads, 0});
         QVERIFY(!result.ok);

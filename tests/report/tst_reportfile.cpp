@@ -3,6 +3,7 @@
 #include "reportfixture.h"
 
 #include "common/filesizelimit.h"
+#include "common/permissions.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,8 +138,8 @@ void TestReportFile::failedWriteKeepsEarlierFile()
 
 void TestReportFile::readOnlyFolderKeepsEarlierFile()
 {
-    if (geteuid() == 0)
-        QSKIP("permissions do not bind root");
+    if (permissionsIgnored())
+        QSKIP(permissionsIgnored());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("relatorio.txt"));
     const QByteArray earlier("relatório anterior\r\n");
