@@ -15,7 +15,7 @@ bash "$here/scripts/build.sh" "$here/build"
 echo "== tests"
 ctest --test-dir "$here/build" --output-on-failure -j"$(nproc)"
 
-echo "== fuzzing the datalogger reader"
+echo "== fuzzing (every target of tests/fuzz)"
 TARVEK_FUZZ_BUILD="$here/build-fuzz" bash "$here/tests/fuzz/run-fuzz.sh" "${TARVEK_FUZZ_SECONDS:-60}" 2>&1 |
     tail -n 40
 

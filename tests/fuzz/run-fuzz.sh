@@ -1,40 +1,43 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the datalogger reader's fuzz target with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) and runs it for a bounded time.
-#   tests/fuzz/run-fuzz.sh [seconds]      (default 60)
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
+# and runs each for a bounded time.
+#   tests/fuzz/run-fuzz.sh [seconds [target ...]]   (default 60 seconds, every target)
+# The targets, their sources, dictionaries and seed folders are declared in
+# tests/fuzz/CMakeLists.txt (tarvek_add_fuzzer); this script only builds and runs them.
 # FUZZ_JOBS=N runs N fuzzing processes side by side (libFuzzer's -fork).
-# Findings land in $BUILD/artifacts; make each a fixture in tests/data/datalogger.
+# Findings land in $BUILD/artifacts; make each a fixture in tests/data/<folder>.
 set -eu
 seconds=${1:-60}
+[ $# -gt 0 ] && shift
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=${TARVEK_FUZZ_BUILD:-$root/build-fuzz}
-mkdir -p "$build/corpus" "$build/artifacts"
 
-# The reader's folder whole, but the step that needs the session.
-sources="$here/fuzz_datalogreader.cpp
-    $root/src/common/fileerrortext.cpp $root/src/model/runaccumulators.cpp
-    $root/src/model/testtable.cpp"
-for f in "$root"/src/datalogger/*.cpp; do
-    [ "$(basename "$f")" = importcommand.cpp ] || sources="$sources $f"
-done
-# shellcheck disable=SC2086
-clang++ -std=c++17 -g -O1 -fPIC -fno-omit-frame-pointer \
-    -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$root/src" $(pkg-config --cflags Qt6Core) \
-    $sources $(pkg-config --libs Qt6Core) -pthread \
-    -o "$build/fuzz_datalogreader"
+log=$build/configure.log
+mkdir -p "$build"
+if ! cmake -S "$root" -B "$build" -DTARVEK_FUZZ=ON -DTARVEK_BUILD_TESTS=OFF \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_CXX_COMPILER=clang++ >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "run-fuzz.sh: configuring $build failed (above)" >&2
+    exit 1
+fi
+cmake --build "$build" --target fuzzers -j"$(nproc)"
 
-# Seeds: the fixtures and the example trial.
-cp "$root"/tests/data/datalogger/*.dat "$build/corpus/" 2>/dev/null || true
-cp "$root"/examples/*.dat "$build/corpus/" 2>/dev/null || true
-
-cd "$build"
+targets=${*:-$(cat "$build/fuzz/fuzzers.txt")}
 jobs=${FUZZ_JOBS:-1}
-fork=""
-[ "$jobs" -gt 1 ] && fork="-fork=$jobs -ignore_crashes=1"
-# shellcheck disable=SC2086
-exec ./fuzz_datalogreader $fork -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
-    -max_len=8192 -dict="$here/datalog.dict" -artifact_prefix="$build/artifacts/" \
-    -print_final_stats=1 corpus
+for target in $targets; do
+    if [ ! -f "$build/fuzz/$target.args" ]; then
+        echo "run-fuzz.sh: no fuzz target $target (see tests/fuzz/CMakeLists.txt)" >&2
+        exit 2
+    fi
+    echo "== $target, $seconds s"
+    mkdir -p "$build/corpus/$target" "$build/artifacts"
+    # The target's dictionary and seed folders, one argument a line; new inputs go to corpus/.
+    set --
+    while IFS= read -r arg; do set -- "$@" "$arg"; done <"$build/fuzz/$target.args"
+    [ "$jobs" -gt 1 ] && set -- -fork="$jobs" -ignore_crashes=1 "$@"
+    (cd "$build" && "./fuzz/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+        -max_len=8192 -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 \
+        "corpus/$target" "$@")
+done
