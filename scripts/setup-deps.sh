@@ -15,6 +15,8 @@ if [ "${1:-}" = "--test" ]; then
     # as Debian would (lintian) and validates its desktop entry, MIME types and AppStream data
     packages+=(clang libclang-rt-14-dev lintian desktop-file-utils appstream shared-mime-info
         libxml2-utils)
+    # the format check
+    packages+=(clang-format)
 fi
 
 missing=()
