@@ -3,7 +3,7 @@
 #include "model/session.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
-#include "messagecatcher.h"
+#include "common/messagecatcher.h"
 #include "programend.h"
 #include "model/commandstate.h"
 #include "shell/mainwindow.h"

@@ -4,7 +4,7 @@
 #include "common/screencommandtable.h"
 #include "common/workfolder.h"
 #include "datalogger/datalogreader.h"
-#include "messagecatcher.h"
+#include "common/messagecatcher.h"
 #include "model/commandstate.h"
 #include "model/session.h"
 #include "programend.h"
