@@ -4,7 +4,7 @@
 #include "model/session.h"
 #include "charts/gui/chartscreen.h"
 #include "fakerunner.h"
-#include "messagecatcher.h"
+#include "common/messagecatcher.h"
 #include "model/commandstate.h"
 #include "shell/mainwindow.h"
 
@@ -224,9 +224,9 @@ void TestChartScreen::includeWithNothingChosen()
     QVERIFY(f.showActive());
     MessageCatcher catcher;
     f.get<QPushButton>("cmbincluirarqgrafico")->click();
-    QCOMPARE(catcher.texts, QStringList{QStringLiteral("selecione um ensaio")});
-    QCOMPARE(catcher.titles, QStringList{QStringLiteral("TARVEK")});
-    QCOMPARE(catcher.icons.value(0), QMessageBox::Information);
+    QCOMPARE(catcher.texts(), QStringList{QStringLiteral("selecione um ensaio")});
+    QCOMPARE(catcher.titles(), QStringList{QStringLiteral("TARVEK")});
+    QCOMPARE(catcher.icons().value(0), QMessageBox::Information);
     QVERIFY(f.listed().isEmpty());
     QCOMPARE(f.session.graficos, qint16(0));
     QTRY_COMPARE(f.screen.focusWidget(), f.get<QComboBox>("comboarqgraficos"));
@@ -257,7 +257,7 @@ void TestChartScreen::removeWithoutSelectionAndLastRemoval()
     {
         MessageCatcher catcher;
         f.screen.remove();
-        QCOMPARE(catcher.texts, QStringList{QStringLiteral("selecione um ensaio para excluir")});
+        QCOMPARE(catcher.texts(), QStringList{QStringLiteral("selecione um ensaio para excluir")});
         QTRY_COMPARE(f.screen.focusWidget(), f.get<QListWidget>("lstboxgraficos"));
     }
     QCOMPARE(f.listed(), QStringList{QStringLiteral("3")});
@@ -366,7 +366,7 @@ void TestChartScreen::saveTickedWithoutKind()
     MessageCatcher catcher;
     f.screen.plot();
     QCOMPARE(f.dialogPrevious.size(), 1); // the dialog first,
-    QCOMPARE(catcher.texts,               // then the message
+    QCOMPARE(catcher.texts(),               // then the message
              QStringList{QStringLiteral("Escolha um tipo de gráfico para plotar")});
     QVERIFY(f.runner.started.isEmpty());
     QVERIFY(f.get<QCheckBox>("checksalvar")->isChecked());
@@ -378,14 +378,14 @@ void TestChartScreen::imageNotWrittenIsTold()
     Fixture f;
     MessageCatcher catcher;
     emit f.runner.imageNotWritten(QStringLiteral("/sem/permissão/g.gif"));
-    QCOMPARE(catcher.texts, QStringList{QStringLiteral(
+    QCOMPARE(catcher.texts(), QStringList{QStringLiteral(
                                 "Não foi possível salvar o gráfico em /sem/permissão/g.gif: "
                                 "a pasta não existe.")});
     // A runner that is no longer the screen's tells nothing through it.
     FakeRunner other;
     f.screen.setRunner(&other);
     emit f.runner.imageNotWritten(QStringLiteral("/x.gif"));
-    QCOMPARE(catcher.texts.size(), 1);
+    QCOMPARE(catcher.texts().size(), 1);
 }
 
 void TestChartScreen::gnuplotMissingIsTold()
@@ -396,7 +396,7 @@ void TestChartScreen::gnuplotMissingIsTold()
     f.get<QRadioButton>("optcons")->click();
     MessageCatcher catcher;
     f.screen.plot();
-    QCOMPARE(catcher.texts, QStringList{GnuplotRunner::notStartedMessage()});
+    QCOMPARE(catcher.texts(), QStringList{GnuplotRunner::notStartedMessage()});
 }
 
 void TestChartScreen::inTheMainWindow()

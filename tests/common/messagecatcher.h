@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <QTimer>
 
-// Closes every message box that comes up while it lives and keeps what each said.
+// Answers every message box that comes up while it lives (OK, or Escape where there is no
+// OK) and keeps what each said. A modal box is answered from inside its own event loop, so
+// right after the click that showed it the messages are all there.
 class MessageCatcher : public QObject
 {
 public:
@@ -16,12 +18,13 @@ public:
         QString text;
         QMessageBox::Icon icon;
         bool modal;
+        int buttons;
     };
 
     MessageCatcher()
     {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this] { closeOpenBoxes(); });
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, [this] { answerOpenBoxes(); });
         m_timer.start();
     }
 
@@ -33,15 +36,30 @@ public:
             out << m.text;
         return out;
     }
+    QStringList titles() const
+    {
+        QStringList out;
+        for (const Message &m : m_messages)
+            out << m.title;
+        return out;
+    }
+    QList<QMessageBox::Icon> icons() const
+    {
+        QList<QMessageBox::Icon> out;
+        for (const Message &m : m_messages)
+            out << m.icon;
+        return out;
+    }
 
 private:
-    void closeOpenBoxes()
+    void answerOpenBoxes()
     {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *box = qobject_cast<QMessageBox *>(w);
             if (!box || !box->isVisible())
                 continue;
-            m_messages.append({box->windowTitle(), box->text(), box->icon(), box->isModal()});
+            m_messages.append({box->windowTitle(), box->text(), box->icon(), box->isModal(),
+                               int(box->buttons().size())});
             if (QAbstractButton *ok = box->button(QMessageBox::Ok))
                 ok->click();
             else

@@ -7,6 +7,8 @@
 #include "report/reporttext.h"
 #include "reportfixture.h"
 
+#include "common/messagecatcher.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -35,30 +37,6 @@ using namespace ReportFixture;
 
 namespace
 {
-
-// Closes the next message box and keeps its text.
-class MessageCatcher
-{
-public:
-    MessageCatcher() { arm(); }
-    QString text() const { return *m_text; }
-
-private:
-    void arm()
-    {
-        auto text = m_text;
-        QTimer::singleShot(0, [text] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
-                    *text = box->windowTitle() + QLatin1Char('|') + box->text();
-                    box->accept();
-                    return;
-                }
-            }
-        });
-    }
-    std::shared_ptr<QString> m_text = std::make_shared<QString>();
-};
 
 template <typename T> T *child(QWidget &screen, const char *name)
 {
@@ -314,9 +292,10 @@ void TestReportScreens::includeWithoutChoiceTellsUser()
     auto *trator = child<QLineEdit>(screen, "txttrator");
     trator->setFocus();
     QSignalSpy changed(&screen, &SessionScreen::sessionChanged);
-    MessageCatcher message;
+    MessageCatcher catcher;
     child<QPushButton>(screen, "cmbokdados")->click();
-    QCOMPARE(message.text(), QStringLiteral("TARVEK|selecione um ensaio"));
+    QCOMPARE(catcher.titles(), QStringList{QStringLiteral("TARVEK")});
+    QCOMPARE(catcher.texts(), QStringList{QStringLiteral("selecione um ensaio")});
     QVERIFY(s.lstrelatorio.isEmpty());
     QCOMPARE(s.flags, qint16(0));
     QCOMPARE(screen.focusWidget(), child<QComboBox>(screen, "comboarq"));
@@ -410,9 +389,10 @@ void TestReportScreens::removeWithoutSelectionTellsUser()
     ReportEntryScreen screen(s);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
-    MessageCatcher message;
+    MessageCatcher catcher;
     child<QToolButton>(screen, "cmbexcuirrelatorio")->click();
-    QCOMPARE(message.text(), QStringLiteral("TARVEK|selecione um ensaio para exluir"));
+    QCOMPARE(catcher.titles(), QStringList{QStringLiteral("TARVEK")});
+    QCOMPARE(catcher.texts(), QStringList{QStringLiteral("selecione um ensaio para exluir")});
     QCOMPARE(s.lstrelatorio, QStringList{"1"});
     QCOMPARE(screen.focusWidget(), child<QListWidget>(screen, "lstrelatorio"));
 }
@@ -561,11 +541,12 @@ void TestReportScreens::saveFailureTellsUser()
     const QString path = dir.filePath(QStringLiteral("pasta.txt"));
     QVERIFY(QDir().mkdir(path));
     screen.chooseSaveFile = [&](QWidget *) { return path; };
-    MessageCatcher message;
+    MessageCatcher catcher;
     screen.save();
-    QCOMPARE(message.text(), QStringLiteral("TARVEK|Não foi possível salvar o relatório em %1: é "
-                                            "uma pasta, não um arquivo.")
-                                 .arg(path));
+    QCOMPARE(catcher.titles(), QStringList{QStringLiteral("TARVEK")});
+    QCOMPARE(catcher.texts(), QStringList{QStringLiteral("Não foi possível salvar o relatório em "
+                                                         "%1: é uma pasta, não um arquivo.")
+                                              .arg(path)});
     QVERIFY(QFileInfo(path).isDir());
 }
 

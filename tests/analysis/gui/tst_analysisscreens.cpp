@@ -9,6 +9,7 @@
 #include "widgets/svgpicture.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
+#include "common/messagecatcher.h"
 
 #include <QApplication>
 #include <QFile>
@@ -151,44 +152,6 @@ public:
     Session session;
     AnalysisScreen *screen = nullptr;
     ResultsPanel *panel = nullptr;
-};
-
-// Closes every message box the moment it is shown and keeps what it said.
-class BoxCloser : public QObject
-{
-public:
-    struct Box {
-        QString text;
-        QString title;
-        QMessageBox::Icon icon;
-        int buttons;
-    };
-
-    void start()
-    {
-        m_active = true;
-        QTimer::singleShot(0, this, [this] { poll(); });
-    }
-    void stop() { m_active = false; }
-
-    QList<Box> boxes;
-
-private:
-    void poll()
-    {
-        if (!m_active)
-            return;
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            boxes << Box{box->text(), box->windowTitle(), box->icon(), int(box->buttons().size())};
-            if (QAbstractButton *ok = box->button(QMessageBox::Ok))
-                ok->click();
-            else
-                box->reject();
-        }
-        QTimer::singleShot(5, this, [this] { poll(); });
-    }
-
-    bool m_active = false;
 };
 
 QString dataFile(const char *name)
@@ -388,16 +351,14 @@ void TestAnalysisScreens::messages()
     w.get("cmbcalcular")->setFocus();
     const QStringList runsBefore = w.session.lstarquivos;
 
-    BoxCloser closer;
-    closer.start();
+    MessageCatcher catcher;
     w.click("cmbcalcular");
-    closer.stop();
 
-    QCOMPARE(closer.boxes.size(), 1);
-    QCOMPARE(closer.boxes.first().text, message);
-    QCOMPARE(closer.boxes.first().title, QStringLiteral("TARVEK"));
-    QCOMPARE(closer.boxes.first().icon, QMessageBox::Information);
-    QCOMPARE(closer.boxes.first().buttons, 1);
+    QCOMPARE(catcher.messages().size(), 1);
+    QCOMPARE(catcher.messages().first().text, message);
+    QCOMPARE(catcher.messages().first().title, QStringLiteral("TARVEK"));
+    QCOMPARE(catcher.messages().first().icon, QMessageBox::Information);
+    QCOMPARE(catcher.messages().first().buttons, 1);
     // The window manager gives the activation back to the window once the box is gone.
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -438,11 +399,9 @@ void TestAnalysisScreens::analyseExample()
     w.type("txteficiencia", "80");
     w.selectRun(QStringLiteral("1"));
 
-    BoxCloser closer;
-    closer.start();
+    MessageCatcher catcher;
     w.click("cmbcalcular");
-    closer.stop();
-    QVERIFY(closer.boxes.isEmpty());
+    QVERIFY(catcher.messages().isEmpty());
 
     QCOMPARE(w.get<QLineEdit>("txtflag")->text(), QStringLiteral("1"));
     auto *list = w.get<QListWidget>("lstarquivos");
@@ -482,10 +441,8 @@ void TestAnalysisScreens::analyseExample()
     // One run analysed: no browsing yet; the second enables back.
     QVERIFY(!w.get("cmbvoltar")->isEnabled());
     w.selectRun(QStringLiteral("3"));
-    closer.start();
     w.click("cmbcalcular");
-    closer.stop();
-    QVERIFY(closer.boxes.isEmpty());
+    QVERIFY(catcher.messages().isEmpty());
     QCOMPARE(w.get<QLineEdit>("txtflag")->text(), QStringLiteral("3"));
     QCOMPARE(w.get<QLineEdit>("txttempo")->text(), QStringLiteral("41,6"));
     QVERIFY(w.get("cmbvoltar")->isEnabled());
