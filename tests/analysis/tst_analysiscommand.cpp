@@ -9,6 +9,7 @@
 #include "sessioncompare.h"
 
 #include "common/exactcompare.h"
+#include "common/samplerow.h"
 
 #include <QtTest>
 
@@ -31,34 +32,12 @@ AnalysisInputs goodInputs()
     return in;
 }
 
-// The run of the worked example: 50 records, 100 m/s summed, 50000 kgf, 300 kW, fuel 200 mL.
-void fillWorkedExample(RunRow &r)
-{
-    r.nmostras = 50;
-    r.somavel = 100;
-    r.somaforca = 50000;
-    r.somapot = 300;
-    r.somacol1 = 50;
-    r.ultimacol1 = 1;
-    r.somacomb = 200;
-    r.somapulsosrtd = 780;  // 4 m rear: 52 m, slip 3.846 %
-    r.somapulsosrte = 850;  // 56.67 m, slip 11.76 %
-    r.somapulsosrdd = 0;    // no counts
-    r.somapulsosrde = 1200; // 3.2 m front: 64 m, slip 21.875 %
-    r.forcamin = 900;
-    r.forcamax = 1100;
-    r.velmin = 6.5;
-    r.velmax = 7.9;
-    r.potmin = 5.5;
-    r.potmax = 6.3;
-}
-
 // A session right after an import that listed `runs`, each with the worked example's data.
 Session importedSession(const QStringList &runs = {QStringLiteral("3")})
 {
     Session s;
     for (const QString &run : runs)
-        fillWorkedExample(s.table.row(run.toInt()));
+        s.table.row(run.toInt()) = sampleImportedRow();
     s.lstarquivos = runs;
     s.commands.enable({Cmd::cmbcalcular, Cmd::cmbcalcularm});
     s.commands.disable({Cmd::cmbimportarm});
@@ -389,7 +368,7 @@ void TestAnalysisCommand::rejected()
     r.somacol1 = c.somacol1;
     r.ultimacol1 = c.ultimacol1;
     // Earlier work in the session that a refused analysis must leave alone.
-    fillWorkedExample(s.table.row(9));
+    s.table.row(9) = sampleImportedRow();
     s.lstarquivos << QStringLiteral("9");
     analyse(s, QStringLiteral("9"));
     s.lstarquivosSel = c.sel;

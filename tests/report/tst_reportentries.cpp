@@ -53,7 +53,7 @@ Session analysedSession()
 {
     Session s;
     for (int run : {3, 5, 2}) {
-        fillExampleRow(s.table.row(run));
+        s.table.row(run) = sampleAnalysedRow();
         s.table.row(run).tempoensaio = run * 10;
         offer(s, run);
     }

@@ -50,7 +50,7 @@ Session sessionWithRuns(int count)
 {
     Session s;
     for (int run = 1; run <= count; ++run) {
-        fillExampleRow(s.table.row(run));
+        s.table.row(run) = sampleAnalysedRow();
         s.table.row(run).tempoensaio = run;
         offer(s, run);
     }

@@ -27,7 +27,7 @@ private slots:
 void TestReportText::workedExample()
 {
     Session session;
-    fillExampleRow(session.table.row(3));
+    session.table.row(3) = sampleAnalysedRow();
     offer(session, 3);
     choose(session, 3);
     QVERIFY(!ReportEntries::include(session, exampleDescription(), ptBR()));
@@ -68,8 +68,7 @@ void TestReportText::resultLines()
     QFETCH(double, value);
     QFETCH(QString, line);
 
-    RunRow row;
-    fillExampleRow(row);
+    RunRow row = sampleAnalysedRow();
     double RunRow::*member = nullptr;
     const std::pair<const char *, double RunRow::*> fields[] = {
         {"patrte", &RunRow::patrte},
