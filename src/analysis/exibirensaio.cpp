@@ -18,7 +18,7 @@ void showWheel(PanelTexts &panel, Wheel wheel, double distance, double slip, con
 
 PanelTexts exibirensaio(const TestTable &table, int run, bool justAnalysed, const QLocale &locale)
 {
-    using NumberText::f2;
+    constexpr auto f2 = &NumberText::f2;
     PanelTexts panel;
     panel.txtflag = QString::number(run);
     if (!TestTable::isValidRun(run))

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/keystrokefilter.h"
 
-namespace KeystrokeFilter
-{
-
-bool accepts(QChar c, const QLocale &locale)
+bool KeystrokeFilter::accepts(QChar c, const QLocale &locale)
 {
     const char16_t u = c.unicode();
     if (u == u'\b' || u == u',' || u == u'-' || (u >= u'0' && u <= u'9'))
@@ -13,7 +10,7 @@ bool accepts(QChar c, const QLocale &locale)
     return decimal.size() == 1 && decimal.at(0) == c;
 }
 
-QString strip(const QString &text, const QLocale &locale, int *cursor)
+QString KeystrokeFilter::strip(const QString &text, const QLocale &locale, int *cursor)
 {
     QString kept;
     kept.reserve(text.size());
@@ -30,5 +27,3 @@ QString strip(const QString &text, const QLocale &locale, int *cursor)
         *cursor = newCursor;
     return kept;
 }
-
-} // namespace KeystrokeFilter

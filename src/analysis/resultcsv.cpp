@@ -7,16 +7,14 @@
 
 #include <optional>
 
-namespace ResultCsv {
-
-QByteArray accumulatorHeader()
+QByteArray ResultCsv::accumulatorHeader()
 {
     return "ensaio,nmostras,somacol1,ultimacol1,somaforca,somacomb,somavel,somapulsosrde,"
            "somapulsosrdd,somapulsosrte,somapulsosrtd,somapot,forcamin,forcamax,velmin,velmax,"
            "potmin,potmax";
 }
 
-QByteArray accumulatorFields(int run, const RunAccumulators &a)
+QByteArray ResultCsv::accumulatorFields(int run, const RunAccumulators &a)
 {
     QByteArray line = QByteArray::number(run);
     for (double v : {a.nmostras, a.somacol1, a.ultimacol1, a.somaforca, a.somacomb, a.somavel,
@@ -28,7 +26,7 @@ QByteArray accumulatorFields(int run, const RunAccumulators &a)
     return line;
 }
 
-QByteArray analysisHeader()
+QByteArray ResultCsv::analysisHeader()
 {
     return accumulatorHeader() +
            ",perimetrord,perimetrort,comprimento,frequencia,tempoensaio,consumohora,capacidade,"
@@ -36,7 +34,7 @@ QByteArray analysisHeader()
            "patrte,patrdd,patrde";
 }
 
-QByteArray analysisRow(int run, const RunRow &r)
+QByteArray ResultCsv::analysisRow(int run, const RunRow &r)
 {
     const bool capacity = r.capacidade != 0;
     const auto slip = [](double distance, double value) -> std::optional<double> {
@@ -75,7 +73,7 @@ QByteArray analysisRow(int run, const RunRow &r)
     return line;
 }
 
-QByteArray analysedRuns(const Session &session)
+QByteArray ResultCsv::analysedRuns(const Session &session)
 {
     QByteArray csv = analysisHeader() + '\n';
     for (const QString &name : session.lstboxflags) {
@@ -84,5 +82,3 @@ QByteArray analysedRuns(const Session &session)
     }
     return csv;
 }
-
-} // namespace ResultCsv

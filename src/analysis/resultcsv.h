@@ -9,22 +9,22 @@ struct RunRow;
 #include <QByteArray>
 
 // CSV texts of runs for scripts and spreadsheets: C conventions, no grouping.
-namespace ResultCsv {
+class ResultCsv
+{
+public:
+    // "ensaio,nmostras,...,potmax", without line end.
+    static QByteArray accumulatorHeader();
+    // The run number and its accumulators, in the header's order, without line end.
+    static QByteArray accumulatorFields(int run, const RunAccumulators &acc);
 
-// "ensaio,nmostras,...,potmax", without line end.
-QByteArray accumulatorHeader();
-// The run number and its accumulators, in the header's order, without line end.
-QByteArray accumulatorFields(int run, const RunAccumulators &acc);
+    // accumulatorHeader() followed by the test conditions and the indices, without line end.
+    static QByteArray analysisHeader();
+    // An analysed run in analysisHeader()'s order, without line end. A field is empty where the
+    // analysis computed nothing: fuel per area and rhythm at zero capacity, a wheel's slip
+    // without a distance (the row may hold an older value there).
+    static QByteArray analysisRow(int run, const RunRow &row);
 
-// accumulatorHeader() followed by the test conditions and the indices, without line end.
-QByteArray analysisHeader();
-// An analysed run in analysisHeader()'s order, without line end. A field is empty where the
-// analysis computed nothing: fuel per area and rhythm at zero capacity, a wheel's slip
-// without a distance (the row may hold an older value there).
-QByteArray analysisRow(int run, const RunRow &row);
-
-// The analysed runs as a whole file: analysisHeader(), then one analysisRow() per entry of
-// `lstboxflags`, in order of analysis; every line ends in LF.
-QByteArray analysedRuns(const Session &session);
-
-} // namespace ResultCsv
+    // The analysed runs as a whole file: analysisHeader(), then one analysisRow() per entry of
+    // `lstboxflags`, in order of analysis; every line ends in LF.
+    static QByteArray analysedRuns(const Session &session);
+};

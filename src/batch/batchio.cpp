@@ -3,22 +3,18 @@
 
 #include <cstdio>
 
-namespace BatchIo {
-
-void outBytes(const QByteArray &bytes)
+void BatchIo::outBytes(const QByteArray &bytes)
 {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
 }
 
-void out(const QString &text)
+void BatchIo::out(const QString &text)
 {
     outBytes(text.toUtf8());
 }
 
-void err(const QString &text)
+void BatchIo::err(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
 }
-
-} // namespace BatchIo

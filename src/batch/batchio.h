@@ -6,9 +6,11 @@
 // Exit codes of tarvek-batch.
 enum BatchExit { ExitOk = 0, ExitInputError = 1, ExitUsage = 2 };
 
-namespace BatchIo {
-// UTF-8 text to stdout / stderr, unchanged (no line end added).
-void out(const QString &text);
-void err(const QString &text);
-void outBytes(const QByteArray &bytes);
-} // namespace BatchIo
+class BatchIo
+{
+public:
+    // UTF-8 text to stdout / stderr, unchanged (no line end added).
+    static void out(const QString &text);
+    static void err(const QString &text);
+    static void outBytes(const QByteArray &bytes);
+};

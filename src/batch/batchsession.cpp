@@ -2,19 +2,18 @@
 #include "batch/batchsession.h"
 
 #include "analysis/analysiscommand.h"
-#include "model/session.h"
 #include "batch/batchio.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
+#include "model/session.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
 #include <optional>
 
-namespace BatchSession {
-
-namespace {
+namespace
+{
 
 struct Parameter {
     const char *option;
@@ -141,7 +140,7 @@ bool prepareRuns(Session &session, const QString &file, const QCommandLineParser
 
 } // namespace
 
-void addAnalysisOptions(QCommandLineParser &parser)
+void BatchSession::addAnalysisOptions(QCommandLineParser &parser)
 {
     for (const Parameter &p : kParameters)
         parser.addOption(QCommandLineOption(QString::fromLatin1(p.option),
@@ -154,19 +153,20 @@ void addAnalysisOptions(QCommandLineParser &parser)
         QStringLiteral("3,5,...")));
 }
 
-bool prepare(Session &session, const QString &file, const QCommandLineParser &parser,
-             const QStringList &runs, QString *error, QStringList *analysed)
+bool BatchSession::prepare(Session &session, const QString &file, const QCommandLineParser &parser,
+                           const QStringList &runs, QString *error, QStringList *analysed)
 {
     return prepareRuns(session, file, parser, runs, true, error, analysed);
 }
 
-bool prepareEach(Session &session, const QString &file, const QCommandLineParser &parser,
-                 const QStringList &runs, QString *error, QStringList *analysed)
+bool BatchSession::prepareEach(Session &session, const QString &file,
+                               const QCommandLineParser &parser, const QStringList &runs,
+                               QString *error, QStringList *analysed)
 {
     return prepareRuns(session, file, parser, runs, false, error, analysed);
 }
 
-QStringList runsOption(const QCommandLineParser &parser)
+QStringList BatchSession::runsOption(const QCommandLineParser &parser)
 {
     const QString option = QString::fromLatin1(kRunsOption);
     if (!parser.isSet(option))
@@ -177,7 +177,7 @@ QStringList runsOption(const QCommandLineParser &parser)
     return runs;
 }
 
-QString usageError(const QCommandLineParser &parser)
+QString BatchSession::usageError(const QCommandLineParser &parser)
 {
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty()) {
@@ -198,7 +198,7 @@ QString usageError(const QCommandLineParser &parser)
     return text;
 }
 
-QString analysisOptionsHelp()
+QString BatchSession::analysisOptionsHelp()
 {
     QString text;
     for (const Parameter &p : kParameters)
@@ -208,5 +208,3 @@ QString analysisOptionsHelp()
     text += QStringLiteral("  (decimais com ',' ou '.')\n");
     return text;
 }
-
-} // namespace BatchSession

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/numbertext.h"
 
-namespace NumberText {
-
-QLocale displayLocale()
+QLocale NumberText::displayLocale()
 {
     const QLocale system;
     if (system.language() == QLocale::C)
@@ -11,24 +9,24 @@ QLocale displayLocale()
     return system;
 }
 
-QString f2(double value, const QLocale &locale)
+QString NumberText::f2(double value, const QLocale &locale)
 {
     return locale.toString(value, 'f', 2);
 }
 
-QString fd(double value, const QLocale &locale)
+QString NumberText::fd(double value, const QLocale &locale)
 {
     return f2(value, locale);
 }
 
-QString general(double value, const QLocale &locale)
+QString NumberText::general(double value, const QLocale &locale)
 {
     QLocale plain = locale;
     plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
     return plain.toString(value, 'g', 15);
 }
 
-QString cvTooltip(const QString &kwText, const QLocale &locale)
+QString NumberText::cvTooltip(const QString &kwText, const QLocale &locale)
 {
     // The caption is f2's text, grouping included, whatever options the caller's locale has.
     QLocale reader = locale;
@@ -38,7 +36,7 @@ QString cvTooltip(const QString &kwText, const QLocale &locale)
     return f2((ok ? kw : 0.0) * 1000 / 735, locale) + QStringLiteral(" cv");
 }
 
-double parse(const QString &text, const QLocale &locale, bool *ok)
+double NumberText::parse(const QString &text, const QLocale &locale, bool *ok)
 {
     QLocale strict = locale;
     strict.setNumberOptions(strict.numberOptions() | QLocale::RejectGroupSeparator);
@@ -48,5 +46,3 @@ double parse(const QString &text, const QLocale &locale, bool *ok)
         *ok = good && qIsFinite(value);
     return good ? value : 0.0;
 }
-
-} // namespace NumberText

@@ -5,25 +5,25 @@
 #include <QString>
 
 // Number texts shown to people. Stored values are never rounded; only these texts are.
-namespace NumberText {
+class NumberText
+{
+public:
+    // The user's regional format; Brazilian Portuguese where the system has none (C/POSIX).
+    static QLocale displayLocale();
 
-// The user's regional format; Brazilian Portuguese where the system has none (C/POSIX).
-QLocale displayLocale();
+    // Two decimals in the regional format, with grouping: 1234.5 -> "1.234,50" (pt_BR).
+    static QString f2(double value, const QLocale &locale);
 
-// Two decimals in the regional format, with grouping: 1234.5 -> "1.234,50" (pt_BR).
-QString f2(double value, const QLocale &locale);
+    // The regional default count of decimals; this platform has no such setting, so two.
+    static QString fd(double value, const QLocale &locale);
 
-// The regional default count of decimals; this platform has no such setting, so two.
-QString fd(double value, const QLocale &locale);
+    // Up to 15 significant digits, no fixed decimals, no grouping: 12.4 -> "12,4", 40 -> "40".
+    static QString general(double value, const QLocale &locale);
 
-// Up to 15 significant digits, no fixed decimals, no grouping: 12.4 -> "12,4", 40 -> "40".
-QString general(double value, const QLocale &locale);
+    // Tooltip of a power label: its two-decimal kW text read back, in cv ("1,47" -> "2,00 cv").
+    static QString cvTooltip(const QString &kwText, const QLocale &locale);
 
-// Tooltip of a power label: its two-decimal kW text read back, in cv ("1,47" -> "2,00 cv").
-QString cvTooltip(const QString &kwText, const QLocale &locale);
-
-// A typed number in the regional format. Group separators are refused, so a pasted "1.5"
-// under Portuguese settings is not read as fifteen. nullopt-like: *ok false on failure.
-double parse(const QString &text, const QLocale &locale, bool *ok);
-
-} // namespace NumberText
+    // A typed number in the regional format. Group separators are refused, so a pasted "1.5"
+    // under Portuguese settings is not read as fifteen. nullopt-like: *ok false on failure.
+    static double parse(const QString &text, const QLocale &locale, bool *ok);
+};

@@ -7,8 +7,8 @@
 namespace
 {
 
-using NumberText::f2;
-using NumberText::fd;
+constexpr auto f2 = &NumberText::f2;
+constexpr auto fd = &NumberText::fd;
 
 // The format without its unquoted `t` (time zone) fields.
 QString withoutTimeZone(const QString &format)
