@@ -5,45 +5,25 @@
 
 #include <QtTest>
 
-#include <set>
+// The screen-command table as the design states it, written out here by hand for the core
+// and the window tests. It is a matrix, not a copy of the code's rule lists, so that a slip
+// in one cannot be transcribed into the other: one row per command a screen command
+// touches, one column per screen command and `ativabotao` (0, 1), and in each cell what the
+// command's enabled flag is afterwards: '+' enabled, '-' disabled, '.' as it was.
+// Every command not in the matrix keeps its flag.
 
-// The screen-command table written out once for the core and the window tests.
 struct ScreenCommandRow {
     ScreenCommand command;
-    Screen shows;
-    std::set<Cmd> enables;
-    std::set<Cmd> disables;
-    bool relatorioWhenGenerated;
+    Screen shows; // the others hidden
 };
 
 inline const ScreenCommandRow &screenCommandRow(ScreenCommand command)
 {
-    using C = Cmd;
     static const ScreenCommandRow rows[] = {
-        {ScreenCommand::Analisar,
-         Screen::Frame1,
-         {C::cmbcalcularm, C::cmbrelatorio, C::cmbgraficom},
-         {C::cmbinserirm, C::cmbincluirarqgraficom, C::cmbcriarrelatoriom, C::cmbrelatoriom,
-          C::cmbanalisarm, C::cmbsalvarm, C::cmbimprimirm},
-         true},
-        {ScreenCommand::GerarRelatorio,
-         Screen::frmrelatorio,
-         {C::cmbinserirm, C::cmbanalisarm, C::cmbgraficom},
-         {C::cmbcalcularm, C::cmbincluirarqgraficom, C::cmbcriarrelatoriom, C::cmbrelatoriom,
-          C::cmbrelatorio, C::cmbsalvarm, C::cmbimprimirm},
-         true},
-        {ScreenCommand::Graficos,
-         Screen::Framegraficos,
-         {C::cmbincluirarqgraficom, C::cmbrelatorio, C::cmbanalisarm},
-         {C::cmbcalcularm, C::cmbinserirm, C::cmbrelatoriom, C::cmbgraficom, C::cmbsalvarm,
-          C::cmbimprimirm},
-         true},
-        {ScreenCommand::Relatorio,
-         Screen::framerelatorio,
-         {C::cmbrelatorio, C::cmbanalisarm, C::cmbgraficom, C::cmbsalvarm, C::cmbimprimirm},
-         {C::cmbcalcularm, C::cmbinserirm, C::cmbincluirarqgraficom, C::cmbcriarrelatoriom,
-          C::cmbexibirrelatoriom},
-         false},
+        {ScreenCommand::Analisar, Screen::Frame1},
+        {ScreenCommand::GerarRelatorio, Screen::frmrelatorio},
+        {ScreenCommand::Graficos, Screen::Framegraficos},
+        {ScreenCommand::Relatorio, Screen::framerelatorio},
     };
     for (const ScreenCommandRow &row : rows) {
         if (row.command == command)
@@ -52,16 +32,72 @@ inline const ScreenCommandRow &screenCommandRow(ScreenCommand command)
     return rows[0];
 }
 
+struct ScreenCommandCells {
+    Cmd cmd;
+    const char *cells; // 8 cells in the order of kScreenCommandColumns, spaces between
+};
+
+// The matrix's columns, two each (ativabotao 0, then 1).
+inline const ScreenCommand kScreenCommandColumns[] = {
+    ScreenCommand::Analisar, ScreenCommand::GerarRelatorio, ScreenCommand::Graficos,
+    ScreenCommand::Relatorio};
+
+// clang-format off
+inline const ScreenCommandCells kScreenCommandMatrix[] = {
+    //                           Analisar    Gerar       Gráficos    Relátorio
+    //                           ensaios     relátorio
+    //                            0    1      0    1      0    1      0    1   ativabotao
+    {Cmd::cmbcalcularm,          "+    +      -    -      -    -      -    -"},
+    {Cmd::cmbinserirm,           "-    -      +    +      -    -      -    -"},
+    {Cmd::cmbincluirarqgraficom, "-    -      -    -      +    +      -    -"},
+    {Cmd::cmbrelatoriom,         "-    -      -    -      -    -      .    ."},
+    {Cmd::cmbcriarrelatoriom,    "-    -      -    -      .    .      -    -"},
+    {Cmd::cmbanalisarm,          "-    -      +    +      +    +      +    +"},
+    {Cmd::cmbrelatorio,          "+    +      -    -      +    +      +    +"},
+    {Cmd::cmbgraficom,           "+    +      +    +      -    -      +    +"},
+    {Cmd::cmbsalvarm,            "-    -      -    -      -    -      +    +"},
+    {Cmd::cmbimprimirm,          "-    -      -    -      -    -      +    +"},
+    {Cmd::cmbexibirrelatoriom,   ".    +      .    +      .    +      -    -"},
+};
+// clang-format on
+
+// The matrix cell of `cmd` for the screen command and `ativabotao`; '.' outside the matrix.
+inline char screenCommandCell(ScreenCommand command, bool ativabotao, Cmd cmd)
+{
+    int column = ativabotao ? 1 : 0;
+    for (ScreenCommand c : kScreenCommandColumns) {
+        if (c == command)
+            break;
+        column += 2;
+    }
+    for (const ScreenCommandCells &row : kScreenCommandMatrix) {
+        if (row.cmd != cmd)
+            continue;
+        int seen = 0;
+        for (const char *c = row.cells; *c; ++c) {
+            if (*c == ' ')
+                continue;
+            if (seen++ == column)
+                return *c;
+        }
+        return '?'; // a short row: fails every comparison below
+    }
+    return '.';
+}
+
 // What a command's enabled flag must be after the screen command, when it was `before`.
 inline bool expectedAfter(ScreenCommand command, bool ativabotao, Cmd cmd, bool before)
 {
-    const ScreenCommandRow &row = screenCommandRow(command);
-    if (row.enables.count(cmd))
+    switch (screenCommandCell(command, ativabotao, cmd)) {
+    case '+':
         return true;
-    if (row.disables.count(cmd))
+    case '-':
         return false;
-    if (row.relatorioWhenGenerated && ativabotao && cmd == Cmd::cmbexibirrelatoriom)
-        return true;
+    case '.':
+        return before;
+    default:
+        qFatal("screen-command matrix: no cell '+', '-' or '.' for %s", qPrintable(cmdName(cmd)));
+    }
     return before;
 }
 
