@@ -239,6 +239,9 @@ public slots:
 class TestMainWindow : public QObject
 {
     Q_OBJECT
+public:
+    static void initMain();
+
 private slots:
     void initTestCase();
     void cleanup();
@@ -300,6 +303,16 @@ private slots:
     void helpDocuments_data();
     void helpDocuments();
 };
+
+// Before the application starts: the window is laid out for a desktop screen, larger than the
+// offscreen platform's default one, so unless a screen is given the test brings its own.
+void TestMainWindow::initMain()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM",
+                "offscreen:configfile=" TARVEK_TEST_DATA "/shell/screen-1280x800.json");
+}
 
 void TestMainWindow::initTestCase()
 {
