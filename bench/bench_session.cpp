@@ -11,12 +11,12 @@
 
 #include "analysis/analysiscommand.h"
 #include "analysis/runbrowser.h"
-#include "model/session.h"
 #include "charts/chartlist.h"
 #include "charts/plotterfiles.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
 #include "datalogger/importresult.h"
+#include "model/session.h"
 #include "report/reportentries.h"
 #include "report/reporttext.h"
 

@@ -9,10 +9,10 @@
 
 #include "analysis/gui/analysisscreen.h"
 #include "analysis/gui/resultspanel.h"
-#include "model/session.h"
 #include "charts/gui/chartscreen.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
+#include "model/session.h"
 #include "report/gui/reportentryscreen.h"
 #include "shell/mainwindow.h"
 

@@ -10,6 +10,8 @@ unset DISPLAY WAYLAND_DISPLAY
 
 echo "== include rule"
 bash "$here/scripts/check-includes.sh"
+echo "== formatting"
+bash "$here/scripts/check-format.sh"
 echo "== build"
 bash "$here/scripts/build.sh" "$here/build"
 echo "== tests"

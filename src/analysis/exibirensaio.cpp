@@ -5,7 +5,8 @@
 #include "common/numbertext.h"
 #include "model/testtable.h"
 
-namespace {
+namespace
+{
 
 void showWheel(PanelTexts &panel, Wheel wheel, double distance, double slip, const QLocale &locale)
 {

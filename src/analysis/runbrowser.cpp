@@ -6,7 +6,8 @@
 
 #include <limits>
 
-namespace {
+namespace
+{
 
 // Moves the selection of `lstboxflags` to `index` and the panel's run with it. The buttons
 // are enabled only when the entry exists; an index outside the list moves nothing.

@@ -2,11 +2,11 @@
 #include "batch/analysebatch.h"
 
 #include "analysis/resultcsv.h"
-#include "model/session.h"
-#include "common/wholefile.h"
 #include "batch/batchcommandline.h"
 #include "batch/batchio.h"
 #include "batch/batchsession.h"
+#include "common/wholefile.h"
+#include "model/session.h"
 
 namespace
 {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/chartbatch.h"
 
-#include "common/fileerrortext.h"
-#include "model/session.h"
 #include "batch/batchcommandline.h"
 #include "batch/batchio.h"
 #include "batch/batchsession.h"
@@ -10,6 +8,8 @@
 #include "charts/chartlist.h"
 #include "charts/gnuplotrunner.h"
 #include "charts/plotterfiles.h"
+#include "common/fileerrortext.h"
+#include "model/session.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,10 +2,10 @@
 #include "batch/importbatch.h"
 
 #include "analysis/resultcsv.h"
-#include "model/testtable.h"
 #include "batch/batchcommandline.h"
 #include "batch/batchio.h"
 #include "datalogger/datalogreader.h"
+#include "model/testtable.h"
 
 namespace
 {

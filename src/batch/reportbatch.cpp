@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/reportbatch.h"
 
-#include "common/numbertext.h"
-#include "model/session.h"
 #include "batch/batchcommandline.h"
 #include "batch/batchio.h"
 #include "batch/batchsession.h"
+#include "common/numbertext.h"
+#include "model/session.h"
 #include "report/reportentries.h"
 #include "report/reportfile.h"
 #include "report/reporttext.h"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/plotcommand.h"
 
-#include "model/session.h"
 #include "charts/chartimage.h"
 #include "charts/gnuplotrunner.h"
 #include "charts/plotterfiles.h"
 #include "common/workfolder.h"
+#include "model/session.h"
 
 std::optional<UserMessage> PlotCommand::run(Session &session, const QString &image,
                                             GnuplotRunner &runner, QString *folder)

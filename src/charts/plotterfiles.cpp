@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/plotterfiles.h"
 
-#include "model/testtable.h"
 #include "common/wholefile.h"
+#include "model/testtable.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "datalogger/chunkedimport.h"
 
-#include "model/testtable.h"
 #include "datalogger/chunksource.h"
+#include "model/testtable.h"
 
 #include <algorithm>
 #include <atomic>

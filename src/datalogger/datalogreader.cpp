@@ -2,9 +2,9 @@
 #include "datalogger/datalogreader.h"
 
 #include "common/fileerrortext.h"
-#include "model/testtable.h"
 #include "datalogger/chunkedimport.h"
 #include "datalogger/chunksource.h"
+#include "model/testtable.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/commandstate.h"
 #include "model/paneltexts.h"
 #include "model/testtable.h"
-#include "model/commandstate.h"
 
 #include <QString>
 #include <QStringList>

@@ -10,7 +10,8 @@
 
 #include <cstring>
 
-namespace SessionCompare {
+namespace SessionCompare
+{
 
 // Bit for bit, so 0 and -0 differ and NaN equals itself.
 inline bool same(double a, double b)

@@ -3,9 +3,9 @@
 // and the enabled commands.
 
 #include "analysis/analysiscommand.h"
-#include "model/session.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
+#include "model/session.h"
 #include "sessioncompare.h"
 
 #include "common/exactcompare.h"
@@ -15,7 +15,8 @@
 
 #include <limits>
 
-namespace {
+namespace
+{
 
 const QLocale kPt(QLocale::Portuguese, QLocale::Brazil);
 const QLocale kEn(QLocale::English, QLocale::UnitedStates);

@@ -7,7 +7,8 @@
 
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 const QLocale kPt(QLocale::Portuguese, QLocale::Brazil);
 const QLocale kEn(QLocale::English, QLocale::UnitedStates);

@@ -3,8 +3,8 @@
 // buttons it leaves enabled.
 
 #include "analysis/analysiscommand.h"
-#include "common/numbertext.h"
 #include "analysis/runbrowser.h"
+#include "common/numbertext.h"
 #include "model/session.h"
 #include "sessioncompare.h"
 
@@ -12,7 +12,8 @@
 
 #include <limits>
 
-namespace {
+namespace
+{
 
 const QLocale kPt(QLocale::Portuguese, QLocale::Brazil);
 

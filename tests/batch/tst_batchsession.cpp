@@ -2,14 +2,15 @@
 // BatchSession, which the batch subcommands share: options, run choice and the session
 // they get.
 
-#include "model/session.h"
 #include "batch/batchsession.h"
+#include "model/session.h"
 
 #include <QtTest>
 
 #include <QCommandLineParser>
 
-namespace {
+namespace
+{
 
 const QString kExample = QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat");
 const QString kRepeated = QStringLiteral(TARVEK_TEST_DATA "/analysis/repetidos.dat");

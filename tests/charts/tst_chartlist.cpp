@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart list: INCLUIR, "Remover ensaio." and the chart kind, on the session.
 
-#include "model/session.h"
 #include "charts/chartlist.h"
+#include "model/session.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart screen "Framegraficos" over the session; no dialog and no gnuplot window opens.
 
-#include "model/session.h"
 #include "charts/gui/chartscreen.h"
-#include "fakerunner.h"
 #include "common/messagecatcher.h"
+#include "fakerunner.h"
 #include "model/commandstate.h"
+#include "model/session.h"
 #include "shell/mainwindow.h"
 
 #include <QAction>
@@ -366,7 +366,7 @@ void TestChartScreen::saveTickedWithoutKind()
     MessageCatcher catcher;
     f.screen.plot();
     QCOMPARE(f.dialogPrevious.size(), 1); // the dialog first,
-    QCOMPARE(catcher.texts(),               // then the message
+    QCOMPARE(catcher.texts(),             // then the message
              QStringList{QStringLiteral("Escolha um tipo de gráfico para plotar")});
     QVERIFY(f.runner.started.isEmpty());
     QVERIFY(f.get<QCheckBox>("checksalvar")->isChecked());
@@ -379,8 +379,8 @@ void TestChartScreen::imageNotWrittenIsTold()
     MessageCatcher catcher;
     emit f.runner.imageNotWritten(QStringLiteral("/sem/permissão/g.gif"));
     QCOMPARE(catcher.texts(), QStringList{QStringLiteral(
-                                "Não foi possível salvar o gráfico em /sem/permissão/g.gif: "
-                                "a pasta não existe.")});
+                                  "Não foi possível salvar o gráfico em /sem/permissão/g.gif: "
+                                  "a pasta não existe.")});
     // A runner that is no longer the screen's tells nothing through it.
     FakeRunner other;
     f.screen.setRunner(&other);

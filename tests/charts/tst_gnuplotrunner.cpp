@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real gnuplot on our files, always without a window.
 
-#include "model/session.h"
 #include "charts/chartimage.h"
 #include "charts/gnuplotrunner.h"
 #include "charts/plotcommand.h"
 #include "charts/plotterfiles.h"
 #include "common/permissions.h"
 #include "fakerunner.h"
+#include "model/session.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // PLOTAR on the session: the kind check, the files of a new plot folder, the command started.
 
-#include "model/session.h"
 #include "charts/plotcommand.h"
-#include "fakerunner.h"
 #include "common/workfolder.h"
+#include "fakerunner.h"
+#include "model/session.h"
 
 #include <QDir>
 #include <QFile>

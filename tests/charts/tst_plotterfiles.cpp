@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The plotter's data file and script, byte for byte.
 
-#include "model/testtable.h"
 #include "charts/plotterfiles.h"
+#include "model/testtable.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "model/testtable.h"
 #include "datalogger/importresult.h"
+#include "model/testtable.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "model/testtable.h"
+#include "common/permissions.h"
 #include "datalogger/chunksource.h"
 #include "datalogger/datalogreader.h"
-#include "common/permissions.h"
+#include "model/testtable.h"
 #include "resultcompare.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/batchprocess.h"
 #include "analysis/resultcsv.h"
+#include "common/batchprocess.h"
 #include "datalogger/datalogreader.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "model/session.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
+#include "model/session.h"
 
 #include <QTest>
 

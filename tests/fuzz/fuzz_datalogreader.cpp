@@ -6,8 +6,8 @@
 // A byte 0x01 followed by a byte c stands for 30000 copies of c, so that small inputs
 // reach lines past the length limit.
 
-#include "model/testtable.h"
 #include "datalogger/datalogreader.h"
+#include "model/testtable.h"
 
 #include <cerrno>
 #include <cmath>

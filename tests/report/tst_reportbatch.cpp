@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/batchprocess.h"
 #include "analysis/analysiscommand.h"
-#include "model/session.h"
+#include "common/batchprocess.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
+#include "model/session.h"
 #include "report/reportentries.h"
 #include "report/reporttext.h"
 #include "reportfixture.h"

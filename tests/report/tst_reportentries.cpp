@@ -193,8 +193,7 @@ void TestReportEntries::generateShowsReport()
     QVERIFY(s.commands.visible(Screen::framerelatorio));
     QVERIFY(s.commands.visible(Screen::frmrelatorio));
     QCOMPARE(s.commands.shownScreen(), Screen::framerelatorio);
-    for (Cmd c : {Cmd::cmbsalvarm,
-                  Cmd::cmbimprimirm, Cmd::cmbrelatorio})
+    for (Cmd c : {Cmd::cmbsalvarm, Cmd::cmbimprimirm, Cmd::cmbrelatorio})
         QVERIFY2(s.commands.enabled(c), qPrintable(cmdName(c)));
     QVERIFY(!s.commands.enabled(Cmd::cmbinserirm));
     QVERIFY(s.commands.enabled(Cmd::cmbokrelatorio));

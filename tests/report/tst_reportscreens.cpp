@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/session.h"
-#include "report/reportentries.h"
 #include "report/gui/reportentryscreen.h"
 #include "report/gui/reportprinter.h"
 #include "report/gui/reportscreen.h"
+#include "report/reportentries.h"
 #include "report/reporttext.h"
 #include "reportfixture.h"
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/resultcsv.h"
-#include "model/session.h"
+#include "common/messagecatcher.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
-#include "common/messagecatcher.h"
-#include "programend.h"
 #include "model/commandstate.h"
+#include "model/session.h"
+#include "programend.h"
 #include "shell/mainwindow.h"
 #include "shell/windowkeeper.h"
 

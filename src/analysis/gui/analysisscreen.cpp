@@ -2,11 +2,11 @@
 #include "analysis/gui/analysisscreen.h"
 
 #include "analysis/analysiscommand.h"
-#include "widgets/numberfieldfilter.h"
 #include "common/numbertext.h"
 #include "model/session.h"
-#include "widgets/messagebox.h"
 #include "ui_analysisscreen.h"
+#include "widgets/messagebox.h"
+#include "widgets/numberfieldfilter.h"
 
 #include <QLayout>
 

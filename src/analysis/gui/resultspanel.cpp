@@ -2,8 +2,8 @@
 #include "analysis/gui/resultspanel.h"
 
 #include "analysis/lamppositions.h"
-#include "common/numbertext.h"
 #include "analysis/runbrowser.h"
+#include "common/numbertext.h"
 #include "model/session.h"
 #include "ui_resultspanel.h"
 

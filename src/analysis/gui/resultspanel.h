@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "widgets/listmirror.h"
 #include "model/paneltexts.h"
+#include "widgets/listmirror.h"
 #include "widgets/sessionscreen.h"
 
 #include <array>

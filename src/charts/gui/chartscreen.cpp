@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/gui/chartscreen.h"
 
-#include "model/session.h"
 #include "charts/chartlist.h"
 #include "charts/gnuplotrunner.h"
 #include "charts/plotcommand.h"
-#include "widgets/messagebox.h"
+#include "model/session.h"
 #include "ui_chartscreen.h"
+#include "widgets/messagebox.h"
 
 #include <QButtonGroup>
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "common/numbertext.h"
 #include "model/session.h"
 #include "report/reportentries.h"
-#include "widgets/messagebox.h"
 #include "ui_reportentryscreen.h"
+#include "widgets/messagebox.h"
 
 #include <QFile>
 

@@ -2,10 +2,10 @@
 #include "report/gui/reportscreen.h"
 
 #include "model/session.h"
-#include "report/reportfile.h"
 #include "report/gui/reportprinter.h"
-#include "widgets/messagebox.h"
+#include "report/reportfile.h"
 #include "ui_reportscreen.h"
+#include "widgets/messagebox.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -2,14 +2,14 @@
 // The analysis screen and the results panel over one session, as the main window wires
 // them: import, the checks with their messages and focus, analysis, browsing, lamps.
 #include "analysis/gui/analysisscreen.h"
-#include "widgets/captionbox.h"
-#include "analysis/lamppositions.h"
 #include "analysis/gui/resultspanel.h"
-#include "model/session.h"
-#include "widgets/svgpicture.h"
+#include "analysis/lamppositions.h"
+#include "common/messagecatcher.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
-#include "common/messagecatcher.h"
+#include "model/session.h"
+#include "widgets/captionbox.h"
+#include "widgets/svgpicture.h"
 
 #include <QApplication>
 #include <QFile>
