@@ -184,9 +184,14 @@ const struct {
     const char *option;
     const char *value;
 } kParameters[] = {
-    {"txtraiord", "3,2", "--perimetrord", "3.2"},  {"txtraiort", "4,1", "--perimetrort", "4.1"},
-    {"txtdt", "50", "--comprimento", "50"},        {"txtlargtrab", "3,5", "--largura", "3.5"},
-    {"txteficiencia", "80", "--eficiencia", "80"}, {"txtfreq", "5", "--frequencia", "5"},
+    // clang-format off
+    {"txtraiord",     "3,2", "--perimetrord", "3.2"},
+    {"txtraiort",     "4,1", "--perimetrort", "4.1"},
+    {"txtdt",         "50",  "--comprimento", "50"},
+    {"txtlargtrab",   "3,5", "--largura",     "3.5"},
+    {"txteficiencia", "80",  "--eficiencia",  "80"},
+    {"txtfreq",       "5",   "--frequencia",  "5"},
+    // clang-format on
 };
 
 // ANALISAR on each named run in turn, as the user does it on the analysis screen.
@@ -866,12 +871,20 @@ void TestMainWindow::everyCommandEveryWay_data()
         Cmd cmd;
         Stage stage;
     } commands[] = {
-        {Cmd::cmbsalvarm, Stage::Generated},     {Cmd::cmbimprimirm, Stage::Generated},
-        {Cmd::cmbexportarcsvm, Stage::Analysed}, {Cmd::cmbcalcularm, Stage::Imported},
-        {Cmd::cmbinserirm, Stage::OnEntry},      {Cmd::cmbincluirarqgraficom, Stage::OnCharts},
-        {Cmd::cmbrelatoriom, Stage::Included},   {Cmd::cmbcriarrelatoriom, Stage::ChartIncluded},
-        {Cmd::cmbanalisarm, Stage::OnEntry},     {Cmd::cmbrelatorio, Stage::Analysed},
-        {Cmd::cmbgraficom, Stage::Analysed},     {Cmd::cmbexibirrelatoriom, Stage::AwayFromReport},
+        // clang-format off
+        {Cmd::cmbsalvarm,            Stage::Generated},
+        {Cmd::cmbimprimirm,          Stage::Generated},
+        {Cmd::cmbexportarcsvm,       Stage::Analysed},
+        {Cmd::cmbcalcularm,          Stage::Imported},
+        {Cmd::cmbinserirm,           Stage::OnEntry},
+        {Cmd::cmbincluirarqgraficom, Stage::OnCharts},
+        {Cmd::cmbrelatoriom,         Stage::Included},
+        {Cmd::cmbcriarrelatoriom,    Stage::ChartIncluded},
+        {Cmd::cmbanalisarm,          Stage::OnEntry},
+        {Cmd::cmbrelatorio,          Stage::Analysed},
+        {Cmd::cmbgraficom,           Stage::Analysed},
+        {Cmd::cmbexibirrelatoriom,   Stage::AwayFromReport},
+        // clang-format on
     };
     const Cmd elsewhere[] = {Cmd::cmbnovom,  Cmd::cmbimportarm, Cmd::cmbfecharm,
                              Cmd::cmbajudam, Cmd::cmbrevblib,   Cmd::cmbcreditos};
