@@ -1,26 +1,33 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs a test program so that file permissions bind it: as itself when not root; as root,
-# as an unprivileged user (TARVEK_TEST_USER, default nobody) with a private temporary
-# folder for HOME and TMPDIR. Root passes every permission check, so the "sem permissão"
-# rows could not run otherwise. Where no such user exists (or it cannot read the build
-# tree) the program runs as root with TARVEK_NO_TEST_USER saying why, and those rows skip.
+# Runs a test program so that file permissions bind it. Not root: as itself. Root: as an
+# unprivileged user (TARVEK_TEST_USER, default nobody) with a private temporary folder for
+# HOME and TMPDIR; where there is no such user, or it cannot reach the build tree, as root
+# without the capabilities that override permissions. Root passes every permission check,
+# so the "sem permissão" rows could not run otherwise. When neither can be done the program
+# runs as it is, with TARVEK_NO_TEST_USER saying why, and those rows skip saying so.
 #   tests/unprivileged.sh PROGRAM [ARG...]
 set -eu
 [ "$(id -u)" -eq 0 ] || exec "$@"
 
+overrides=-dac_override,-dac_read_search,-fowner
 user=${TARVEK_TEST_USER:-nobody}
 if ! uid=$(id -u "$user" 2>/dev/null); then
-    TARVEK_NO_TEST_USER="there is no user $user to run as"
+    why="there is no user $user"
+elif ! setpriv --reuid="$uid" --regid="$(id -g "$user")" --clear-groups test -x "$1"; then
+    why="user $user cannot run $1 (a folder above it is closed to others)"
+else
+    why=""
+fi
+if [ -n "$why" ]; then
+    if setpriv --bounding-set="$overrides" true 2>/dev/null; then
+        exec setpriv --bounding-set="$overrides" "$@"
+    fi
+    TARVEK_NO_TEST_USER="$why, and root's capabilities could not be dropped"
     export TARVEK_NO_TEST_USER
     exec "$@"
 fi
 gid=$(id -g "$user")
-if ! setpriv --reuid="$uid" --regid="$gid" --clear-groups test -x "$1"; then
-    TARVEK_NO_TEST_USER="user $user cannot run $1 (a folder above it is closed to others)"
-    export TARVEK_NO_TEST_USER
-    exec "$@"
-fi
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tarvek-test-XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
