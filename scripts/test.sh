@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds, and runs every test: the normal build, the
-# sanitizer build and a bounded fuzzing run. Needs no display.
+# Installs what is missing, builds, and runs every test: the include rule, the format
+# check, the normal build, a bounded fuzzing run and the sanitizer build. Needs no display.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup-deps.sh" --test
