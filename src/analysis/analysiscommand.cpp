@@ -215,6 +215,8 @@ std::optional<UserMessage> AnalysisCommand::run(Session &session, const Analysis
 
     session.largura = v.largura;
     session.eficiencia = v.eficiencia;
+    row.largura = v.largura;
+    row.eficiencia = v.eficiencia;
     row.capacidade =
         (row.somavel / row.nmostras * 3.6) * (session.eficiencia / 100 * session.largura) / 10;
     if (row.capacidade != 0) {

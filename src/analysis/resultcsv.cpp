@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/resultcsv.h"
 
+#include "analysis/qualitywarnings.h"
+#include "analysis/resultcolumns.h"
 #include "common/csvnumber.h"
 #include "model/session.h"
 #include "model/testtable.h"
@@ -73,12 +75,92 @@ QByteArray ResultCsv::analysisRow(int run, const RunRow &r)
     return line;
 }
 
+namespace
+{
+
+// The warnings always in Brazilian Portuguese, so the file depends on the data alone.
+const QLocale &warningsLocale()
+{
+    static const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
+    return locale;
+}
+
+// A text field quoted where it holds the separator, a quote or a line end.
+QByteArray textField(const QByteArray &text, char separator)
+{
+    if (!text.contains(separator) && !text.contains('"') && !text.contains('\n') &&
+        !text.contains('\r'))
+        return text;
+    QByteArray quoted = text;
+    quoted.replace('"', "\"\"");
+    return '"' + quoted + '"';
+}
+
+} // namespace
+
+QList<QByteArray> ResultCsv::allFields(int run, const RunRow &row,
+                                       const ExtraParameters &parameters)
+{
+    // The designed columns exactly as analysisRow() writes them; a number holds no comma.
+    QList<QByteArray> fields = analysisRow(run, row).split(',');
+    const ExtraIndices extra = ExtraIndices::of(row, parameters);
+    const ColumnSource source{run, row, extra};
+    const QList<ResultColumn> &columns = ResultColumns::all();
+    for (int i = int(fields.size()); i < columns.size(); ++i) {
+        const ResultColumn &column = columns.at(i);
+        if (column.isText()) {
+            fields
+                << QualityWarnings::joined(QualityWarnings::texts(row, warningsLocale())).toUtf8();
+        } else if (const std::optional<double> v = column.value(source)) {
+            fields << csvNumber(*v);
+        } else {
+            fields << QByteArray();
+        }
+    }
+    return fields;
+}
+
 QByteArray ResultCsv::analysedRuns(const Session &session)
 {
-    QByteArray csv = analysisHeader() + '\n';
+    return analysedRuns(session, Options());
+}
+
+QByteArray ResultCsv::analysedRuns(const Session &session, const Options &options)
+{
+    const QList<ResultColumn> &columns = ResultColumns::all();
+    QList<int> chosen = options.columns;
+    if (chosen.isEmpty()) {
+        for (int i = 0; i < columns.size(); ++i)
+            chosen << i;
+    }
+    const char separator = options.separator;
+    const bool decimalComma = separator == ';';
+    const int warnings = ResultColumns::warningsColumn();
+
+    QByteArray csv;
+    for (int i = 0; i < chosen.size(); ++i) {
+        if (i > 0)
+            csv += separator;
+        csv += columns.at(chosen.at(i)).name;
+    }
+    csv += '\n';
     for (const QString &name : session.lstboxflags) {
         const int run = name.toInt();
-        csv += analysisRow(run, session.table.row(run)) + '\n';
+        const QList<QByteArray> fields = allFields(run, session.table.row(run), session.extras);
+        for (int i = 0; i < chosen.size(); ++i) {
+            if (i > 0)
+                csv += separator;
+            const int c = chosen.at(i);
+            if (c == warnings) {
+                csv += textField(fields.at(c), separator);
+            } else if (decimalComma) {
+                QByteArray number = fields.at(c);
+                csv += number.replace('.', ',');
+            } else {
+                csv += fields.at(c);
+            }
+        }
+        csv += '\n';
     }
     return csv;
 }

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/extraparameters.h"
 #include "model/runaccumulators.h"
 
 class Session;
 struct RunRow;
 
 #include <QByteArray>
+#include <QList>
 
 // CSV texts of runs for scripts and spreadsheets: C conventions, no grouping.
 class ResultCsv
@@ -24,7 +26,24 @@ public:
     // without a distance (the row may hold an older value there).
     static QByteArray analysisRow(int run, const RunRow &row);
 
-    // The analysed runs as a whole file: analysisHeader(), then one analysisRow() per entry of
-    // `lstboxflags`, in order of analysis; every line ends in LF.
+    // How a whole file of analysed runs is written.
+    struct Options {
+        // ',' with decimal points, or ';' with decimal commas (what Brazilian spreadsheets
+        // open).
+        char separator = ',';
+        // Indices into ResultColumns::all(), in the order wanted; empty for every column.
+        QList<int> columns;
+    };
+
+    // Every field of an analysed run, in ResultColumns::all()'s order, C conventions: the
+    // analysisRow() fields, then the width and efficiency, the additional indices (empty where
+    // not computable) and the warnings' texts.
+    static QList<QByteArray> allFields(int run, const RunRow &row,
+                                       const ExtraParameters &parameters);
+
+    // The analysed runs as a whole file: a header line, then one line per entry of
+    // `lstboxflags`, in order of analysis; every line ends in LF. By default every column of
+    // ResultColumns::all(), so analysisHeader()'s columns come first, unchanged.
     static QByteArray analysedRuns(const Session &session);
+    static QByteArray analysedRuns(const Session &session, const Options &options);
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/analysebatch.h"
 
+#include "analysis/analysiscommand.h"
+#include "analysis/resultcolumns.h"
 #include "analysis/resultcsv.h"
 #include "batch/batchcommandline.h"
 #include "batch/batchio.h"
@@ -13,7 +15,48 @@ namespace
 
 const char kSynopsis[] =
     "Uso: tarvek-batch analisar ARQUIVO.dat --perimetrord X --perimetrort X --comprimento X\n"
-    "       --largura X --eficiencia X --frequencia N [--ensaios 3,5,...] [--saida ARQUIVO.csv]\n";
+    "       --largura X --eficiencia X --frequencia N [--ensaios 3,5,...] [--saida ARQUIVO.csv]\n"
+    "       [--densidade X] [--massa X] [--preco-combustivel X] [--colunas a,b,...]\n"
+    "       [--separador ';']\n"
+    "       tarvek-batch analisar --colunas '?'\n";
+
+struct Optional {
+    const char *option;
+    std::optional<double> ExtraParameters::*value;
+    const char *subject; // what "Informe um valor numérico para ..." names
+    const char *help;
+};
+
+const Optional kOptionals[] = {
+    {"densidade", &ExtraParameters::densidade, "a densidade do combustível",
+     "Densidade do combustível (kg/L), para o consumo específico em g/kWh."},
+    {"massa", &ExtraParameters::massa, "a massa do trator",
+     "Massa do trator (kg), para a relação tração/peso."},
+    {"preco-combustivel", &ExtraParameters::precocombustivel, "o preço do combustível",
+     "Preço do combustível (R$/L), para o custo de combustível por área."},
+};
+
+QString optionalsHelp()
+{
+    QString text;
+    for (const Optional &o : kOptionals)
+        text += QStringLiteral("  --%1 X\n      %2\n")
+                    .arg(QString::fromLatin1(o.option), QString::fromUtf8(o.help));
+    return text;
+}
+
+// "--colunas ?": every column with its unit, one a line.
+QString columnList()
+{
+    QString text;
+    for (const ResultColumn &c : ResultColumns::all()) {
+        text += QString::fromLatin1(c.name);
+        if (*c.unit != '\0')
+            text += QStringLiteral(" (%1)").arg(QString::fromUtf8(c.unit));
+        text += QStringLiteral("\t%1\n").arg(QString::fromUtf8(c.caption));
+    }
+    return text;
+}
 
 QString helpText()
 {
@@ -25,14 +68,23 @@ QString helpText()
                "'tarvek-batch importar', as condições do ensaio e os índices de desempenho.\n"
                "Um campo fica vazio onde o índice não foi calculado (consumo por área e ritmo\n"
                "com capacidade 0; patinagem de uma roda sem distância medida).\n"
+               "Depois delas vêm a largura e a eficiência de cada análise, os índices\n"
+               "adicionais (vazios onde não podem ser calculados) e 'avisos', os avisos sobre a\n"
+               "qualidade dos dados separados por \" | \".\n"
                "\n"
                "Opções:\n") +
-           BatchSession::analysisOptionsHelp() +
+           BatchSession::analysisOptionsHelp() + optionalsHelp() +
            QStringLiteral(
                "  --ensaios 3,5,...\n"
                "      Ensaios da lista do arquivo, na ordem; cada nome é uma análise (um ensaio\n"
                "      listado duas vezes no arquivo pode ser nomeado duas vezes). Sem a opção,\n"
                "      todas as entradas da lista.\n"
+               "  --colunas a,b,...\n"
+               "      Só essas colunas, nessa ordem. --colunas '?' lista as colunas com as\n"
+               "      unidades e termina.\n"
+               "  --separador ';'\n"
+               "      Campos separados por ';' e vírgula decimal, como as planilhas em português\n"
+               "      abrem direto. Sem a opção: ',' e ponto decimal.\n"
                "  --saida ARQUIVO.csv\n"
                "      Grava o CSV nesse arquivo (por inteiro ou nada) em vez da saída padrão.\n"
                "  -h, --help\n"
@@ -54,8 +106,64 @@ int runAnalyseBatch(const QStringList &arguments)
                                           QStringLiteral("Grava o CSV nesse arquivo."),
                                           QStringLiteral("ARQUIVO.csv"));
     parser.addOption(outputOption);
+    for (const Optional &o : kOptionals)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(o.option),
+                                            QString::fromUtf8(o.help), QStringLiteral("X")));
+    const QCommandLineOption columnsOption(
+        QStringLiteral("colunas"), QStringLiteral("Colunas do CSV."), QStringLiteral("a,b,..."));
+    parser.addOption(columnsOption);
+    const QCommandLineOption separatorOption(
+        QStringLiteral("separador"), QStringLiteral("Separador dos campos."), QStringLiteral("S"));
+    parser.addOption(separatorOption);
+
+    // The list of columns needs no data file.
+    for (int i = 2; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        if (a == QLatin1String("--colunas=?") ||
+            (a == QLatin1String("--colunas") && arguments.value(i + 1) == QLatin1String("?"))) {
+            BatchIo::out(columnList());
+            return ExitOk;
+        }
+    }
     if (const auto done = line.parse(arguments))
         return *done;
+
+    ResultCsv::Options options;
+    if (parser.isSet(columnsOption)) {
+        const QString value = parser.value(columnsOption);
+        for (const QString &name : value.split(QLatin1Char(','))) {
+            const int column = ResultColumns::indexOf(name.trimmed().toUtf8());
+            if (column < 0)
+                return line.usage(
+                    QStringLiteral("Coluna desconhecida em --colunas: \"%1\" (--colunas '?' "
+                                   "lista as colunas).")
+                        .arg(name));
+            options.columns << column;
+        }
+    }
+    if (parser.isSet(separatorOption)) {
+        const QString value = parser.value(separatorOption);
+        if (value == QLatin1String(";"))
+            options.separator = ';';
+        else if (value != QLatin1String(","))
+            return line.usage(
+                QStringLiteral("Separador inválido em --separador: \"%1\" (use ';' ou ',').")
+                    .arg(value));
+    }
+    ExtraParameters extras;
+    for (const Optional &o : kOptionals) {
+        const QString option = QString::fromLatin1(o.option);
+        if (!parser.isSet(option))
+            continue;
+        // As the six parameters: ',' or '.' as the decimal point, under C conventions.
+        double value = 0;
+        if (!AnalysisCommand::parseField(parser.value(option), QLocale::c(), &value)) {
+            BatchIo::err(QStringLiteral("Informe um valor numérico para %1 (--%2).\n")
+                             .arg(QString::fromUtf8(o.subject), option));
+            return ExitInputError;
+        }
+        extras.*o.value = value;
+    }
 
     Session session;
     QString error;
@@ -64,7 +172,8 @@ int runAnalyseBatch(const QStringList &arguments)
         BatchIo::err(error + QLatin1Char('\n'));
         return ExitInputError;
     }
-    const QByteArray csv = ResultCsv::analysedRuns(session);
+    session.extras = extras;
+    const QByteArray csv = ResultCsv::analysedRuns(session, options);
 
     if (!parser.isSet(outputOption)) {
         BatchIo::outBytes(csv);

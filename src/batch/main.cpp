@@ -19,6 +19,8 @@ const char kUsage[] =
     "  importar   ARQUIVO.dat [--lista] [--threads N]\n"
     "             acumuladores de cada ensaio (ou a lista de ensaios), em CSV\n"
     "  analisar   ARQUIVO.dat PARÂMETROS [--ensaios 3,5] [--saida ARQUIVO.csv]\n"
+    "             [--densidade X] [--massa X] [--preco-combustivel X]\n"
+    "             [--colunas a,b,... | --colunas '?'] [--separador ';']\n"
     "             índices de desempenho, em CSV\n"
     "  relatorio  ARQUIVO.dat PARÂMETROS --ensaios 3,5 [--trator T] [--rotacao R]\n"
     "             [--marcha M] [--implemento I] [--observacao O]\n"

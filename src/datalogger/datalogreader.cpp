@@ -259,6 +259,7 @@ inline void DatalogReader::acceptRecord(const double (&f)[11])
     a.somacol1 += f[0];
     a.somacomb += f[4];
     a.somapot += power;
+    a.addSpread(speed, force, power);
     if (run != m_previousRun)
         m_result.runList.push_back(static_cast<qint16>(run));
     a.ultimacol1 = f[0];

@@ -3,6 +3,14 @@
 
 #include <algorithm>
 
+void SignalSpread::merge(const SignalSpread &later, double count, double laterCount)
+{
+    const double total = count + laterCount;
+    const double delta = later.mean - mean;
+    mean += delta * (laterCount / total);
+    m2 += later.m2 + delta * delta * (count * laterCount / total);
+}
+
 void RunAccumulators::merge(const RunAccumulators &later)
 {
     if (later.nmostras == 0)
@@ -18,6 +26,17 @@ void RunAccumulators::merge(const RunAccumulators &later)
     somapulsosrte += later.somapulsosrte;
     somapulsosrtd += later.somapulsosrtd;
     somapot += later.somapot;
+    if (first) {
+        velspread = later.velspread;
+        forcaspread = later.forcaspread;
+        potspread = later.potspread;
+    } else {
+        velspread.merge(later.velspread, nmostras, later.nmostras);
+        forcaspread.merge(later.forcaspread, nmostras, later.nmostras);
+        potspread.merge(later.potspread, nmostras, later.nmostras);
+    }
+    nvelzero += later.nvelzero;
+    nforcazero += later.nforcazero;
     nmostras += later.nmostras;
     forcamax = std::max(forcamax, later.forcamax);
     velmax = std::max(velmax, later.velmax);

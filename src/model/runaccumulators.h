@@ -1,6 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Mean and sum of squared deviations of one per-record signal over a run's records (the
+// count is the run's `nmostras`): a spread that pieces of a file read apart combine exactly,
+// where sums of squares would lose the digits to cancellation.
+struct SignalSpread {
+    double mean = 0;
+    double m2 = 0; // sum of (x - mean)^2
+
+    // Welford's update for the n-th record, given 1 / n.
+    void add(double x, double inverseCount)
+    {
+        const double delta = x - mean;
+        mean += delta * inverseCount;
+        m2 += delta * (x - mean);
+    }
+    // Chan's pairwise combination of `count` records with `laterCount` later ones.
+    void merge(const SignalSpread &later, double count, double laterCount);
+};
+
 // What the import adds up for one run number. Units as the datalogger gives
 // them, except speeds (km/h) and powers (kW), which the import converts.
 struct RunAccumulators {
@@ -21,6 +39,25 @@ struct RunAccumulators {
     double velmax = 0;        // km/h, starts at 0
     double potmin = 0;        // kW, seeded by the run's first record
     double potmax = 0;        // kW, starts at 0
+
+    // Beyond the designed sums: the spread of speed (km/h), force (kgf) and power (kW),
+    // and how many records read a speed or a force of exactly zero.
+    SignalSpread velspread;
+    SignalSpread forcaspread;
+    SignalSpread potspread;
+    double nvelzero = 0;
+    double nforcazero = 0;
+
+    // The extra statistics of one record, after `nmostras` has counted it.
+    void addSpread(double speed, double force, double power)
+    {
+        const double inverse = 1 / nmostras;
+        velspread.add(speed, inverse);
+        forcaspread.add(force, inverse);
+        potspread.add(power, inverse);
+        nvelzero += speed == 0 ? 1 : 0;
+        nforcazero += force == 0 ? 1 : 0;
+    }
 
     // Adds the records summed in `later` (which came after this one's in the file).
     void merge(const RunAccumulators &later);

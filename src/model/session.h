@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/commandstate.h"
+#include "model/extraparameters.h"
 #include "model/paneltexts.h"
 #include "model/testtable.h"
 
@@ -48,6 +49,9 @@ public:
     // Latest analysis parameters, not kept per run.
     double largura = 0;    // m
     double eficiencia = 0; // %
+
+    // Optional values of the additional indices (results table).
+    ExtraParameters extras;
 
     // The run on the results panel and what the panel shows (nothing before the first run).
     QString txtflag;

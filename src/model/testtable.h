@@ -14,6 +14,10 @@ struct RunRow : RunAccumulators {
     double perimetrort = 0; // m
     double comprimento = 0; // m
     qint16 frequencia = 0;  // records/s
+    // The session keeps only the latest width and efficiency; each run keeps its own too,
+    // so that its row can be recomputed and its per-area indices use its own width.
+    double largura = 0;    // m
+    double eficiencia = 0; // %
 
     double tempoensaio = 0; // s
     double consumohora = 0; // L/h

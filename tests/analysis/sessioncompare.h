@@ -26,11 +26,13 @@ inline bool same(double a, double b)
     X(forcamax) X(velmin) X(velmax) X(potmin) X(potmax) X(perimetrord) X(perimetrort) \
     X(comprimento) X(tempoensaio) X(consumohora) X(consumoarea) X(capacidade) X(ritmo) X(velmed) \
     X(forcamed) X(potmed) X(distrtd) X(distrte) X(distrdd) X(distrde) X(patrtd) X(patrte) \
-    X(patrdd) X(patrde)
+    X(patrdd) X(patrde) X(largura) X(eficiencia) X(velspread.mean) X(velspread.m2) \
+    X(forcaspread.mean) X(forcaspread.m2) X(potspread.mean) X(potspread.m2) X(nvelzero) \
+    X(nforcazero)
 // clang-format on
 
-// 36 double columns and the 16-bit frequency: a new column must join the list above.
-static_assert(sizeof(RunRow) == 37 * sizeof(double), "RunRow changed: update TARVEK_ROW_COLUMNS");
+// 46 double columns and the 16-bit frequency: a new column must join the list above.
+static_assert(sizeof(RunRow) == 47 * sizeof(double), "RunRow changed: update TARVEK_ROW_COLUMNS");
 
 inline QString rowDifference(const RunRow &a, const RunRow &b)
 {

@@ -2,7 +2,9 @@
 // The analysis columns of the CSV: names, order, round-trip numbers and empty fields
 // where the analysis computed nothing.
 
+#include "analysis/resultcolumns.h"
 #include "analysis/resultcsv.h"
+#include "model/session.h"
 #include "model/testtable.h"
 
 #include <QtTest>
@@ -15,6 +17,8 @@ private slots:
     void header();
     void row_data();
     void row();
+    void columnsAfterTheDesignedOnes();
+    void warningsAndSeparators();
 };
 
 void TestResultCsv::header()
@@ -75,6 +79,59 @@ void TestResultCsv::row()
     QCOMPARE(line, ResultCsv::accumulatorFields(17, r) + ',' + tail);
     QCOMPARE(line.count(','), ResultCsv::analysisHeader().count(','));
     QVERIFY(line.startsWith("17,50,"));
+}
+
+void TestResultCsv::columnsAfterTheDesignedOnes()
+{
+    QList<QByteArray> names;
+    for (const ResultColumn &c : ResultColumns::all())
+        names << c.name;
+    const QList<QByteArray> designed = ResultCsv::analysisHeader().split(',');
+    QCOMPARE(names.mid(0, designed.size()), designed);
+    QCOMPARE(names.at(designed.size()), QByteArray("largura"));
+    QCOMPARE(names.at(designed.size() + 1), QByteArray("eficiencia"));
+    QCOMPARE(names.last(), QByteArray("avisos"));
+    QCOMPARE(names.size(), QSet<QByteArray>(names.begin(), names.end()).size());
+}
+
+void TestResultCsv::warningsAndSeparators()
+{
+    // Run 4: 125 records over 25 s at 1.416 m/s, so the radar says 35.4 m of a 50 m plot.
+    Session session;
+    RunRow &r = session.table.row(4);
+    r.nmostras = 125;
+    r.somavel = 1.416 * 125;
+    r.tempoensaio = 25;
+    r.comprimento = 50;
+    r.largura = 2.5;
+    r.eficiencia = 75;
+    r.velmed = 1.416 * 3.6;
+    r.somapulsosrtd = r.somapulsosrte = r.somapulsosrdd = r.somapulsosrde = 800;
+    session.lstboxflags << QStringLiteral("4");
+
+    const QByteArray radar =
+        "A distância medida pelo radar (35,4 m) difere 29 % do comprimento da parcela "
+        "(50,0 m): confira o comprimento ou o perímetro.";
+    const QList<QByteArray> fields = ResultCsv::allFields(4, r, ExtraParameters());
+    QCOMPARE(fields.size(), ResultColumns::all().size());
+    QCOMPARE(fields.last(), radar);
+    QCOMPARE(fields.at(ResultColumns::indexOf("largura")), QByteArray("2.5"));
+    QCOMPARE(fields.at(ResultColumns::indexOf("tracaopeso")), QByteArray());
+
+    ResultCsv::Options options;
+    options.columns = {ResultColumns::indexOf("ensaio"), ResultColumns::indexOf("largura"),
+                       ResultColumns::indexOf("avisos")};
+    // The text holds commas: quoted in a comma file, as it stands in a semicolon one.
+    QCOMPARE(ResultCsv::analysedRuns(session, options),
+             "ensaio,largura,avisos\n4,2.5,\"" + radar + "\"\n");
+    options.separator = ';';
+    QCOMPARE(ResultCsv::analysedRuns(session, options),
+             "ensaio;largura;avisos\n4;2,5;" + radar + "\n");
+
+    // Every column by default, the designed ones first as they always were.
+    const QByteArray all = ResultCsv::analysedRuns(session);
+    QVERIFY(all.startsWith(ResultCsv::analysisHeader() + ','));
+    QVERIFY(all.contains("\n" + ResultCsv::analysisRow(4, r) + ",2.5,75,"));
 }
 
 QTEST_GUILESS_MAIN(TestResultCsv)

@@ -76,6 +76,10 @@ private slots:
     void chosenRuns_data();
     void chosenRuns();
     void decimalSeparators();
+    void optionalParameters();
+    void chosenColumns();
+    void columnList();
+    void semicolons();
     void inputErrors_data();
     void inputErrors();
     void usageErrors_data();
@@ -101,16 +105,22 @@ void TestAnalyseBatch::everyRun()
                         "forcamax,velmin,velmax,potmin,potmax,perimetrord,perimetrort,comprimento,"
                         "frequencia,tempoensaio,consumohora,capacidade,consumoarea,ritmo,velmed,"
                         "forcamed,potmed,distrtd,distrte,distrdd,distrde,patrtd,patrte,patrdd,"
-                        "patrde"));
+                        "patrde,largura,eficiencia,tracaomin,tracaomed,tracaomax,trabalho,"
+                        "energiaarea,consumoespecifico,rendimentocombustivel,consumoparcela,"
+                        "capacidadeteorica,distradar,desvioradar,patdianteiro,pattraseiro,avanco,"
+                        "velsd,forcasd,potsd,velcv,forcacv,potcv,consumoespecificomassa,"
+                        "tracaopeso,custoarea,avisos"));
     QCOMPARE(csv.rows.size(), 4);
+    // Without the optional parameters their indices are empty; the sample raises no warning.
+    const QList<QByteArray> empty{"consumoespecificomassa", "tracaopeso", "custoarea", "avisos"};
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(csv.rows.at(i).size(), csv.header.size());
         QCOMPARE(csv.field(i, "ensaio"), QByteArray::number(i + 1));
         QCOMPARE(csv.field(i, "perimetrord"), QByteArray("3.2"));
         QCOMPARE(csv.field(i, "perimetrort"), QByteArray("4.1"));
         QCOMPARE(csv.field(i, "frequencia"), QByteArray("5"));
-        for (const QByteArray &field : csv.rows.at(i))
-            QVERIFY(!field.isEmpty()); // every index computed for this sample
+        for (int c = 0; c < csv.header.size(); ++c)
+            QCOMPARE(csv.rows.at(i).at(c).isEmpty(), empty.contains(csv.header.at(c)));
     }
     QCOMPARE(csv.field(0, "nmostras"), QByteArray("179"));
     QCOMPARE(csv.field(0, "tempoensaio"), QByteArray("35.8")); // 179 records at 5 Hz
@@ -204,6 +214,91 @@ void TestAnalyseBatch::decimalSeparators()
     QCOMPARE(comma.exitCode, 0);
     QCOMPARE(point.exitCode, 0);
     QCOMPARE(point.out, comma.out);
+}
+
+void TestAnalyseBatch::optionalParameters()
+{
+    // Comma or point decimals, as the six parameters.
+    const Run run =
+        batch(QStringList{kExample, QStringLiteral("--ensaios"), QStringLiteral("1"),
+                          QStringLiteral("--densidade"), QStringLiteral("0,84"),
+                          QStringLiteral("--massa"), QStringLiteral("5200"),
+                          QStringLiteral("--preco-combustivel"), QStringLiteral("6.20")} +
+              kParameters);
+    QCOMPARE(run.exitCode, 0);
+    const Csv csv(run.out);
+    const double consumoespecifico = csv.field(0, "consumoespecifico").toDouble();
+    QCOMPARE(csv.field(0, "consumoespecificomassa").toDouble(), consumoespecifico * 0.84 * 1000);
+    QCOMPARE(csv.field(0, "tracaopeso").toDouble(), csv.field(0, "forcamed").toDouble() / 5200);
+    QCOMPARE(csv.field(0, "custoarea").toDouble(), csv.field(0, "consumoarea").toDouble() * 6.2);
+    QCOMPARE(csv.field(0, "largura"), QByteArray("3"));
+    QCOMPARE(csv.field(0, "eficiencia"), QByteArray("80"));
+    // Run 1 of the sample: 179 records, 5.04 km/h, 1539 kgf; the spreads against a spreadsheet.
+    QVERIFY(qAbs(csv.field(0, "velsd").toDouble() - 0.189103928848914) < 1e-12);
+    QVERIFY(qAbs(csv.field(0, "forcasd").toDouble() - 119.642200425493) < 1e-9);
+
+    const Run wrong = batch(
+        QStringList{kExample, QStringLiteral("--massa"), QStringLiteral("cinco")} + kParameters);
+    QCOMPARE(wrong.exitCode, 1);
+    QCOMPARE(wrong.out, QByteArray());
+    QCOMPARE(wrong.err,
+             QStringLiteral("Informe um valor numérico para a massa do trator (--massa).\n"));
+}
+
+void TestAnalyseBatch::chosenColumns()
+{
+    const Run run = batch(QStringList{kExample, QStringLiteral("--colunas"),
+                                      QStringLiteral("velmed,ensaio,avisos,velsd")} +
+                          kParameters);
+    QCOMPARE(run.exitCode, 0);
+    const Csv csv(run.out);
+    QCOMPARE(csv.header, (QList<QByteArray>{"velmed", "ensaio", "avisos", "velsd"}));
+    QCOMPARE(csv.rows.size(), 4);
+    const Csv all(batch(QStringList{kExample} + kParameters).out);
+    for (int i = 0; i < 4; ++i) {
+        for (const char *column : {"velmed", "ensaio", "avisos", "velsd"})
+            QCOMPARE(csv.field(i, column), all.field(i, column));
+    }
+
+    const Run unknown = batch(
+        QStringList{kExample, QStringLiteral("--colunas"), QStringLiteral("ensaio,velocidade")} +
+        kParameters);
+    QCOMPARE(unknown.exitCode, 2);
+    QCOMPARE(unknown.out, QByteArray());
+    QVERIFY(
+        unknown.err.startsWith(QStringLiteral("Coluna desconhecida em --colunas: \"velocidade\"")));
+}
+
+void TestAnalyseBatch::columnList()
+{
+    // No data file needed.
+    const Run run = batch({QStringLiteral("--colunas"), QStringLiteral("?")});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = QString::fromUtf8(run.out).trimmed().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), Csv(batch(QStringList{kExample} + kParameters).out).header.size());
+    QCOMPARE(lines.first(), QStringLiteral("ensaio\tEnsaio"));
+    QVERIFY(lines.contains(QStringLiteral("consumoespecificomassa (g/kWh)\tConsumo específico "
+                                          "(massa)")));
+    QVERIFY(lines.contains(QStringLiteral("velmed (km/h)\tVelocidade média")));
+    QCOMPARE(lines.last(), QStringLiteral("avisos\tAvisos"));
+}
+
+void TestAnalyseBatch::semicolons()
+{
+    const QByteArray points = batch(QStringList{kExample} + kParameters).out;
+    const Run run = batch(
+        QStringList{kExample, QStringLiteral("--separador"), QStringLiteral(";")} + kParameters);
+    QCOMPARE(run.exitCode, 0);
+    // The same fields, ';' between them and a decimal comma in them (no text has either).
+    QByteArray expected = points;
+    expected.replace(',', '\x01').replace('.', ',').replace('\x01', ';');
+    QCOMPARE(run.out, expected);
+    QVERIFY(run.out.contains("ensaio;nmostras;"));
+    QVERIFY(run.out.contains(";35,8;")); // the test time of run 1
+
+    const Run wrong = batch(
+        QStringList{kExample, QStringLiteral("--separador"), QStringLiteral("tab")} + kParameters);
+    QCOMPARE(wrong.exitCode, 2);
 }
 
 void TestAnalyseBatch::inputErrors_data()
@@ -316,8 +411,10 @@ void TestAnalyseBatch::help()
         QCOMPARE(run.err, QString());
         const QString text = QString::fromUtf8(run.out);
         QVERIFY(text.startsWith(QStringLiteral("Uso: tarvek-batch analisar ARQUIVO.dat")));
-        for (const char *name : {"--perimetrord", "--perimetrort", "--comprimento", "--largura",
-                                 "--eficiencia", "--frequencia", "--ensaios", "--saida"})
+        for (const char *name :
+             {"--perimetrord", "--perimetrort", "--comprimento", "--largura", "--eficiencia",
+              "--frequencia", "--ensaios", "--saida", "--densidade", "--massa",
+              "--preco-combustivel", "--colunas", "--separador"})
             QVERIFY2(text.contains(QLatin1String(name)), name);
         QVERIFY(text.contains(QStringLiteral("Opções:")));
         QVERIFY(!text.contains(QStringLiteral("Usage")));

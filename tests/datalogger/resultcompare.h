@@ -32,6 +32,19 @@ inline bool closeSums(double a, double b)
     return a == b || std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b));
 }
 
+// The spreads merged from pieces against one pass: the zero counts exactly, means and sums of
+// squared deviations within rounding.
+inline bool sameSpread(const RunAccumulators &e, const RunAccumulators &a)
+{
+    if (e.nvelzero != a.nvelzero || e.nforcazero != a.nforcazero)
+        return false;
+    const auto close = [](const SignalSpread &x, const SignalSpread &y) {
+        return closeSums(x.mean, y.mean) && closeSums(x.m2, y.m2);
+    };
+    return close(e.velspread, a.velspread) && close(e.forcaspread, a.forcaspread) &&
+           close(e.potspread, a.potspread);
+}
+
 // Empty when `actual` is what one sequential pass (`expected`) gives: everything
 // exactly, the sums within rounding.
 inline QString difference(const ImportResult &expected, const ImportResult &actual)
@@ -71,6 +84,8 @@ inline QString difference(const ImportResult &expected, const ImportResult &actu
             closeSums(e.somapulsosrtd, a.somapulsosrtd) && closeSums(e.somapot, a.somapot);
         if (!exact || !sums)
             return QStringLiteral("run %1 differs").arg(r);
+        if (!sameSpread(e, a))
+            return QStringLiteral("run %1: spreads differ").arg(r);
     }
     return QString();
 }

@@ -1344,7 +1344,7 @@ void TestMainWindow::exportMatchesBatch()
 
     const QList<QByteArray> lines = written.split('\n');
     QCOMPARE(lines.size(), runs.size() + 2); // header, the runs, nothing after the last LF
-    QCOMPARE(lines.first(), ResultCsv::analysisHeader());
+    QVERIFY(lines.first().startsWith(ResultCsv::analysisHeader() + ",largura,eficiencia,"));
     QVERIFY(lines.last().isEmpty());
     QVERIFY(!written.contains('\r'));
     for (int i = 0; i < runs.size(); ++i)

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The data-quality warnings: each threshold with a run on either side of it, the texts,
+// and a clean run that raises none.
+
+#include "analysis/qualitywarnings.h"
+#include "model/testtable.h"
+
+#include <QtTest>
+
+namespace
+{
+
+using Limits = QualityWarnings::Limits;
+
+// 125 records over 25 s, 2 m/s (radar 50 m on a 50 m plot), every wheel 55 m (9 % slip).
+RunRow clean()
+{
+    RunRow r;
+    r.nmostras = 125;
+    r.somavel = 250;
+    r.tempoensaio = 25;
+    r.comprimento = 50;
+    for (double *pulses : {&r.somapulsosrtd, &r.somapulsosrte, &r.somapulsosrdd, &r.somapulsosrde})
+        *pulses = 800;
+    for (double *d : {&r.distrtd, &r.distrte, &r.distrdd, &r.distrde})
+        *d = 55;
+    for (double *s : {&r.patrtd, &r.patrte, &r.patrdd, &r.patrde})
+        *s = (55.0 - 50) / 55 * 100;
+    return r;
+}
+
+// The radar distance `meters`, through the mean speed.
+RunRow radar(double meters)
+{
+    RunRow r = clean();
+    r.somavel = meters / r.tempoensaio * r.nmostras;
+    return r;
+}
+
+RunRow slipRearLeft(double slip)
+{
+    RunRow r = clean();
+    r.patrte = slip;
+    return r;
+}
+
+RunRow records(double n)
+{
+    RunRow r = clean();
+    r.somavel = r.somavel / r.nmostras * n;
+    r.nmostras = n;
+    return r;
+}
+
+RunRow testTime(double seconds)
+{
+    RunRow r = clean();
+    r.somavel = 50 / seconds * r.nmostras; // keeps the radar distance at 50 m
+    r.tempoensaio = seconds;
+    return r;
+}
+
+RunRow zeroSpeeds(double count)
+{
+    RunRow r = records(100);
+    r.nvelzero = count;
+    return r;
+}
+
+RunRow zeroForces(double count)
+{
+    RunRow r = records(100);
+    r.nforcazero = count;
+    return r;
+}
+
+RunRow frontRightPulses(double pulses)
+{
+    RunRow r = clean();
+    r.somapulsosrdd = pulses;
+    return r;
+}
+
+RunRow noPulses()
+{
+    RunRow r = clean();
+    r.somapulsosrtd = r.somapulsosrte = r.somapulsosrdd = r.somapulsosrde = 0;
+    return r;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(RunRow)
+
+class TestQualityWarnings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void threshold_data();
+    void threshold();
+    void radarText();
+    void severalAtOnce();
+};
+
+void TestQualityWarnings::threshold_data()
+{
+    QTest::addColumn<RunRow>("row");
+    QTest::addColumn<QString>("warning"); // the start of the one text expected; empty: none
+
+    const QString radarText = QStringLiteral("A distância medida pelo radar");
+    const QString slipText = QStringLiteral("Patinagem negativa no rodado traseiro esquerdo");
+    const QString recordsText = QStringLiteral("O ensaio tem ");
+    const QString timeText = QStringLiteral("O tempo de ensaio é ");
+    const QString speedText = QStringLiteral("A velocidade é zero em");
+    const QString forceText = QStringLiteral("A força na barra de tração é zero em");
+    const QString pulsesText = QStringLiteral("Nenhum pulso no rodado dianteiro direito");
+
+    QTest::newRow("clean run") << clean() << QString();
+    // 10 % of 50 m is 5 m.
+    QTest::newRow("radar 4.9 m long: below the limit") << radar(54.9) << QString();
+    QTest::newRow("radar 5.1 m long: above") << radar(55.1) << radarText;
+    QTest::newRow("radar 4.9 m short: below") << radar(45.1) << QString();
+    QTest::newRow("radar 5.1 m short: above") << radar(44.9) << radarText;
+    QTest::newRow("slip exactly 0: not negative")
+        << slipRearLeft(Limits::kLowestSlipPercent) << QString();
+    QTest::newRow("slip -0.01: negative") << slipRearLeft(-0.01) << slipText;
+    QTest::newRow("10 records: enough") << records(Limits::kFewestRecords) << QString();
+    QTest::newRow("9 records: too few") << records(Limits::kFewestRecords - 1) << recordsText;
+    QTest::newRow("5 s: long enough") << testTime(Limits::kShortestTestTime) << QString();
+    QTest::newRow("4.9 s: too short") << testTime(4.9) << timeText;
+    QTest::newRow("20 of 100 speeds zero: within") << zeroSpeeds(20) << QString();
+    QTest::newRow("21 of 100 speeds zero: dropout") << zeroSpeeds(21) << speedText;
+    QTest::newRow("20 of 100 forces zero: within") << zeroForces(20) << QString();
+    QTest::newRow("21 of 100 forces zero: dropout") << zeroForces(21) << forceText;
+    QTest::newRow("one wheel with 1 pulse: turning") << frontRightPulses(1) << QString();
+    QTest::newRow("one wheel with no pulse: sensor") << frontRightPulses(0) << pulsesText;
+    QTest::newRow("no wheel turns: not a sensor fault") << noPulses() << QString();
+}
+
+void TestQualityWarnings::threshold()
+{
+    QFETCH(RunRow, row);
+    QFETCH(QString, warning);
+    const QStringList texts =
+        QualityWarnings::texts(row, QLocale(QLocale::Portuguese, QLocale::Brazil));
+    if (warning.isEmpty()) {
+        QCOMPARE(texts, QStringList());
+        return;
+    }
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.first().startsWith(warning), qPrintable(texts.first()));
+}
+
+void TestQualityWarnings::radarText()
+{
+    const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
+    QCOMPARE(QualityWarnings::texts(radar(35.4), pt),
+             QStringList{QStringLiteral(
+                 "A distância medida pelo radar (35,4 m) difere 29 % do comprimento da parcela "
+                 "(50,0 m): confira o comprimento ou o perímetro.")});
+    // Numbers follow the locale given.
+    QVERIFY(QualityWarnings::texts(radar(35.4), QLocale::c())
+                .first()
+                .contains(QStringLiteral("(35.4 m)")));
+}
+
+void TestQualityWarnings::severalAtOnce()
+{
+    RunRow r = records(5); // the test time stays 25 s
+    r.patrtd = -2.04;
+    r.patrdd = -0.5;
+    r.somapulsosrde = 0;
+    const QStringList texts =
+        QualityWarnings::texts(r, QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QCOMPARE(texts.size(), 3);
+    QCOMPARE(texts.at(0),
+             QStringLiteral("Patinagem negativa no rodado traseiro direito (-2,0 %) e rodado "
+                            "dianteiro direito (-0,5 %): a roda percorreu menos que o "
+                            "comprimento da parcela; confira o perímetro ou o comprimento, ou se "
+                            "a roda foi rebocada."));
+    QVERIFY(texts.at(1).startsWith(QStringLiteral("O ensaio tem 5 registros, menos de 10")));
+    QVERIFY(texts.at(2).startsWith(QStringLiteral("Nenhum pulso no rodado dianteiro esquerdo")));
+    QCOMPARE(QualityWarnings::joined(texts), texts.join(QStringLiteral(" | ")));
+    QCOMPARE(QualityWarnings::joined({}), QString());
+}
+
+QTEST_GUILESS_MAIN(TestQualityWarnings)
+#include "tst_qualitywarnings.moc"
