@@ -55,3 +55,11 @@ void RunBrowser::forward(Session &session, const QLocale &locale)
         select(session, session.lstboxflagsSel + 1);
     show(session, locale);
 }
+
+void RunBrowser::showRun(Session &session, int run, const QLocale &locale)
+{
+    if (!TestTable::isValidRun(run) || !session.lstboxflags.contains(QString::number(run)))
+        return;
+    session.txtflag = QString::number(run);
+    show(session, locale);
+}

@@ -12,4 +12,7 @@ class RunBrowser
 public:
     static void back(Session &session, const QLocale &locale);
     static void forward(Session &session, const QLocale &locale);
+    // An analysed run chosen elsewhere (the results table) onto the panel, as browsing shows
+    // it; where browsing stands is left alone.
+    static void showRun(Session &session, int run, const QLocale &locale);
 };

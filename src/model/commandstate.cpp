@@ -27,6 +27,7 @@ constexpr CommandNames kCommands[] = {
     {Cmd::cmbincluirarqgraficom, "cmbincluirarqgraficom", nullptr},
     {Cmd::cmbrelatoriom,         "cmbrelatoriom",         nullptr},
     {Cmd::cmbcriarrelatoriom,    "cmbcriarrelatoriom",    nullptr},
+    {Cmd::cmbtabelam,            "cmbtabelam",            "cmbtabela"},
     {Cmd::cmbanalisarm,          "cmbanalisarm",          "cmbanalisar"},
     {Cmd::cmbrelatorio,          "cmbrelatorio",          "cmbrelatorio2"},
     {Cmd::cmbgraficom,           "cmbgraficom",           "cmbgraficos"},

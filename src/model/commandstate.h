@@ -14,6 +14,7 @@ enum class Cmd {
     cmbnovom, cmbimportarm, cmbsalvarm, cmbimprimirm, cmbfecharm, cmbexportarcsvm,
     // menu "Processos"
     cmbcalcularm, cmbinserirm, cmbincluirarqgraficom, cmbrelatoriom, cmbcriarrelatoriom,
+    cmbtabelam,
     // menu "Eventos"
     cmbanalisarm, cmbrelatorio, cmbgraficom, cmbexibirrelatoriom,
     // menu "Ajuda"

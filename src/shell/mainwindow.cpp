@@ -3,9 +3,12 @@
 
 #include "analysis/gui/analysisscreen.h"
 #include "analysis/gui/resultspanel.h"
+#include "analysis/gui/resultstablewindow.h"
+#include "analysis/qualitywarnings.h"
 #include "analysis/resultcsv.h"
 #include "charts/gnuplotrunner.h"
 #include "charts/gui/chartscreen.h"
+#include "common/numbertext.h"
 #include "common/wholefile.h"
 #include "common/workfolder.h"
 #include "datalogger/datalogreader.h"
@@ -68,16 +71,24 @@ QString chooseWithDialog(QWidget *parent)
                                         QStringLiteral("Arquivos do dataloger (*.dat)"));
 }
 
-QString chooseExportWithDialog(QWidget *parent, const QString &suggested)
+const QString kCsvFilter = QStringLiteral("Arquivo CSV (*.csv)");
+const QString kSemicolonCsvFilter =
+    QStringLiteral("Arquivo CSV com ponto e vírgula e vírgula decimal (*.csv)");
+
+QString chooseExportWithDialog(QWidget *parent, const QString &suggested, char *separator)
 {
-    QFileDialog dialog(parent, QStringLiteral("Exportar resultados"), suggested,
-                       QStringLiteral("Arquivo CSV (*.csv)"));
+    QFileDialog dialog(parent, QStringLiteral("Exportar resultados"), suggested, kCsvFilter);
+    // Semicolons and decimal commas are what spreadsheets under Portuguese settings open.
+    dialog.setNameFilters({kCsvFilter, kSemicolonCsvFilter});
+    dialog.selectNameFilter(kCsvFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
+    if (separator)
+        *separator = dialog.selectedNameFilter() == kSemicolonCsvFilter ? ';' : ',';
     return dialog.selectedFiles().value(0);
 }
 
@@ -100,8 +111,9 @@ void openHelpDocument(const QString &fileName)
 
 MainWindow::MainWindow(Session &session, QWidget *parent)
     : QMainWindow(parent), m_session(session), m_ui(std::make_unique<Ui::MainWindow>()),
-      m_chooseImportFile(chooseWithDialog), m_chooseExportFile(chooseExportWithDialog)
+      m_chooseImportFile(chooseWithDialog)
 {
+    setExportFileChooser(nullptr);
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -137,7 +149,13 @@ void MainWindow::setImportFileChooser(FileChooser chooser)
 
 void MainWindow::setExportFileChooser(SaveFileChooser chooser)
 {
-    m_chooseExportFile = chooser ? std::move(chooser) : SaveFileChooser(chooseExportWithDialog);
+    if (chooser) {
+        m_chooseExportFile = std::move(chooser);
+        return;
+    }
+    m_chooseExportFile = [this](QWidget *parent, const QString &suggested) {
+        return chooseExportWithDialog(parent, suggested, &m_exportSeparator);
+    };
 }
 
 void MainWindow::setImportReader(ImportJob::Reader reader)
@@ -178,6 +196,7 @@ void MainWindow::buildScreens()
     m_ui->layoutpaineis->setStretch(0, kLeftPaneStretch);
     m_ui->layoutpaineis->setStretch(1, kResultsStretch);
 
+    connect(m_analysis, &AnalysisScreen::analysed, this, &MainWindow::showWarnings);
     for (SessionScreen *s : findChildren<SessionScreen *>()) {
         m_screens.push_back(s);
         connect(s, &SessionScreen::sessionChanged, this, &MainWindow::refreshAll);
@@ -234,6 +253,7 @@ void MainWindow::connectCommands()
     on(ui.cmbincluirarqgraficom, m_charts, &ChartScreen::include);
     on(ui.cmbrelatoriom, m_reportEntry, &ReportEntryScreen::generate);
     on(ui.cmbcriarrelatoriom, m_charts, &ChartScreen::plot);
+    on(ui.cmbtabelam, this, &MainWindow::showResultsTable);
 
     on(ui.cmbanalisarm, this, &MainWindow::showAnalysisScreen);
     on(ui.cmbrelatorio, this, &MainWindow::showReportEntryScreen);
@@ -287,7 +307,7 @@ void MainWindow::refreshAll()
     // The analysis does not know of the export; only "Novo" empties the list again, and it
     // also resets the commands.
     if (!m_session.lstboxflags.isEmpty())
-        m_session.commands.enable({Cmd::cmbexportarcsvm});
+        m_session.commands.enable({Cmd::cmbexportarcsvm, Cmd::cmbtabelam});
 
     const CommandState &commands = m_session.commands;
     const bool importing = importRunning();
@@ -304,6 +324,8 @@ void MainWindow::refreshAll()
     m_ui->telas->setCurrentWidget(screenWidget(commands.shownScreen()));
     for (SessionScreen *s : m_screens)
         s->refresh();
+    if (m_resultsTable)
+        m_resultsTable->refresh();
 
     m_refreshing = false;
 }
@@ -449,15 +471,23 @@ void MainWindow::exportResultsWithDialog()
         suggested = imported.dir().filePath(imported.completeBaseName() +
                                             QStringLiteral("-resultados.csv"));
     }
+    m_exportSeparator = ',';
     const QString path = m_chooseExportFile(this, suggested);
     if (path.isEmpty())
         return;
-    exportResults(path);
+    exportResults(path, m_exportSeparator);
 }
 
 bool MainWindow::exportResults(const QString &path)
 {
-    const QByteArray csv = ResultCsv::analysedRuns(m_session);
+    return exportResults(path, ',');
+}
+
+bool MainWindow::exportResults(const QString &path, char separator)
+{
+    ResultCsv::Options options;
+    options.separator = separator;
+    const QByteArray csv = ResultCsv::analysedRuns(m_session, options);
     // Whole or not at all: a file of an earlier export stays as it was on failure.
     QString reason;
     if (WholeFile::write(path, csv, &reason))
@@ -467,6 +497,40 @@ bool MainWindow::exportResults(const QString &path)
                                           .arg(QDir::toNativeSeparators(path), reason),
                                       QString()});
     return false;
+}
+
+void MainWindow::showResultsTable()
+{
+    if (m_session.lstboxflags.isEmpty() || importRunning())
+        return;
+    if (!m_resultsTable) {
+        m_resultsTable = new ResultsTableWindow(m_session, this);
+        connect(m_resultsTable, &SessionScreen::sessionChanged, this, &MainWindow::refreshAll);
+    }
+    m_resultsTable->refresh();
+    m_resultsTable->show();
+    m_resultsTable->raise();
+    m_resultsTable->activateWindow();
+}
+
+ResultsTableWindow *MainWindow::resultsTable() const
+{
+    return m_resultsTable;
+}
+
+void MainWindow::showWarnings(int run)
+{
+    const QStringList texts =
+        QualityWarnings::texts(m_session.table.row(run), NumberText::displayLocale());
+    if (!texts.isEmpty()) {
+        statusBar()->showMessage(QStringLiteral("Ensaio %1: %2")
+                                     .arg(QString::number(run), QualityWarnings::joined(texts)));
+        m_warningShown = true;
+    } else if (m_warningShown) {
+        // Another run's warnings must not seem to be this one's.
+        statusBar()->clearMessage();
+        m_warningShown = false;
+    }
 }
 
 void MainWindow::startNew()

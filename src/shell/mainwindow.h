@@ -16,6 +16,7 @@ class ChartScreen;
 class ReportEntryScreen;
 class ReportScreen;
 class ResultsPanel;
+class ResultsTableWindow;
 class Session;
 class SessionScreen;
 class QAction;
@@ -76,6 +77,13 @@ public slots:
     // Writes the analysed runs as CSV, whole or not at all; false when it could not (the
     // user has been told).
     bool exportResults(const QString &path);
+    // The same with ';' between the fields and decimal commas, or ',' and points.
+    bool exportResults(const QString &path, char separator);
+
+    // "Tabela de resultados": the analysed runs side by side, in a window of its own.
+    void showResultsTable();
+    // The table window once it has been opened, else null.
+    ResultsTableWindow *resultsTable() const;
 
     // "Novo": clears the session; the window is built afresh.
     void startNew();
@@ -119,6 +127,8 @@ private:
     // Stops a running import and forgets it; the session stays as it was.
     void abandonImport();
     void showImportProgress();
+    // The warnings on the data of a run just analysed, in the status bar.
+    void showWarnings(int run);
     // The datalogger file a drag carries, if it may be imported now.
     QString droppableFile(const QMimeData *data) const;
 
@@ -138,6 +148,9 @@ private:
     ReportScreen *m_report = nullptr;
     ChartScreen *m_charts = nullptr;
     ResultsPanel *m_results = nullptr;
+    QPointer<ResultsTableWindow> m_resultsTable;
+    char m_exportSeparator = ','; // as chosen in the export dialog
+    bool m_warningShown = false;  // the status bar holds a run's warnings
     std::vector<SessionScreen *> m_screens;
 
     // The objects named after each Cmd (index), found once the window is built: looking

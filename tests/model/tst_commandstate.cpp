@@ -39,6 +39,7 @@ void TestCommandState::startUp_data()
         {Cmd::cmbincluirarqgraficom, false},
         {Cmd::cmbrelatoriom, false},
         {Cmd::cmbcriarrelatoriom, false},
+        {Cmd::cmbtabelam, false},
         {Cmd::cmbanalisarm, false},
         {Cmd::cmbrelatorio, false},
         {Cmd::cmbgraficom, false},
@@ -91,6 +92,7 @@ void TestCommandState::namesAreDistinct()
         {"cmbsalvar", "cmbsalvarm"},     {"cmbimprimir", "cmbimprimirm"},
         {"cmbanalisar", "cmbanalisarm"}, {"cmbrelatorio2", "cmbrelatorio"},
         {"cmbgraficos", "cmbgraficom"},  {"cmbexibirelatorio", "cmbexibirrelatoriom"},
+        {"cmbtabela", "cmbtabelam"},
     };
     std::map<QString, QString> found;
     for (int i = 0; i < kCmdCount; ++i) {

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "analysis/gui/resultstablemodel.h"
+#include "analysis/gui/resultstablewindow.h"
 #include "analysis/resultcsv.h"
 #include "charts/fakerunner.h"
 #include "charts/gnuplotrunner.h"
@@ -37,6 +39,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -362,6 +365,8 @@ private slots:
     void novoBeforeImport();
 
     void exportEnabledByFirstAnalysis();
+    void resultsTable();
+    void warningsInStatusBar();
     void exportMatchesBatch_data();
     void exportMatchesBatch();
     void exportReplacesWholeFile();
@@ -400,6 +405,8 @@ void TestMainWindow::initMain()
 void TestMainWindow::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // The results table keeps its columns in the settings: never the user's own.
+    QStandardPaths::setTestModeEnabled(true);
     QVERIFY(QFile::exists(example()));
     QVERIFY(!WorkFolder::path().isEmpty());
 }
@@ -480,6 +487,8 @@ void TestMainWindow::menuEntries_data()
                                    << "F11" << false;
     QTest::newRow("cmbcriarrelatoriom") << "cmbprocessos" << 4 << "Gerar gráfico"
                                         << "F12" << false;
+    QTest::newRow("cmbtabelam") << "cmbprocessos" << 5 << "Tabela de resultados"
+                                << "Ctrl+T" << false;
     QTest::newRow("cmbanalisarm") << "cmbrelatorios" << 0 << "Analisar"
                                   << "" << false;
     QTest::newRow("cmbrelatorio") << "cmbrelatorios" << 1 << "Gerar relatório"
@@ -531,6 +540,7 @@ void TestMainWindow::toolbar_data()
     QTest::newRow("cmbrelatorio2") << 5 << "Gerar relátorio" << false;
     QTest::newRow("cmbgraficos") << 6 << "Gráficos" << false;
     QTest::newRow("cmbexibirelatorio") << 7 << "Relátorio" << false;
+    QTest::newRow("cmbtabela") << 8 << "Tabela de resultados" << false;
 }
 
 void TestMainWindow::toolbar()
@@ -547,7 +557,7 @@ void TestMainWindow::toolbar()
 
     QList<QToolButton *> row;
     for (const char *n : {"cmbnovo", "cmbimportar", "cmbsalvar", "cmbimprimir", "cmbanalisar",
-                          "cmbrelatorio2", "cmbgraficos", "cmbexibirelatorio"})
+                          "cmbrelatorio2", "cmbgraficos", "cmbexibirelatorio", "cmbtabela"})
         row << w.findChild<QToolButton *>(QString::fromLatin1(n));
     QVERIFY(!row.contains(nullptr));
     std::sort(row.begin(), row.end(), [&](QToolButton *a, QToolButton *b) {
@@ -664,7 +674,7 @@ void TestMainWindow::layoutHoldsWithLargeFont()
         QVERIFY(w.screen()->availableGeometry().contains(w.geometry()));
         QList<QRect> buttons;
         for (const char *n : {"cmbnovo", "cmbimportar", "cmbsalvar", "cmbimprimir", "cmbanalisar",
-                              "cmbrelatorio2", "cmbgraficos", "cmbexibirelatorio"}) {
+                              "cmbrelatorio2", "cmbgraficos", "cmbexibirelatorio", "cmbtabela"}) {
             auto *b = w.findChild<QToolButton *>(QString::fromLatin1(n));
             const QRect r(b->mapTo(&w, QPoint()), b->size());
             QVERIFY2(w.rect().contains(r), n);
@@ -1283,6 +1293,87 @@ void TestMainWindow::novoBeforeImport()
     QCOMPARE(tableDump(keeper.session()), tableDump(Session()));
 }
 
+// "Tabela de resultados": after the first analysis, from the menu (Ctrl+T) or the button;
+// a double-click shows the run on the results panel.
+void TestMainWindow::resultsTable()
+{
+    Session session;
+    MainWindow w(session);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *entry = w.findChild<QAction *>(QStringLiteral("cmbtabelam"));
+    auto *button = w.findChild<QToolButton *>(QStringLiteral("cmbtabela"));
+    QVERIFY(entry && button);
+    QVERIFY(!entry->isEnabled() && !button->isEnabled());
+    QVERIFY(w.importFile(example()));
+    QVERIFY(!entry->isEnabled());
+    MessageCatcher catcher;
+    analyse(&w, {QStringLiteral("3"), QStringLiteral("1")});
+    QVERIFY(entry->isEnabled() && button->isEnabled());
+    QVERIFY(!w.resultsTable());
+
+    QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+    ResultsTableWindow *table = w.resultsTable();
+    QVERIFY(table);
+    QVERIFY(QTest::qWaitForWindowExposed(table));
+    QCOMPARE(table->windowTitle(), QStringLiteral("Tabela de resultados"));
+    QCOMPARE(table->objectName(), QStringLiteral("frmtabela"));
+    QCOMPARE(table->model()->rowCount(), 2);
+    QCOMPARE(table->model()->run(0), 3);
+
+    // A later analysis joins the open table.
+    analyse(&w, {QStringLiteral("2")});
+    QCOMPARE(table->model()->rowCount(), 3);
+    QCOMPARE(session.txtflag, QStringLiteral("2"));
+
+    QTableView *view = table->view();
+    const QModelIndex first = table->model()->index(0, 1);
+    const QPoint at = view->visualRect(first).center();
+    // As a mouse does it: a press, then the double click on the same cell.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(session.txtflag, QStringLiteral("3"));
+    QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("txtflag"))->text(), QStringLiteral("3"));
+    QCOMPARE(session.panel->txttempo, QStringLiteral("41,6"));
+    // Browsing stands where it stood.
+    QCOMPARE(session.lstboxflagsSel, -1);
+
+    // The button raises the same window.
+    button->click();
+    QCOMPARE(w.resultsTable(), table);
+    QVERIFY(catcher.messages().isEmpty());
+}
+
+// A run with doubtful data is analysed all the same; its warnings go to the status bar.
+void TestMainWindow::warningsInStatusBar()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("curto.dat"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // Run 2: six records, 1.2 s at 5 Hz, the front-left wheel without a pulse. Run 4: fine.
+    for (int i = 0; i < 6; ++i)
+        file.write("1,0,0,1500,0.4,1.4,0,6,8,8,2\n");
+    for (int i = 0; i < 180; ++i)
+        file.write("1,0,0,1500,0.4,1.4,6,6,5,5,4\n");
+    file.close();
+    Session session;
+    MainWindow w(session);
+    QVERIFY(w.importFile(path));
+    MessageCatcher catcher;
+    analyse(&w, {QStringLiteral("2")});
+    QVERIFY(catcher.messages().isEmpty());
+    QCOMPARE(session.lstboxflags, QStringList{QStringLiteral("2")});
+    const QString shown = w.statusBar()->currentMessage();
+    QVERIFY2(shown.startsWith(QStringLiteral("Ensaio 2: ")), qPrintable(shown));
+    QVERIFY(shown.contains(QStringLiteral("O ensaio tem 6 registros, menos de 10")));
+    QVERIFY(shown.contains(QStringLiteral(" | O tempo de ensaio é 1,2 s")));
+    QVERIFY(shown.contains(QStringLiteral("Nenhum pulso no rodado dianteiro esquerdo")));
+    // The next run has none: the old warnings go.
+    analyse(&w, {QStringLiteral("4")});
+    QCOMPARE(w.statusBar()->currentMessage(), QString());
+}
+
 void TestMainWindow::exportEnabledByFirstAnalysis()
 {
     Session session;
@@ -1476,6 +1567,7 @@ void TestMainWindow::exportDialog()
         QStringList selected;
     } seen;
     const QString typed = dir.filePath(QStringLiteral("saida"));
+    QString filter; // the name filter to pick, empty for the one selected
     auto answer = [&](bool accept) {
         QTimer::singleShot(0, [&, accept] {
             for (QWidget *top : QApplication::topLevelWidgets()) {
@@ -1492,6 +1584,8 @@ void TestMainWindow::exportDialog()
                     dialog->reject();
                     return;
                 }
+                if (!filter.isEmpty())
+                    dialog->selectNameFilter(filter);
                 dialog->selectFile(typed);
                 QMetaObject::invokeMethod(dialog, "accept");
                 return;
@@ -1502,7 +1596,9 @@ void TestMainWindow::exportDialog()
     answer(true);
     w.findChild<QAction *>(QStringLiteral("cmbexportarcsvm"))->trigger();
     QCOMPARE(seen.title, QStringLiteral("Exportar resultados"));
-    QCOMPARE(seen.filters, QStringList{QStringLiteral("Arquivo CSV (*.csv)")});
+    const QString semicolons =
+        QStringLiteral("Arquivo CSV com ponto e vírgula e vírgula decimal (*.csv)");
+    QCOMPARE(seen.filters, (QStringList{QStringLiteral("Arquivo CSV (*.csv)"), semicolons}));
     QCOMPARE(seen.suffix, QStringLiteral("csv"));
     QVERIFY(seen.save);
     QVERIFY(seen.confirms);
@@ -1513,6 +1609,23 @@ void TestMainWindow::exportDialog()
     QCOMPARE(readAll(typed + QStringLiteral(".csv")), ResultCsv::analysedRuns(session));
     QVERIFY(!QFile::exists(typed));
     QCOMPARE(catcher.texts(), QStringList());
+
+    // The second filter: semicolons and decimal commas; the next export is back to commas.
+    // (The file is removed each time: replacing it would ask first.)
+    QVERIFY(QFile::remove(typed + QStringLiteral(".csv")));
+    filter = semicolons;
+    answer(true);
+    w.findChild<QAction *>(QStringLiteral("cmbexportarcsvm"))->trigger();
+    ResultCsv::Options options;
+    options.separator = ';';
+    const QByteArray written = readAll(typed + QStringLiteral(".csv"));
+    QCOMPARE(written, ResultCsv::analysedRuns(session, options));
+    QVERIFY(written.startsWith("ensaio;nmostras;"));
+    filter.clear();
+    QVERIFY(QFile::remove(typed + QStringLiteral(".csv")));
+    answer(true);
+    w.findChild<QAction *>(QStringLiteral("cmbexportarcsvm"))->trigger();
+    QCOMPARE(readAll(typed + QStringLiteral(".csv")), ResultCsv::analysedRuns(session));
 
     // Cancelled: nothing written.
     QVERIFY(QFile::remove(typed + QStringLiteral(".csv")));

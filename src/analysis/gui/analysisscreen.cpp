@@ -61,7 +61,10 @@ void AnalysisScreen::analyse()
     inputs.txtlargtrab = m_ui->txtlargtrab->text();
     inputs.txteficiencia = m_ui->txteficiencia->text();
     inputs.txtfreq = m_ui->txtfreq->text();
-    if (const auto message = AnalysisCommand::run(m_session, inputs, NumberText::displayLocale()))
+    const auto message = AnalysisCommand::run(m_session, inputs, NumberText::displayLocale());
+    if (message)
         showUserMessage(this, *message);
     emit sessionChanged();
+    if (!message)
+        emit analysed(m_session.txtflag.toInt());
 }

@@ -25,6 +25,10 @@ public:
 public slots:
     void analyse();
 
+signals:
+    // ANALISAR has analysed `run`.
+    void analysed(int run);
+
 private:
     void takeSelection();
 

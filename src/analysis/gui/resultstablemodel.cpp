@@ -1,0 +1,276 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "analysis/gui/resultstablemodel.h"
+
+#include "analysis/extraindices.h"
+#include "analysis/qualitywarnings.h"
+#include "analysis/resultcolumns.h"
+#include "common/numbertext.h"
+#include "model/session.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace
+{
+
+const QString kNotComputable = QStringLiteral("—");
+
+// Columns whose values are small enough that two decimals say too little.
+int decimalsOf(const ResultColumn &column)
+{
+    const QByteArray name = column.name;
+    if (name == "tracaopeso" || name == "consumoespecifico")
+        return 3;
+    return 2;
+}
+
+bool wholeNumber(const ResultColumn &column)
+{
+    const QByteArray name = column.name;
+    return name == "ensaio" || name == "frequencia";
+}
+
+} // namespace
+
+ResultsTableModel::ResultsTableModel(const Session &session, const QLocale &locale, QObject *parent)
+    : QAbstractTableModel(parent), m_session(session), m_locale(locale)
+{
+    const QList<ResultColumn> &all = ResultColumns::all();
+    for (int i = 0; i < all.size(); ++i) {
+        if (all.at(i).inTable)
+            m_columns << i;
+    }
+    takeRuns();
+}
+
+void ResultsTableModel::takeRuns()
+{
+    m_runs.clear();
+    std::vector<bool> seen(TestTable::kRunCount, false);
+    for (const QString &name : m_session.lstboxflags) {
+        const int run = name.toInt();
+        if (!TestTable::isValidRun(run) || seen[static_cast<size_t>(run)])
+            continue;
+        seen[static_cast<size_t>(run)] = true;
+        m_runs.push_back(run);
+    }
+    m_listSeen = m_session.lstboxflags.size();
+    m_warnings.assign(m_runs.size(), std::nullopt);
+    applySort();
+}
+
+void ResultsTableModel::refresh()
+{
+    // Analyses only append, and "Novo" empties the list: its size tells every change.
+    if (m_session.lstboxflags.size() == m_listSeen)
+        return;
+    beginResetModel();
+    takeRuns();
+    endResetModel();
+}
+
+void ResultsTableModel::parametersChanged()
+{
+    if (m_runs.empty())
+        return;
+    // The indices that need a parameter change, and with them the sort.
+    resort();
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+int ResultsTableModel::run(int row) const
+{
+    return m_runs.at(static_cast<size_t>(m_order.at(static_cast<size_t>(row))));
+}
+
+int ResultsTableModel::rowOfRun(int run) const
+{
+    for (size_t row = 0; row < m_order.size(); ++row) {
+        if (m_runs[static_cast<size_t>(m_order[row])] == run)
+            return static_cast<int>(row);
+    }
+    return -1;
+}
+
+int ResultsTableModel::columnNamed(const QByteArray &name) const
+{
+    return int(m_columns.indexOf(ResultColumns::indexOf(name)));
+}
+
+int ResultsTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_order.size());
+}
+
+int ResultsTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+std::optional<double> ResultsTableModel::value(int runIndex, int column) const
+{
+    const int run = m_runs[static_cast<size_t>(runIndex)];
+    const RunRow &row = m_session.table.row(run);
+    const ExtraIndices extra = ExtraIndices::of(row, m_session.extras);
+    const ResultColumn &c = ResultColumns::all().at(m_columns.at(column));
+    return c.value({run, row, extra});
+}
+
+const QStringList &ResultsTableModel::warnings(int runIndex) const
+{
+    std::optional<QStringList> &cached = m_warnings[static_cast<size_t>(runIndex)];
+    if (!cached)
+        cached = QualityWarnings::texts(m_session.table.row(m_runs[static_cast<size_t>(runIndex)]),
+                                        m_locale);
+    return *cached;
+}
+
+QVariant ResultsTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return QVariant();
+    const int runIndex = m_order[static_cast<size_t>(index.row())];
+    const ResultColumn &column = ResultColumns::all().at(m_columns.at(index.column()));
+    if (column.isText()) {
+        const QStringList &texts = warnings(runIndex);
+        switch (role) {
+        case Qt::DecorationRole:
+            if (texts.isEmpty())
+                return QVariant();
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        case Qt::ToolTipRole:
+            return texts.isEmpty() ? QVariant() : QVariant(texts.join(QLatin1Char('\n')));
+        case Qt::AccessibleTextRole:
+            return texts.isEmpty() ? QStringLiteral("Sem avisos")
+                                   : QVariant(QualityWarnings::joined(texts));
+        case ValueRole:
+            return texts;
+        default:
+            return QVariant();
+        }
+    }
+    switch (role) {
+    case Qt::DisplayRole: {
+        const std::optional<double> v = value(runIndex, index.column());
+        if (!v)
+            return kNotComputable;
+        if (wholeNumber(column))
+            return QString::number(qint64(*v));
+        return m_locale.toString(*v, 'f', decimalsOf(column));
+    }
+    case ValueRole: {
+        const std::optional<double> v = value(runIndex, index.column());
+        return v ? QVariant(*v) : QVariant();
+    }
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant ResultsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const ResultColumn &column = ResultColumns::all().at(m_columns.at(section));
+    switch (role) {
+    case Qt::DisplayRole:
+        return column.header();
+    case Qt::ToolTipRole:
+        if (*column.tooltip == '\0')
+            return column.header();
+        return column.header() + QStringLiteral(": ") + QString::fromUtf8(column.tooltip);
+    default:
+        return QVariant();
+    }
+}
+
+void ResultsTableModel::sort(int column, Qt::SortOrder order)
+{
+    m_sortColumn = column >= 0 && column < columnCount() ? column : -1;
+    m_sortOrder = order;
+    resort();
+}
+
+void ResultsTableModel::resort()
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> runs;
+    runs.reserve(static_cast<size_t>(before.size()));
+    for (const QModelIndex &i : before)
+        runs.push_back(run(i.row()));
+    applySort();
+    // Where each run went, without looking every one up.
+    std::vector<int> rowOf(TestTable::kRunCount, -1);
+    for (size_t row = 0; row < m_order.size(); ++row)
+        rowOf[static_cast<size_t>(m_runs[static_cast<size_t>(m_order[row])])] = int(row);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype k = 0; k < before.size(); ++k)
+        after << index(rowOf[static_cast<size_t>(runs[static_cast<size_t>(k)])],
+                       before.at(k).column());
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void ResultsTableModel::applySort()
+{
+    m_order.resize(m_runs.size());
+    for (size_t i = 0; i < m_order.size(); ++i)
+        m_order[i] = static_cast<int>(i);
+    if (m_sortColumn < 0 || m_sortColumn >= columnCount())
+        return;
+    // One key per run, then the indices sorted on them.
+    const bool text = ResultColumns::all().at(m_columns.at(m_sortColumn)).isText();
+    std::vector<std::optional<double>> keys(m_runs.size());
+    for (size_t i = 0; i < m_runs.size(); ++i)
+        keys[i] = text ? std::optional<double>(double(warnings(int(i)).size()))
+                       : value(int(i), m_sortColumn);
+    const bool descending = m_sortOrder == Qt::DescendingOrder;
+    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+        const std::optional<double> &x = keys[static_cast<size_t>(a)];
+        const std::optional<double> &y = keys[static_cast<size_t>(b)];
+        if (!x || !y)
+            return x.has_value() && !y.has_value();
+        return descending ? *y < *x : *x < *y;
+    });
+}
+
+QString ResultsTableModel::tabSeparated(const QList<int> &rows, const QList<int> &columns) const
+{
+    QLocale plain = m_locale;
+    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+    QStringList lines;
+    QStringList header;
+    for (int c : columns)
+        header << headerData(c, Qt::Horizontal).toString();
+    lines << header.join(QLatin1Char('\t'));
+    for (int r : rows) {
+        const int runIndex = m_order.at(static_cast<size_t>(r));
+        QStringList fields;
+        for (int c : columns) {
+            const ResultColumn &column = ResultColumns::all().at(m_columns.at(c));
+            if (column.isText()) {
+                QString text = QualityWarnings::joined(warnings(runIndex));
+                text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+                text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+                fields << text;
+                continue;
+            }
+            const std::optional<double> v = value(runIndex, c);
+            if (!v)
+                fields << QString();
+            else if (wholeNumber(column))
+                fields << QString::number(qint64(*v));
+            else
+                fields << plain.toString(*v, 'g', QLocale::FloatingPointShortest);
+        }
+        lines << fields.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}

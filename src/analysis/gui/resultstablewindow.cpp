@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "analysis/gui/resultstablewindow.h"
+
+#include "analysis/analysiscommand.h"
+#include "analysis/gui/resultstablemodel.h"
+#include "analysis/resultcolumns.h"
+#include "analysis/runbrowser.h"
+#include "common/numbertext.h"
+#include "model/session.h"
+#include "widgets/numberfieldfilter.h"
+
+#include "ui_resultstablewindow.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QSettings>
+
+#include <algorithm>
+
+namespace
+{
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("tarvek"), QStringLiteral("tarvek"));
+}
+
+} // namespace
+
+ResultsTableWindow::ResultsTableWindow(Session &session, QWidget *parent)
+    : SessionScreen(session, parent), m_ui(std::make_unique<Ui::ResultsTableWindow>()),
+      m_locale(NumberText::displayLocale())
+{
+    m_ui->setupUi(this);
+    setWindowFlag(Qt::Window);
+
+    m_model = new ResultsTableModel(m_session, m_locale, this);
+    QTableView *table = m_ui->tabresultados;
+    table->setModel(m_model);
+    table->verticalHeader()->setVisible(false);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->horizontalHeader()->setSectionsMovable(true);
+    table->horizontalHeader()->setDefaultSectionSize(110);
+    table->horizontalHeader()->resizeSection(m_model->columnNamed("ensaio"), 60);
+    table->horizontalHeader()->resizeSection(m_model->columnNamed("avisos"), 60);
+    // In the order of analysis until the user picks a column.
+    table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    table->setSortingEnabled(true);
+    table->setWordWrap(false);
+
+    auto *copy = new QAction(QStringLiteral("Copiar"), table);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(copy);
+    connect(copy, &QAction::triggered, this, &ResultsTableWindow::copySelection);
+    connect(m_ui->cmbcopiar, &QPushButton::clicked, this, &ResultsTableWindow::copySelection);
+    connect(table, &QTableView::doubleClicked, this,
+            [this](const QModelIndex &index) { showRunOfRow(index.row()); });
+
+    for (QLineEdit *field : {m_ui->txtdensidade, m_ui->txtmassa, m_ui->txtpreco}) {
+        NumberFieldFilter::attach(field, m_locale);
+        connect(field, &QLineEdit::textChanged, this, &ResultsTableWindow::readParameters);
+    }
+    // The fields show what the session holds (a window opened again after closing).
+    const auto show = [this](QLineEdit *field, const std::optional<double> &value) {
+        if (value)
+            field->setText(NumberText::general(*value, m_locale));
+    };
+    show(m_ui->txtdensidade, m_session.extras.densidade);
+    show(m_ui->txtmassa, m_session.extras.massa);
+    show(m_ui->txtpreco, m_session.extras.precocombustivel);
+
+    buildColumnMenu();
+    resize(1100, 600);
+}
+
+ResultsTableWindow::~ResultsTableWindow() = default;
+
+QTableView *ResultsTableWindow::view() const
+{
+    return m_ui->tabresultados;
+}
+
+QString ResultsTableWindow::settingsKey()
+{
+    return QStringLiteral("tabela/colunasocultas");
+}
+
+void ResultsTableWindow::refresh()
+{
+    m_model->refresh();
+}
+
+void ResultsTableWindow::buildColumnMenu()
+{
+    const QStringList hidden = settings().value(settingsKey()).toStringList();
+    auto *menu = new QMenu(m_ui->cmbcolunas);
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const ResultColumn &column = ResultColumns::all().at(m_model->catalogueIndex(c));
+        const QByteArray name = column.name;
+        QAction *action = menu->addAction(column.header());
+        action->setObjectName(QStringLiteral("coluna_") + QString::fromLatin1(name));
+        action->setCheckable(true);
+        const bool shown = !hidden.contains(QString::fromLatin1(name));
+        action->setChecked(shown);
+        m_ui->tabresultados->setColumnHidden(c, !shown);
+        connect(action, &QAction::toggled, this,
+                [this, name](bool on) { setColumnShown(name, on); });
+    }
+    m_ui->cmbcolunas->setMenu(menu);
+}
+
+bool ResultsTableWindow::columnShown(const QByteArray &name) const
+{
+    const int c = m_model->columnNamed(name);
+    return c >= 0 && !m_ui->tabresultados->isColumnHidden(c);
+}
+
+void ResultsTableWindow::setColumnShown(const QByteArray &name, bool shown)
+{
+    const int c = m_model->columnNamed(name);
+    if (c < 0)
+        return;
+    m_ui->tabresultados->setColumnHidden(c, !shown);
+    if (auto *action = m_ui->cmbcolunas->menu()->findChild<QAction *>(QStringLiteral("coluna_") +
+                                                                      QString::fromLatin1(name))) {
+        const QSignalBlocker quiet(action);
+        action->setChecked(shown);
+    }
+    saveHiddenColumns();
+}
+
+void ResultsTableWindow::saveHiddenColumns() const
+{
+    QStringList hidden;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (m_ui->tabresultados->isColumnHidden(c))
+            hidden << QString::fromLatin1(ResultColumns::all().at(m_model->catalogueIndex(c)).name);
+    }
+    QSettings s = settings();
+    s.setValue(settingsKey(), hidden);
+}
+
+void ResultsTableWindow::readParameters()
+{
+    // An empty field or one that is not a number leaves its indices not computable.
+    const auto read = [this](const QLineEdit *field) -> std::optional<double> {
+        double value = 0;
+        if (field->text().isEmpty() ||
+            !AnalysisCommand::parseField(field->text(), m_locale, &value))
+            return std::nullopt;
+        return value;
+    };
+    m_session.extras.densidade = read(m_ui->txtdensidade);
+    m_session.extras.massa = read(m_ui->txtmassa);
+    m_session.extras.precocombustivel = read(m_ui->txtpreco);
+    m_model->parametersChanged();
+}
+
+void ResultsTableWindow::copySelection()
+{
+    QTableView *table = m_ui->tabresultados;
+    QList<int> rows;
+    for (const QModelIndex &index : table->selectionModel()->selectedRows())
+        rows << index.row();
+    if (rows.isEmpty())
+        return;
+    std::sort(rows.begin(), rows.end());
+    QList<int> columns;
+    const QHeaderView *header = table->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            columns << logical;
+    }
+    QGuiApplication::clipboard()->setText(m_model->tabSeparated(rows, columns));
+}
+
+void ResultsTableWindow::showRunOfRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    RunBrowser::showRun(m_session, m_model->run(row), m_locale);
+    emit sessionChanged();
+}

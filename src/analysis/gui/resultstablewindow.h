@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "widgets/sessionscreen.h"
+
+#include <QLocale>
+
+#include <memory>
+
+class QTableView;
+class ResultsTableModel;
+
+namespace Ui
+{
+class ResultsTableWindow;
+}
+
+// "Tabela de resultados": every analysed run side by side, in a window of its own beside the
+// main window. Sort by any column, choose the columns (kept between runs of the program),
+// copy rows for a spreadsheet, double-click a run to show it on the results panel. The
+// three optional parameters of the additional indices are typed here.
+class ResultsTableWindow : public SessionScreen
+{
+    Q_OBJECT
+public:
+    explicit ResultsTableWindow(Session &session, QWidget *parent = nullptr);
+    ~ResultsTableWindow() override;
+
+    void refresh() override;
+
+    ResultsTableModel *model() const { return m_model; }
+    QTableView *view() const;
+
+    // Shows or hides the column of that CSV name, and remembers the choice.
+    void setColumnShown(const QByteArray &name, bool shown);
+    bool columnShown(const QByteArray &name) const;
+
+    // Where the chosen columns are kept.
+    static QString settingsKey();
+
+public slots:
+    // The selected rows, shown columns in their order, to the clipboard.
+    void copySelection();
+    // The run of `row` onto the results panel.
+    void showRunOfRow(int row);
+
+private:
+    void buildColumnMenu();
+    void readParameters();
+    void saveHiddenColumns() const;
+
+    std::unique_ptr<Ui::ResultsTableWindow> m_ui;
+    QLocale m_locale;
+    ResultsTableModel *m_model = nullptr;
+};
