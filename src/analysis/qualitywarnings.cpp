@@ -47,16 +47,27 @@ QString listed(const QStringList &items)
 
 } // namespace
 
-QStringList texts(const RunRow &r, const QLocale &locale)
+namespace
 {
-    QStringList out;
+
+// Every check in order; each failed one counted, and written to *out when there is one.
+int collect(const RunRow &r, const QLocale &locale, QStringList *out)
+{
+    int failed = 0;
+    const auto add = [&failed, out](const auto &text) {
+        ++failed;
+        if (out)
+            *out << text();
+    };
     const ExtraIndices x = ExtraIndices::of(r, ExtraParameters());
 
     if (x.desvioradar && std::fabs(*x.desvioradar) > Limits::kRadarDeviationPercent) {
-        out << QStringLiteral("A distância medida pelo radar (%1 m) difere %2 % do comprimento "
-                              "da parcela (%3 m): confira o comprimento ou o perímetro.")
-                   .arg(oneDecimal(*x.distradar, locale), whole(std::fabs(*x.desvioradar), locale),
-                        oneDecimal(r.comprimento, locale));
+        add([&] {
+            return QStringLiteral("A distância medida pelo radar (%1 m) difere %2 % do comprimento "
+                                  "da parcela (%3 m): confira o comprimento ou o perímetro.")
+                .arg(oneDecimal(*x.distradar, locale), whole(std::fabs(*x.desvioradar), locale),
+                     oneDecimal(r.comprimento, locale));
+        });
     }
 
     QStringList negative;
@@ -66,36 +77,49 @@ QStringList texts(const RunRow &r, const QLocale &locale)
                             .arg(QString::fromUtf8(w.name), oneDecimal(r.*w.slip, locale));
     }
     if (!negative.isEmpty()) {
-        out << QStringLiteral("Patinagem negativa no %1: a roda percorreu menos que o "
-                              "comprimento da parcela; confira o perímetro ou o comprimento, "
-                              "ou se a roda foi rebocada.")
-                   .arg(listed(negative));
+        add([&] {
+            return QStringLiteral("Patinagem negativa no %1: a roda percorreu menos que o "
+                                  "comprimento da parcela; confira o perímetro ou o comprimento, "
+                                  "ou se a roda foi rebocada.")
+                .arg(listed(negative));
+        });
     }
 
     if (r.nmostras < Limits::kFewestRecords) {
-        out << QStringLiteral("O ensaio tem %1 registros, menos de %2: poucos dados para médias "
-                              "confiáveis.")
-                   .arg(whole(r.nmostras, locale), whole(Limits::kFewestRecords, locale));
+        add([&] {
+            return QStringLiteral(
+                       "O ensaio tem %1 registros, menos de %2: poucos dados para médias "
+                       "confiáveis.")
+                .arg(whole(r.nmostras, locale), whole(Limits::kFewestRecords, locale));
+        });
     }
     if (r.tempoensaio < Limits::kShortestTestTime) {
-        out << QStringLiteral("O tempo de ensaio é %1 s, menos de %2 s: ensaio curto demais para "
-                              "médias confiáveis.")
-                   .arg(oneDecimal(r.tempoensaio, locale),
-                        whole(Limits::kShortestTestTime, locale));
+        add([&] {
+            return QStringLiteral(
+                       "O tempo de ensaio é %1 s, menos de %2 s: ensaio curto demais para "
+                       "médias confiáveis.")
+                .arg(oneDecimal(r.tempoensaio, locale), whole(Limits::kShortestTestTime, locale));
+        });
     }
 
     const auto share = [&r](double count) { return r.nmostras > 0 ? count / r.nmostras * 100 : 0; };
     if (share(r.nvelzero) > Limits::kZeroSharePercent) {
-        out << QStringLiteral("A velocidade é zero em %1 % dos registros (mais de %2 %): confira "
-                              "o sensor de velocidade.")
-                   .arg(oneDecimal(share(r.nvelzero), locale),
-                        whole(Limits::kZeroSharePercent, locale));
+        add([&] {
+            return QStringLiteral(
+                       "A velocidade é zero em %1 % dos registros (mais de %2 %): confira "
+                       "o sensor de velocidade.")
+                .arg(oneDecimal(share(r.nvelzero), locale),
+                     whole(Limits::kZeroSharePercent, locale));
+        });
     }
     if (share(r.nforcazero) > Limits::kZeroSharePercent) {
-        out << QStringLiteral("A força na barra de tração é zero em %1 % dos registros (mais de "
-                              "%2 %): confira a célula de carga.")
-                   .arg(oneDecimal(share(r.nforcazero), locale),
-                        whole(Limits::kZeroSharePercent, locale));
+        add([&] {
+            return QStringLiteral(
+                       "A força na barra de tração é zero em %1 % dos registros (mais de "
+                       "%2 %): confira a célula de carga.")
+                .arg(oneDecimal(share(r.nforcazero), locale),
+                     whole(Limits::kZeroSharePercent, locale));
+        });
     }
 
     QStringList stopped;
@@ -107,11 +131,27 @@ QStringList texts(const RunRow &r, const QLocale &locale)
             anyTurns = true;
     }
     if (anyTurns && !stopped.isEmpty()) {
-        out << QStringLiteral("Nenhum pulso no %1 enquanto as outras rodas giram: confira o "
-                              "sensor dessa roda.")
-                   .arg(listed(stopped));
+        add([&] {
+            return QStringLiteral("Nenhum pulso no %1 enquanto as outras rodas giram: confira o "
+                                  "sensor dessa roda.")
+                .arg(listed(stopped));
+        });
     }
+    return failed;
+}
+
+} // namespace
+
+QStringList texts(const RunRow &row, const QLocale &locale)
+{
+    QStringList out;
+    collect(row, locale, &out);
     return out;
+}
+
+int count(const RunRow &row)
+{
+    return collect(row, QLocale::c(), nullptr);
 }
 
 QString joined(const QStringList &texts)

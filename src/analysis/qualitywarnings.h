@@ -28,6 +28,9 @@ struct Limits {
 // Texts in check order; empty when the run passes every check. Numbers in `locale`.
 QStringList texts(const RunRow &row, const QLocale &locale);
 
+// How many texts texts() would give, without writing them.
+int count(const RunRow &row);
+
 // The texts as one CSV field or tooltip: joined by " | ".
 QString joined(const QStringList &texts);
 

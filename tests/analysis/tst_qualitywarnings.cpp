@@ -144,6 +144,7 @@ void TestQualityWarnings::threshold()
     QFETCH(QString, warning);
     const QStringList texts =
         QualityWarnings::texts(row, QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QCOMPARE(QualityWarnings::count(row), int(texts.size()));
     if (warning.isEmpty()) {
         QCOMPARE(texts, QStringList());
         return;
@@ -174,6 +175,7 @@ void TestQualityWarnings::severalAtOnce()
     const QStringList texts =
         QualityWarnings::texts(r, QLocale(QLocale::Portuguese, QLocale::Brazil));
     QCOMPARE(texts.size(), 3);
+    QCOMPARE(QualityWarnings::count(r), 3);
     QCOMPARE(texts.at(0),
              QStringLiteral("Patinagem negativa no rodado traseiro direito (-2,0 %) e rodado "
                             "dianteiro direito (-0,5 %): a roda percorreu menos que o "

@@ -229,7 +229,8 @@ void ResultsTableModel::applySort()
     const bool text = ResultColumns::all().at(m_columns.at(m_sortColumn)).isText();
     std::vector<std::optional<double>> keys(m_runs.size());
     for (size_t i = 0; i < m_runs.size(); ++i)
-        keys[i] = text ? std::optional<double>(double(warnings(int(i)).size()))
+        keys[i] = text ? std::optional<double>(QualityWarnings::count(
+                             m_session.table.row(m_runs[i])))
                        : value(int(i), m_sortColumn);
     const bool descending = m_sortOrder == Qt::DescendingOrder;
     std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
