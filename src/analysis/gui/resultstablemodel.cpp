@@ -38,9 +38,19 @@ bool wholeNumber(const ResultColumn &column)
 ResultsTableModel::ResultsTableModel(const Session &session, const QLocale &locale, QObject *parent)
     : QAbstractTableModel(parent), m_session(session), m_locale(locale)
 {
+    // The run, its warnings and the panel's indices in the panel's order first; the
+    // conditions of the analysis; then every other column offered, in CSV order.
+    static const char *const kFirst[] = {
+        "ensaio",      "avisos",      "tempoensaio", "velmin",  "velmed",     "velmax",
+        "forcamin",    "forcamed",    "forcamax",    "potmin",  "potmed",     "potmax",
+        "consumohora", "consumoarea", "capacidade",  "ritmo",   "patrtd",     "patrte",
+        "patrdd",      "patrde",      "distrtd",     "distrte", "distrdd",    "distrde",
+        "perimetrord", "perimetrort", "comprimento", "largura", "eficiencia", "frequencia"};
+    for (const char *name : kFirst)
+        m_columns << ResultColumns::indexOf(name);
     const QList<ResultColumn> &all = ResultColumns::all();
     for (int i = 0; i < all.size(); ++i) {
-        if (all.at(i).inTable)
+        if (all.at(i).inTable && !m_columns.contains(i))
             m_columns << i;
     }
     takeRuns();
@@ -229,9 +239,9 @@ void ResultsTableModel::applySort()
     const bool text = ResultColumns::all().at(m_columns.at(m_sortColumn)).isText();
     std::vector<std::optional<double>> keys(m_runs.size());
     for (size_t i = 0; i < m_runs.size(); ++i)
-        keys[i] = text ? std::optional<double>(QualityWarnings::count(
-                             m_session.table.row(m_runs[i])))
-                       : value(int(i), m_sortColumn);
+        keys[i] =
+            text ? std::optional<double>(QualityWarnings::count(m_session.table.row(m_runs[i])))
+                 : value(int(i), m_sortColumn);
     const bool descending = m_sortOrder == Qt::DescendingOrder;
     std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
         const std::optional<double> &x = keys[static_cast<size_t>(a)];

@@ -14,7 +14,8 @@ class Session;
 // session as it is: the model keeps only which runs it shows and in which order.
 //
 // Columns: the runs' designed indices and the additional ones (ResultColumns entries offered
-// to the table), in CSV order. A value not computable shows "—".
+// to the table), the designed ones in the results panel's order. A value not computable
+// shows "—".
 class ResultsTableModel : public QAbstractTableModel
 {
     Q_OBJECT

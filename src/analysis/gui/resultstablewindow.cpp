@@ -43,12 +43,18 @@ ResultsTableWindow::ResultsTableWindow(Session &session, QWidget *parent)
     table->setModel(m_model);
     table->verticalHeader()->setVisible(false);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table->horizontalHeader()->setSectionsMovable(true);
-    table->horizontalHeader()->setDefaultSectionSize(110);
-    table->horizontalHeader()->resizeSection(m_model->columnNamed("ensaio"), 60);
-    table->horizontalHeader()->resizeSection(m_model->columnNamed("avisos"), 60);
+    table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    QHeaderView *header = table->horizontalHeader();
+    header->setSectionsMovable(true);
+    // Long captions with their units wrap onto up to three lines, so the columns stay narrow.
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    header->setDefaultSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("0")) * 16);
+    header->setMinimumHeight(fontMetrics().lineSpacing() * 3 + 8);
+    const int narrow = fontMetrics().horizontalAdvance(QStringLiteral("Ensaio")) + 24;
+    header->resizeSection(m_model->columnNamed("ensaio"), narrow);
+    header->resizeSection(m_model->columnNamed("avisos"), narrow);
     // In the order of analysis until the user picks a column.
-    table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
     table->setSortingEnabled(true);
     table->setWordWrap(false);
 
