@@ -208,7 +208,7 @@ void TestAccessibility::toolbarStatusTips()
         QVERIFY2(!b->statusTip().isEmpty(), qPrintable(b->objectName()));
         QVERIFY2(!accessibleText(b, QAccessible::Name).isEmpty(), qPrintable(b->objectName()));
     }
-    QCOMPARE(buttons, 8);
+    QCOMPARE(buttons, 9);
 }
 
 // A tip shows while the pointer is on the button; off it, the import summary comes back.
