@@ -523,13 +523,13 @@ void MainWindow::showWarnings(int run)
     const QStringList texts =
         QualityWarnings::texts(m_session.table.row(run), NumberText::displayLocale());
     if (!texts.isEmpty()) {
-        statusBar()->showMessage(QStringLiteral("Ensaio %1: %2")
-                                     .arg(QString::number(run), QualityWarnings::joined(texts)));
-        m_warningShown = true;
-    } else if (m_warningShown) {
+        m_warnings = QStringLiteral("Ensaio %1: %2")
+                         .arg(QString::number(run), QualityWarnings::joined(texts));
+        statusBar()->showMessage(m_warnings);
+    } else if (!m_warnings.isEmpty()) {
         // Another run's warnings must not seem to be this one's.
-        statusBar()->clearMessage();
-        m_warningShown = false;
+        m_warnings.clear();
+        statusBar()->showMessage(m_summary);
     }
 }
 
@@ -544,6 +544,7 @@ void MainWindow::startNew()
     }
     // Nobody rebuilds this window: at least show the cleared session.
     m_summary.clear();
+    m_warnings.clear();
     statusBar()->clearMessage();
     refreshAll();
 }
@@ -604,7 +605,10 @@ bool MainWindow::event(QEvent *event)
     // the menus) brings the import summary back instead of an empty bar.
     if (event->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
-        statusBar()->showMessage(tip.isEmpty() ? m_summary : tip);
+        if (!tip.isEmpty())
+            statusBar()->showMessage(tip);
+        else
+            statusBar()->showMessage(m_warnings.isEmpty() ? m_summary : m_warnings);
         return true;
     }
     return QMainWindow::event(event);

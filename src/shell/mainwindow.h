@@ -150,7 +150,8 @@ private:
     ResultsPanel *m_results = nullptr;
     QPointer<ResultsTableWindow> m_resultsTable;
     char m_exportSeparator = ','; // as chosen in the export dialog
-    bool m_warningShown = false;  // the status bar holds a run's warnings
+    QString m_warnings;           // of the run just analysed; the bar returns to them, not
+                                  // to the summary, after a status tip
     std::vector<SessionScreen *> m_screens;
 
     // The objects named after each Cmd (index), found once the window is built: looking

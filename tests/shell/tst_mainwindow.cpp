@@ -39,6 +39,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -1369,9 +1370,18 @@ void TestMainWindow::warningsInStatusBar()
     QVERIFY(shown.contains(QStringLiteral("O ensaio tem 6 registros, menos de 10")));
     QVERIFY(shown.contains(QStringLiteral(" | O tempo de ensaio é 1,2 s")));
     QVERIFY(shown.contains(QStringLiteral("Nenhum pulso no rodado dianteiro esquerdo")));
-    // The next run has none: the old warnings go.
+    // A status tip gives way to them again, not to the import summary.
+    auto *button = w.findChild<QToolButton *>(QStringLiteral("cmbnovo"));
+    QStatusTipEvent on(button->statusTip());
+    QCoreApplication::sendEvent(button, &on);
+    QCOMPARE(w.statusBar()->currentMessage(), button->statusTip());
+    QStatusTipEvent off{QString()};
+    QCoreApplication::sendEvent(button, &off);
+    QCOMPARE(w.statusBar()->currentMessage(), shown);
+    // The next run has none: the old warnings go, the summary comes back.
     analyse(&w, {QStringLiteral("4")});
-    QCOMPARE(w.statusBar()->currentMessage(), QString());
+    QCOMPARE(w.statusBar()->currentMessage(),
+             QStringLiteral("186 registros importados de 2 ensaios."));
 }
 
 void TestMainWindow::exportEnabledByFirstAnalysis()
