@@ -65,6 +65,7 @@ private slots:
     void selectionFollowsClicks();
     void backCountSaturates();
     void browsingShowsStoredValues();
+    void showRunFromTable();
 };
 
 void TestRunBrowser::clicks_data()
@@ -205,6 +206,28 @@ void TestRunBrowser::browsingShowsStoredValues()
     RunBrowser::back(s, kPt);
     QCOMPARE(s.txtflag, QStringLiteral("1"));
     QCOMPARE(s.panel->lblconsarea, QStringLiteral("5,50"));
+}
+
+void TestRunBrowser::showRunFromTable()
+{
+    // The results table's double-click: an analysed run onto the panel as browsing shows it,
+    // the browsing state as it was; a run not analysed (or none) changes nothing.
+    Session s = imported({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    for (int i = 0; i < 2; ++i) {
+        s.lstarquivosSel = 0;
+        QVERIFY(!AnalysisCommand::run(s, inputs(), kPt));
+    }
+    const CommandState commands = s.commands;
+    RunBrowser::showRun(s, 1, kPt);
+    QCOMPARE(s.txtflag, QStringLiteral("1"));
+    QCOMPARE(s.panel->forcamedia, QStringLiteral("1.000,00"));
+    QCOMPARE(s.lstboxflagsSel, -1);
+    QCOMPARE(s.svoltar, qint16(0));
+    QVERIFY(s.commands == commands);
+    for (int run : {3, -1, 5000}) {
+        RunBrowser::showRun(s, run, kPt);
+        QCOMPARE(s.txtflag, QStringLiteral("1"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRunBrowser)
