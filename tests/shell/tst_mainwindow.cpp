@@ -895,6 +895,7 @@ void TestMainWindow::everyCommandEveryWay_data()
         {Cmd::cmbrelatorio,          Stage::Analysed},
         {Cmd::cmbgraficom,           Stage::Analysed},
         {Cmd::cmbexibirrelatoriom,   Stage::AwayFromReport},
+        {Cmd::cmbtabelam,            Stage::Analysed},
         // clang-format on
     };
     const Cmd elsewhere[] = {Cmd::cmbnovom,  Cmd::cmbimportarm, Cmd::cmbfecharm,
@@ -1005,6 +1006,10 @@ void TestMainWindow::everyCommandEveryWay()
         break;
     case Cmd::cmbgraficom:
         QCOMPARE(shownScreenName(&w), QStringLiteral("Framegraficos"));
+        break;
+    case Cmd::cmbtabelam:
+        QVERIFY(w.resultsTable() && w.resultsTable()->isVisible());
+        QCOMPARE(w.resultsTable()->model()->rowCount(), int(session.lstboxflags.size()));
         break;
     case Cmd::cmbexibirrelatoriom:
         QCOMPARE(shownScreenName(&w), QStringLiteral("framerelatorio"));
