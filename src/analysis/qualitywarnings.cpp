@@ -6,11 +6,10 @@
 
 #include <cmath>
 
-namespace QualityWarnings
-{
-
 namespace
 {
+
+using Limits = QualityWarnings::Limits;
 
 struct Wheel {
     const char *name;
@@ -142,21 +141,19 @@ int collect(const RunRow &r, const QLocale &locale, QStringList *out)
 
 } // namespace
 
-QStringList texts(const RunRow &row, const QLocale &locale)
+QStringList QualityWarnings::texts(const RunRow &row, const QLocale &locale)
 {
     QStringList out;
     collect(row, locale, &out);
     return out;
 }
 
-int count(const RunRow &row)
+int QualityWarnings::count(const RunRow &row)
 {
     return collect(row, QLocale::c(), nullptr);
 }
 
-QString joined(const QStringList &texts)
+QString QualityWarnings::joined(const QStringList &texts)
 {
     return texts.join(QStringLiteral(" | "));
 }
-
-} // namespace QualityWarnings

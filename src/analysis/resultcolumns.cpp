@@ -155,16 +155,13 @@ QString ResultColumn::header() const
     return text + QStringLiteral(" (") + QString::fromUtf8(unit) + QLatin1Char(')');
 }
 
-namespace ResultColumns
-{
-
-const QList<ResultColumn> &all()
+const QList<ResultColumn> &ResultColumns::all()
 {
     static const QList<ResultColumn> columns = makeColumns();
     return columns;
 }
 
-int indexOf(const QByteArray &name)
+int ResultColumns::indexOf(const QByteArray &name)
 {
     const QList<ResultColumn> &columns = all();
     for (int i = 0; i < columns.size(); ++i) {
@@ -174,10 +171,8 @@ int indexOf(const QByteArray &name)
     return -1;
 }
 
-int warningsColumn()
+int ResultColumns::warningsColumn()
 {
     static const int column = indexOf("avisos");
     return column;
 }
-
-} // namespace ResultColumns

@@ -33,17 +33,17 @@ struct ResultColumn {
     QString header() const;
 };
 
-namespace ResultColumns
+// The columns of the analysed runs, as the CSV and the results table list them.
+class ResultColumns
 {
+public:
+    // Every column in CSV order: the analysis columns as they always were, then the width and
+    // efficiency the run was analysed with, the additional indices, and `avisos` last.
+    static const QList<ResultColumn> &all();
 
-// Every column in CSV order: the analysis columns as they always were, then the width and
-// efficiency the run was analysed with, the additional indices, and `avisos` last.
-const QList<ResultColumn> &all();
+    // Index in all(), -1 when there is none by that name.
+    static int indexOf(const QByteArray &name);
 
-// Index in all(), -1 when there is none by that name.
-int indexOf(const QByteArray &name);
-
-// The column of `avisos`.
-int warningsColumn();
-
-} // namespace ResultColumns
+    // The column of `avisos`.
+    static int warningsColumn();
+};
