@@ -134,6 +134,18 @@ const Fixture kFixtures[] = {
      },
      kAll},
     {"zero mass", workedExample, {0.84, 0.0, 6.20}},
+    // A published example: Iowa State University Extension PM 696, "Estimating the Field
+    // Capacity of Farm Machines" (rev. April 2001), table row "Fertilizer Spreader 40'":
+    // 6 mph, field efficiency 70 %, effective field capacity 20.4 acres/h.
+    {"ISU PM 696 fertilizer spreader",
+     [] {
+         RunRow r = workedExample();
+         r.velmed = 6 * 1.609344; // km/h
+         r.largura = 40 * 0.3048; // m
+         r.eficiencia = 70;
+         return r;
+     },
+     kAll},
     {"huge force",
      [] {
          RunRow r = workedExample();
@@ -165,6 +177,7 @@ private slots:
     void index_data();
     void index();
     void everyExtraColumnHasAUnit();
+    void publishedFieldCapacity();
 };
 
 void TestExtraIndices::index_data()
@@ -237,6 +250,8 @@ void TestExtraIndices::index_data()
     row("zero mean speed", "velcv", kNone);
     row("zero mean speed", "velsd", 2.138089935);
     row("zero mass", "tracaopeso", kNone);
+    // 9.656064 km/h x 12.192 m / 10
+    row("ISU PM 696 fertilizer spreader", "capacidadeteorica", 11.7726732288);
     row("huge force", "tracaomax", kNone); // beyond double range in newtons
     row("huge force", "forcasd", kNone);
     row("huge force", "forcacv", kNone);
@@ -275,6 +290,19 @@ void TestExtraIndices::everyExtraColumnHasAUnit()
         QVERIFY2(c.isText() || *c.unit != '\0', c.name);
         QVERIFY(c.inTable);
     }
+}
+
+// The theoretical capacity times the field efficiency, in acres per hour, is the published
+// effective capacity of the ISU PM 696 table (20.4 A/h, one decimal).
+void TestExtraIndices::publishedFieldCapacity()
+{
+    const Fixture &f = ::fixture(QStringLiteral("ISU PM 696 fertilizer spreader"));
+    const RunRow row = f.row();
+    const ExtraIndices extra = ExtraIndices::of(row, f.parameters);
+    QVERIFY(extra.capacidadeteorica.has_value());
+    const double acresPerHectare = 1 / 0.40468564224;
+    const double effective = *extra.capacidadeteorica * row.eficiencia / 100 * acresPerHectare;
+    QCOMPARE(std::round(effective * 10) / 10, 20.4);
 }
 
 QTEST_GUILESS_MAIN(TestExtraIndices)
