@@ -6,6 +6,7 @@
 #include "batch/chartbatch.h"
 #include "batch/importbatch.h"
 #include "batch/reportbatch.h"
+#include "common/workfolder.h"
 
 #include <QCoreApplication>
 
@@ -44,6 +45,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarvek-batch"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVEK_VERSION));
+    // What killed runs of either program left in the temporary folder.
+    WorkFolder::removeLeftovers();
     const QStringList arguments = QCoreApplication::arguments();
     const QString command = arguments.value(1);
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDir>
 #include <QString>
 
 // The program run's private folder for the plotter files, so that no file of the user's
 // named dados.txt or comandos.txt is ever overwritten or deleted. Made on first use,
-// removed when the program ends.
+// removed when the program ends; it names its owner, this process, in a file of its own so
+// that a later run can tell the folder of a killed program from one in use.
 class WorkFolder
 {
 public:
@@ -15,4 +17,15 @@ public:
     static QString newPlotFolder();
     // Deletes every comandos.txt in the folder; errors are ignored.
     static void removeScripts();
+
+    // At the program's start: removes the folders `tarvek-XXXXXX` in `tempFolder` that
+    // belong to this user and whose owner, as their owner file names it, is no longer
+    // running. A folder whose owner runs, or cannot be told (no owner file, another
+    // process name space), is left alone. Returns how many were removed.
+    static int removeLeftovers(const QString &tempFolder = QDir::tempPath());
+    // The owner file inside the folder.
+    static QString ownerFileName() { return QStringLiteral("dono"); }
+    // What the owner file of a folder made by this process holds: the process id, its start
+    // time and its process name space, one line.
+    static QByteArray ownerText();
 };

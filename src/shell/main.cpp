@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/numbertext.h"
+#include "common/workfolder.h"
 #include "shell/qttranslation.h"
 #include "shell/splashwindow.h"
 #include "shell/windowkeeper.h"
@@ -13,6 +14,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TARVEK"));
     QApplication::setApplicationVersion(QStringLiteral(TARVEK_VERSION));
+    // What killed runs of either program left in the temporary folder.
+    WorkFolder::removeLeftovers();
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarvek.svg")));
     // Qt's own widgets (spin boxes, validators) then write numbers as the screens do.
