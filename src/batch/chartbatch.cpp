@@ -7,6 +7,7 @@
 #include "charts/chartimage.h"
 #include "charts/chartlist.h"
 #include "charts/gnuplotrunner.h"
+#include "charts/gnuplotstring.h"
 #include "charts/plotterfiles.h"
 #include "common/fileerrortext.h"
 #include "model/session.h"
@@ -104,6 +105,9 @@ int runChartBatch(const QStringList &arguments)
                               : QString();
     if (parser.isSet(imageOption) && parser.value(imageOption).isEmpty())
         return line.usage(QStringLiteral("Falta o valor da opção --imagem."));
+    const QString refused = GnuplotString::refusedCharacter(image);
+    if (!refused.isEmpty())
+        return inputError(GnuplotString::refusalMessage(refused));
 
     Session session;
     QString error;
@@ -128,18 +132,28 @@ int runChartBatch(const QStringList &arguments)
                 ? QStringLiteral("Não foi possível criar a pasta %1.").arg(shown)
                 : QStringLiteral("Não foi possível criar a pasta %1: %2.").arg(shown, cause));
     }
-    if (!PlotterFiles::write(folder, session.table, session.lstboxgraficos, session.opcao, image,
-                             &error))
-        return inputError(QStringLiteral("Não foi possível gravar %1.").arg(error));
-    if (image.isEmpty())
-        return ExitOk;
-
     GnuplotRunner runner;
     runner.setHeadless(QStringLiteral("gif"));
-    const PlotterCommand command = runner.command(folder, image);
+    PlotterCommand command = runner.command(folder, image);
+    // Without a plotter the script names the image itself, for a later run by hand.
+    QString drawingError;
+    if (!image.isEmpty() && !command.program.isEmpty()) {
+        QString cause;
+        command.drawn = ChartImage::makeDrawingFile(image, &cause);
+        if (command.drawn.isEmpty())
+            drawingError = GnuplotRunner::imageNotWrittenMessage(image, cause);
+    }
+    if (!PlotterFiles::write(folder, session.table, session.lstboxgraficos, session.opcao, image,
+                             &error, command.drawn)) {
+        ChartImage::discard(command.drawn);
+        return inputError(QStringLiteral("Não foi possível gravar %1.").arg(error));
+    }
+    if (image.isEmpty())
+        return ExitOk;
     if (command.program.isEmpty())
         return inputError(GnuplotRunner::notStartedMessage());
-    ChartImage::probe(image);
+    if (!drawingError.isEmpty())
+        return inputError(drawingError);
     if (!GnuplotRunner::runToEnd(command, kRenderTimeoutMs, &error))
         return inputError(error);
     return ExitOk;

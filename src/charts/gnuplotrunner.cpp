@@ -3,6 +3,7 @@
 
 #include "charts/chartimage.h"
 #include "charts/plotterfiles.h"
+#include "common/fileerrortext.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace
@@ -48,6 +51,52 @@ void configure(QProcess &process, const PlotterCommand &command)
     if (command.headless)
         process.setStandardInputFile(QProcess::nullDevice());
 }
+
+// Why gnuplot's run was no success, empty when it was one.
+QString endCause(const QProcess &process)
+{
+    if (process.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("o gnuplot foi interrompido");
+    if (process.exitCode() != 0)
+        return QStringLiteral("o gnuplot terminou com erro (%1)").arg(process.exitCode());
+    return QString();
+}
+
+// Once gnuplot is done with the image: what it drew replaces the chosen file when gnuplot
+// did not fail (`failure` empty) and the drawing is whole, and goes otherwise; then the
+// script names the chosen file again. False with *message when the chart was not saved.
+bool settleImage(const PlotterCommand &command, QString failure, QString *message)
+{
+    if (command.image.isEmpty())
+        return true;
+    QString cause = failure;
+    if (cause.isEmpty() && !ChartImage::isComplete(command.drawn, command.image)) {
+        cause = FileErrorText::writing(command.image, 0, QString());
+        if (cause.isEmpty())
+            cause = QStringLiteral("o gnuplot não terminou a imagem");
+    }
+    bool saved = false;
+    if (cause.isEmpty())
+        saved = ChartImage::replace(command.drawn, command.image, &cause);
+    else
+        ChartImage::discard(command.drawn);
+    QString scriptError;
+    const bool named =
+        PlotterFiles::nameImage(command.folder, command.drawn, command.image, &scriptError);
+    if (!saved)
+        *message = GnuplotRunner::imageNotWrittenMessage(command.image, cause);
+    else if (!named)
+        *message = QStringLiteral("Não foi possível gravar %1.").arg(scriptError);
+    return saved && named;
+}
+
+// A saving plotter started from the window: gnuplot's messages, passed on to ours as they
+// come, and whether the image is settled yet.
+struct WindowRun {
+    PlotterCommand command;
+    QByteArray messages;
+    bool settled = false;
+};
 
 } // namespace
 
@@ -91,28 +140,49 @@ PlotterCommand GnuplotRunner::command(const QString &folder, const QString &imag
 bool GnuplotRunner::start(const PlotterCommand &command)
 {
     const QString data = dataPath(command);
+    QString ignored;
     if (command.program.isEmpty()) {
         QFile::remove(data);
+        settleImage(command, notStartedMessage(), &ignored);
         return false;
     }
     auto *process = new QProcess;
     configure(*process, command);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const QDateTime started = QDateTime::currentDateTime();
-    const QString image = command.image;
+    process->setProcessChannelMode(QProcess::SeparateChannels);
+    auto run = std::make_shared<WindowRun>();
+    run->command = command;
     QPointer<GnuplotRunner> self(this);
-    connect(process, &QProcess::finished, process, [process, data, image, started, self] {
+    const auto settle = [run, self](const QString &failure) {
+        run->settled = true;
+        QString message;
+        if (!settleImage(run->command, failure, &message) && self)
+            emit self->imageNotWritten(run->command.image, message);
+    };
+    connect(process, &QProcess::readyReadStandardError, process, [process, run, settle] {
+        const QByteArray chunk = process->readAllStandardError();
+        std::fwrite(chunk.constData(), 1, static_cast<size_t>(chunk.size()), stderr);
+        std::fflush(stderr);
+        run->messages = (run->messages + chunk).right(4096);
+        // At its pause gnuplot has run every line before; a PDF is finished only when
+        // gnuplot closes it, at its end.
+        if (!run->settled && !run->command.image.isEmpty() &&
+            run->messages.endsWith(PlotterFiles::pausePrompt()) &&
+            ChartImage::isComplete(run->command.drawn, run->command.image))
+            settle(QString());
+    });
+    connect(process, &QProcess::finished, process, [process, data, run, settle] {
         forget(process);
         // Until now every resize of the window re-read the data.
         QFile::remove(data);
-        if (!image.isEmpty() && !ChartImage::isWritten(image, started) && self)
-            emit self->imageNotWritten(image);
+        if (!run->settled && !run->command.image.isEmpty())
+            settle(endCause(*process));
         process->deleteLater();
     });
     process->start();
     if (!process->waitForStarted()) {
         delete process;
         QFile::remove(data);
+        settleImage(command, notStartedMessage(), &ignored);
         return false;
     }
     running().push_back(process);
@@ -121,36 +191,47 @@ bool GnuplotRunner::start(const PlotterCommand &command)
 
 bool GnuplotRunner::runToEnd(const PlotterCommand &command, int timeoutMs, QString *error)
 {
-    auto fail = [error](const QString &text) {
+    QString message;
+    auto fail = [error, &message](const QString &text) {
         if (error)
             *error = text;
         return false;
     };
-    if (command.program.isEmpty())
+    if (command.program.isEmpty()) {
+        settleImage(command, notStartedMessage(), &message);
         return fail(notStartedMessage());
+    }
     QProcess process;
     configure(process, command);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardInputFile(QProcess::nullDevice()); // never a window that waits
-    const QDateTime started = QDateTime::currentDateTime();
     process.start();
-    if (!process.waitForStarted())
+    if (!process.waitForStarted()) {
+        settleImage(command, notStartedMessage(), &message);
         return fail(notStartedMessage());
+    }
+    QString failure;
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
-        return fail(QStringLiteral("O gnuplot não terminou em %1 s.").arg(timeoutMs / 1000));
+        failure = QStringLiteral("o gnuplot não terminou em %1 s").arg(timeoutMs / 1000);
+    } else {
+        failure = endCause(process);
     }
     const QString messages = QString::fromUtf8(process.readAllStandardError()).trimmed();
     const auto withMessages = [&messages](const QString &text) {
         return messages.isEmpty() ? text : text + QLatin1Char('\n') + messages;
     };
-    // The image asked for is what the caller is told of first; gnuplot stops at it.
-    if (!command.image.isEmpty() && !ChartImage::isWritten(command.image, started))
-        return fail(withMessages(imageNotWrittenMessage(command.image)));
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return fail(withMessages(
-            QStringLiteral("O gnuplot terminou com erro (%1).").arg(process.exitCode())));
+    // The image asked for is what the caller is told of first.
+    if (!command.image.isEmpty()) {
+        if (!settleImage(command, failure, &message))
+            return fail(withMessages(message));
+        return true;
+    }
+    if (!failure.isEmpty()) {
+        failure[0] = failure.at(0).toUpper();
+        return fail(withMessages(failure + QLatin1Char('.')));
+    }
     return true;
 }
 
@@ -177,10 +258,9 @@ QString GnuplotRunner::notStartedMessage()
                           "(sudo apt install gnuplot-qt).");
 }
 
-QString GnuplotRunner::imageNotWrittenMessage(const QString &image)
+QString GnuplotRunner::imageNotWrittenMessage(const QString &image, const QString &cause)
 {
     const QString shown = QDir::toNativeSeparators(image);
-    const QString cause = ChartImage::notWrittenCause(image);
     if (cause.isEmpty())
         return QStringLiteral("Não foi possível salvar o gráfico em %1.").arg(shown);
     return QStringLiteral("Não foi possível salvar o gráfico em %1: %2.").arg(shown, cause);

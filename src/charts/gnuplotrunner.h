@@ -16,7 +16,8 @@ struct PlotterCommand {
     QString folder; // working folder with dados.txt and comandos.txt
     QProcessEnvironment environment;
     bool headless = false; // no window: stdin and stdout on the null device
-    QString image;         // the file the script saves the chart to, or empty
+    QString image;         // the file the chart is to be saved to, or empty
+    QString drawn;         // the new file beside it that the script draws into
 };
 
 // Starts gnuplot on a plot folder's comandos.txt without waiting for it.
@@ -25,6 +26,12 @@ struct PlotterCommand {
 // is never written, so the window stays (and can be resized, which re-reads dados.txt)
 // until the program ends and closeAll() closes the pipes. Only then, when gnuplot has
 // finished, is dados.txt deleted. The -persist window outlives the process.
+//
+// A chart to be saved is drawn into `drawn`, which replaces `image` once gnuplot has got
+// through every line before the pause (its prompt shows on its error output) with a
+// complete image, or, for a PDF that is finished only when gnuplot closes it, once gnuplot
+// has ended well. Then the script names `image` again. On any failure `drawn` goes and
+// `image` stays as it was.
 class GnuplotRunner : public QObject
 {
     Q_OBJECT
@@ -46,7 +53,7 @@ public:
     virtual bool start(const PlotterCommand &command);
 
     // Runs a headless command to its end (at most timeoutMs); true when it finished and,
-    // if it was to save an image, wrote it. The files stay.
+    // if it was to save an image, saved it. The files stay.
     static bool runToEnd(const PlotterCommand &command, int timeoutMs, QString *error = nullptr);
 
     // At the program's end: closes the stdin of every running plotter so each one leaves its
@@ -56,11 +63,13 @@ public:
     static int runningCount();
 
     static QString notStartedMessage();
-    static QString imageNotWrittenMessage(const QString &image);
+    // "Não foi possível salvar o gráfico em <image>: <cause>." (without a cause, ending at
+    // the name).
+    static QString imageNotWrittenMessage(const QString &image, const QString &cause);
 
 signals:
-    // A plotter ended without writing the image it was to save.
-    void imageNotWritten(const QString &image);
+    // A plotter ended without saving the image it was to save; `message` says why.
+    void imageNotWritten(const QString &image, const QString &message);
 
 private:
     QString m_headlessTerminal;

@@ -15,8 +15,9 @@ class Session;
 class PlotCommand
 {
 public:
-    // `image`: the file the user chose to save the chart to, or empty. The previous content
-    // of that file is deleted only once the chart is really going to be drawn.
+    // `image`: the file the user chose to save the chart to, or empty. A name the plotter
+    // could not be given exactly is refused before anything is written; a file already there
+    // is replaced only by a complete new chart (ChartImage).
     static std::optional<UserMessage> run(Session &session, const QString &image,
                                           GnuplotRunner &runner, QString *folder = nullptr);
 };

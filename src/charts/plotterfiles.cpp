@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/plotterfiles.h"
 
+#include "charts/gnuplotstring.h"
+#include "common/fileerrortext.h"
 #include "common/wholefile.h"
 #include "model/testtable.h"
 
@@ -84,18 +86,11 @@ QByteArray PlotterFiles::number(double value)
     return QLocale::c().toString(value, 'g', 15).toLatin1();
 }
 
-QByteArray PlotterFiles::quoted(const QString &text)
-{
-    QByteArray inner = text.toUtf8();
-    inner.replace('\'', "''");
-    return '\'' + inner + '\'';
-}
-
 QByteArray PlotterFiles::terminalLine(const QString &image)
 {
     const QString suffix = QFileInfo(image).suffix().toLower();
     if (suffix == QLatin1String("png"))
-        return "set terminal pngcairo";
+        return "set terminal pngcairo size 1600,1200 fontscale 2.2 linewidth 2";
     if (suffix == QLatin1String("svg"))
         return "set terminal svg";
     if (suffix == QLatin1String("pdf"))
@@ -127,12 +122,21 @@ QByteArray PlotterFiles::dataText(const TestTable &table, const QStringList &ent
     return text;
 }
 
-QByteArray PlotterFiles::scriptText(const QStringList &entries, int kind, const QString &image)
+QByteArray PlotterFiles::scriptText(const QStringList &entries, int kind, const QString &image,
+                                    const QString &drawn)
 {
     const Kind *k = kindOf(kind);
     QByteArray text;
     if (!k)
         return text;
+    const QString output = drawn.isEmpty() ? image : drawn;
+    // gnuplot reads a name starting with '|' as a command to pipe the image into.
+    if (!image.isEmpty() && !output.startsWith(QLatin1Char('/')))
+        return text;
+    for (const QString &outside : entries + QStringList{output}) {
+        if (!GnuplotString::refusedCharacter(outside).isEmpty())
+            return text;
+    }
     const bool slip = kind == kSlipKind;
     addLine(text, "unset mouse");
     addLine(text, "reset");
@@ -142,15 +146,18 @@ QByteArray PlotterFiles::scriptText(const QStringList &entries, int kind, const 
     addLine(text, k->title);
     addLine(text, "set xlabel 'Ensaios'");
     addLine(text, k->ylabel);
-    addLine(text, slip ? "set boxwidth 0.1 relative" : "set boxwidth 0.5 relative");
+    // Absolute widths, the bars standing at 1..n: a single run still gets a real bar.
+    addLine(text, slip ? "set boxwidth 0.1" : "set boxwidth 0.5");
     addLine(text, slip ? "set style fill solid 0.1" : "set style fill solid 0.5");
-    addLine(text, slip ? "set key outside below" : "set nokey");
+    // Each colour sample before its name and the pairs apart, clear of the x label.
+    addLine(text, slip ? "set key outside below horizontal reverse Left spacing 1.2 width 1"
+                       : "set nokey");
     // Autoscaled from the data alone, the axis starts at the smallest bar, which then has
     // no height at all.
     addLine(text, "set yrange [*<0:0<*]");
     QByteArray tics = "set xzeroaxis; set xtics (";
     for (int i = 0; i < entries.size(); ++i) {
-        tics += quoted(entries.at(i)) + ' ' + QByteArray::number(i + 1);
+        tics += GnuplotString::quoted(entries.at(i)) + ' ' + QByteArray::number(i + 1);
         tics += i + 1 == entries.size() ? ')' : ',';
     }
     if (entries.isEmpty())
@@ -164,19 +171,50 @@ QByteArray PlotterFiles::scriptText(const QStringList &entries, int kind, const 
     }
     if (!image.isEmpty()) {
         addLine(text, terminalLine(image));
-        addLine(text, "set output " + quoted(image));
+        addLine(text, "set output " + GnuplotString::quoted(output));
         addLine(text, "replot");
     }
-    addLine(text, "pause -1 'Fechar?'");
+    addLine(text, "pause -1 '" + pausePrompt() + "'");
     addLine(text, "exit");
     return text;
 }
 
 bool PlotterFiles::write(const QString &folder, const TestTable &table, const QStringList &entries,
-                         int kind, const QString &image, QString *error)
+                         int kind, const QString &image, QString *error, const QString &drawn)
 {
     const QDir dir(folder);
+    const QByteArray script = scriptText(entries, kind, image, drawn);
+    if (script.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1: um texto que o gnuplot não lê como foi escrito")
+                         .arg(QDir::toNativeSeparators(dir.filePath(scriptFileName())));
+        return false;
+    }
     // The first failure is the one told.
     return writeFile(dir.filePath(dataFileName()), dataText(table, entries, kind), error) &&
-           writeFile(dir.filePath(scriptFileName()), scriptText(entries, kind, image), error);
+           writeFile(dir.filePath(scriptFileName()), script, error);
+}
+
+bool PlotterFiles::nameImage(const QString &folder, const QString &drawn, const QString &image,
+                             QString *error)
+{
+    const QString path = QDir(folder).filePath(scriptFileName());
+    const QByteArray from = "\r\nset output " + GnuplotString::quoted(drawn) + "\r\n";
+    const QByteArray to = "\r\nset output " + GnuplotString::quoted(image) + "\r\n";
+    QFile file(path);
+    // Already removed, as the window's end does: nothing to name.
+    if (drawn.isEmpty() || !file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
+                                                  FileErrorText::openingToRead(file));
+        return false;
+    }
+    QByteArray script = file.readAll();
+    file.close();
+    if (!script.contains(from))
+        return true;
+    script.replace(from, to);
+    return writeFile(path, script, error);
 }

@@ -104,7 +104,10 @@ void TestChartBatch::images_data()
         << "3"
         << "g.jpeg" << QByteArray("set terminal gif") << QByteArray("GIF8");
     QTest::newRow("png") << "4"
-                         << "g.png" << QByteArray("set terminal pngcairo") << QByteArray("\x89PNG");
+                         << "g.png"
+                         << QByteArray(
+                                "set terminal pngcairo size 1600,1200 fontscale 2.2 linewidth 2")
+                         << QByteArray("\x89PNG");
     QTest::newRow("svg") << "6"
                          << "g.svg" << QByteArray("set terminal svg") << QByteArray("<?xml");
     QTest::newRow("pdf") << "8"
@@ -132,10 +135,11 @@ void TestChartBatch::images()
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("dados.txt"))));
     const QList<QByteArray> script = lines(dir.filePath(QStringLiteral("comandos.txt")));
     QVERIFY(script.size() > 5);
-    QByteArray quoted = image.toUtf8();
-    quoted.replace('\'', "''");
+    // A name with a quote goes inside double quotes.
+    const char quote = name.contains(QLatin1Char('\'')) ? '"' : '\'';
     QCOMPARE(script.at(script.size() - 5), terminal + '\r');
-    QCOMPARE(script.at(script.size() - 4), "set output '" + quoted + "'\r");
+    QCOMPARE(script.at(script.size() - 4),
+             QByteArray("set output ") + quote + image.toUtf8() + quote + '\r');
     QCOMPARE(script.at(script.size() - 3), QByteArray("replot\r"));
 }
 
@@ -158,12 +162,13 @@ void TestChartBatch::imageThatCannotBeWritten()
     const Result r = run(chart(dir.path(), QStringLiteral("1"), QStringLiteral("2"))
                          << QStringLiteral("--imagem") << image);
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains(QStringLiteral("Não foi possível salvar o gráfico em %1: a pasta não "
+    QVERIFY2(r.err.endsWith(QStringLiteral("Não foi possível salvar o gráfico em %1: a pasta não "
                                            "existe.\n")
                                 .arg(image)),
              qPrintable(r.err));
-    QVERIFY2(r.err.contains(QStringLiteral("cannot open file")), qPrintable(r.err));
-    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("comandos.txt"))));
+    // Told before gnuplot ran; the script names the image, for a run by hand later.
+    QVERIFY(lines(dir.filePath(QStringLiteral("comandos.txt")))
+                .contains("set output '" + image.toUtf8() + "'\r"));
 }
 
 void TestChartBatch::withoutGnuplot()

@@ -311,8 +311,11 @@ void TestChartScreen::plotWithSaveAsksFirstAndOffersLastName()
     QCOMPARE(f.runner.started.first().image, f.dialogAnswer);
     const QByteArray script =
         readAll(QDir(f.runner.started.first().folder).filePath(QStringLiteral("comandos.txt")));
-    QVERIFY(script.contains("set terminal pngcairo\r\nset output '" + f.dialogAnswer.toUtf8() +
-                            "'\r\nreplot\r\n"));
+    // Drawn beside the chosen file, which it replaces once complete.
+    QVERIFY(script.contains("set terminal pngcairo size 1600,1200 fontscale 2.2 linewidth "
+                            "2\r\nset output '" +
+                            f.runner.started.first().drawn.toUtf8() + "'\r\nreplot\r\n"));
+    QCOMPARE(QFileInfo(f.runner.started.first().drawn).absolutePath(), dir.path());
     QVERIFY(!f.get<QCheckBox>("checksalvar")->isChecked());
     QVERIFY(!f.session.checksalvar);
 
@@ -339,10 +342,9 @@ void TestChartScreen::cancelledDialogDrawsWithoutSaving()
     f.get<QCheckBox>("checksalvar")->click();
     f.dialogAnswer = earlier;
     f.screen.plot();
-    QVERIFY(!QFile::exists(earlier)); // chosen: replaced by gnuplot's
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("GIF89a earlier chart");
-    file.close();
+    // Chosen: to be replaced by gnuplot's, and meanwhile kept.
+    QCOMPARE(f.runner.started.last().image, earlier);
+    QCOMPARE(readAll(earlier), QByteArray("GIF89a earlier chart"));
 
     f.get<QCheckBox>("checksalvar")->click();
     f.dialogAnswer.clear(); // the user cancels
@@ -377,14 +379,16 @@ void TestChartScreen::imageNotWrittenIsTold()
 {
     Fixture f;
     MessageCatcher catcher;
-    emit f.runner.imageNotWritten(QStringLiteral("/sem/permissão/g.gif"));
+    const QString message = GnuplotRunner::imageNotWrittenMessage(
+        QStringLiteral("/sem/permissão/g.gif"), QStringLiteral("o gnuplot foi interrompido"));
+    emit f.runner.imageNotWritten(QStringLiteral("/sem/permissão/g.gif"), message);
     QCOMPARE(catcher.texts(), QStringList{QStringLiteral(
                                   "Não foi possível salvar o gráfico em /sem/permissão/g.gif: "
-                                  "a pasta não existe.")});
+                                  "o gnuplot foi interrompido.")});
     // A runner that is no longer the screen's tells nothing through it.
     FakeRunner other;
     f.screen.setRunner(&other);
-    emit f.runner.imageNotWritten(QStringLiteral("/x.gif"));
+    emit f.runner.imageNotWritten(QStringLiteral("/x.gif"), message);
     QCOMPARE(catcher.texts().size(), 1);
 }
 

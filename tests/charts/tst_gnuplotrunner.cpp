@@ -54,6 +54,20 @@ TestTable sampleTable()
 
 const QStringList kRuns = {QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("7")};
 
+// As PLOTAR and the batch prepare a saving plot: the drawing file beside the image, the
+// files in `folder`, a headless command.
+PlotterCommand saving(GnuplotRunner &runner, const QString &folder, int kind, const QString &image,
+                      QString *cause = nullptr)
+{
+    PlotterCommand command = runner.command(folder, image);
+    QString why;
+    command.drawn = ChartImage::makeDrawingFile(image, &why);
+    if (cause)
+        *cause = why;
+    PlotterFiles::write(folder, sampleTable(), kRuns, kind, image, nullptr, command.drawn);
+    return command;
+}
+
 // A session ready for PLOTAR of kind 2 over runs 3, 5, 7.
 Session plottable()
 {
@@ -126,12 +140,18 @@ void TestGnuplotRunner::rendersEveryKindAndFormat()
     QTemporaryDir dir;
     const QString image = dir.filePath(name);
     QString error;
-    QVERIFY(PlotterFiles::write(dir.path(), sampleTable(), kRuns, kind, image, &error));
     GnuplotRunner runner;
     runner.setHeadless(QStringLiteral("gif"));
-    QVERIFY2(GnuplotRunner::runToEnd(runner.command(dir.path(), image), 30000, &error),
-             qPrintable(error));
+    const PlotterCommand command = saving(runner, dir.path(), kind, image);
+    QVERIFY2(GnuplotRunner::runToEnd(command, 30000, &error), qPrintable(error));
     QVERIFY(head(image).startsWith(magic));
+    QVERIFY(ChartImage::isComplete(image, image));
+    // Drawn beside it and renamed: nothing else is left.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("comandos.txt"), QStringLiteral("dados.txt"), name}));
+    // The script kept names the image, as it would be run again by hand.
+    QVERIFY(readAll(dir.filePath(QStringLiteral("comandos.txt")))
+                .contains("\r\nset output '" + image.toUtf8() + "'\r\n"));
     QVERIFY(QFileInfo(image).size() > 1000);
     // The batch keeps both files.
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("dados.txt"))));
@@ -143,11 +163,10 @@ void TestGnuplotRunner::quoteBlanksAndAccentsInThePath()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("x")));
     const QString image = dir.filePath(QStringLiteral("x/it's a gráfico.gif"));
-    QVERIFY(PlotterFiles::write(dir.path(), sampleTable(), kRuns, 4, image));
     GnuplotRunner runner;
     runner.setHeadless(QStringLiteral("gif"));
     QString error;
-    QVERIFY2(GnuplotRunner::runToEnd(runner.command(dir.path(), image), 30000, &error),
+    QVERIFY2(GnuplotRunner::runToEnd(saving(runner, dir.path(), 4, image), 30000, &error),
              qPrintable(error));
     QVERIFY(head(image).startsWith("GIF8"));
     // Exactly that file and no other.
@@ -196,15 +215,18 @@ void TestGnuplotRunner::windowCommandKeepsTheDisplay()
 void TestGnuplotRunner::unwritableImageIsAnError()
 {
     QTemporaryDir dir;
-    const QString image = dir.filePath(QStringLiteral("não existe/grafico.gif"));
-    QVERIFY(PlotterFiles::write(dir.path(), sampleTable(), kRuns, 1, image));
+    // gnuplot itself cannot write there: the folder went away after the drawing file was made.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sai")));
+    const QString image = dir.filePath(QStringLiteral("sai/grafico.gif"));
     GnuplotRunner runner;
     runner.setHeadless(QStringLiteral("gif"));
+    const PlotterCommand command = saving(runner, dir.path(), 1, image);
+    QVERIFY(QDir(dir.filePath(QStringLiteral("sai"))).removeRecursively());
     QString error;
-    QVERIFY(!GnuplotRunner::runToEnd(runner.command(dir.path(), image), 30000, &error));
+    QVERIFY(!GnuplotRunner::runToEnd(command, 30000, &error));
     // Ours first, then gnuplot's own.
-    QVERIFY2(error.startsWith(QStringLiteral("Não foi possível salvar o gráfico em %1: a pasta não "
-                                             "existe.\n")
+    QVERIFY2(error.startsWith(QStringLiteral("Não foi possível salvar o gráfico em %1: o gnuplot "
+                                             "terminou com erro (1).\n")
                                   .arg(image)),
              qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("cannot open file")), qPrintable(error));
@@ -214,11 +236,10 @@ void TestGnuplotRunner::startDeletesDataWhenFinished()
 {
     QTemporaryDir dir;
     const QString image = dir.filePath(QStringLiteral("g.png"));
-    QVERIFY(PlotterFiles::write(dir.path(), sampleTable(), kRuns, 7, image));
     GnuplotRunner runner;
     runner.setHeadless(QStringLiteral("dumb"));
     QSignalSpy notWritten(&runner, &GnuplotRunner::imageNotWritten);
-    QVERIFY(runner.start(runner.command(dir.path(), image)));
+    QVERIFY(runner.start(saving(runner, dir.path(), 7, image)));
     QTRY_COMPARE_WITH_TIMEOUT(GnuplotRunner::runningCount(), 0, 30000);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("dados.txt"))));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("comandos.txt"))));
@@ -229,18 +250,21 @@ void TestGnuplotRunner::startDeletesDataWhenFinished()
 void TestGnuplotRunner::startTellsAnImageNotWritten()
 {
     QTemporaryDir dir;
-    const QString image = dir.filePath(QStringLiteral("falta/g.gif"));
-    QVERIFY(PlotterFiles::write(dir.path(), sampleTable(), kRuns, 2, image));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sai")));
+    const QString image = dir.filePath(QStringLiteral("sai/g.gif"));
     GnuplotRunner runner;
     runner.setHeadless(QStringLiteral("dumb"));
     QSignalSpy notWritten(&runner, &GnuplotRunner::imageNotWritten);
-    QVERIFY(runner.start(runner.command(dir.path(), image)));
+    const PlotterCommand command = saving(runner, dir.path(), 2, image);
+    QVERIFY(QDir(dir.filePath(QStringLiteral("sai"))).removeRecursively());
+    QVERIFY(runner.start(command));
     QTRY_COMPARE_WITH_TIMEOUT(notWritten.count(), 1, 30000);
     QCOMPARE(notWritten.at(0).at(0).toString(), image);
+    QCOMPARE(notWritten.at(0).at(1).toString(),
+             QStringLiteral("Não foi possível salvar o gráfico em %1: o gnuplot terminou com "
+                            "erro (1).")
+                 .arg(image));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("dados.txt"))));
-    QCOMPARE(
-        GnuplotRunner::imageNotWrittenMessage(image),
-        QStringLiteral("Não foi possível salvar o gráfico em %1: a pasta não existe.").arg(image));
 }
 
 void TestGnuplotRunner::imageNotWrittenMessage_data()
@@ -277,7 +301,9 @@ void TestGnuplotRunner::imageNotWrittenMessage()
                           QFile::ReadOwner | QFile::ExeOwner);
     QFile::setPermissions(locked.fileName(), QFile::ReadOwner);
     const QString image = dir.filePath(name);
-    const QString message = GnuplotRunner::imageNotWrittenMessage(image);
+    QString why;
+    ChartImage::discard(ChartImage::makeDrawingFile(image, &why));
+    const QString message = GnuplotRunner::imageNotWrittenMessage(image, why);
     QFile::setPermissions(dir.filePath(QStringLiteral("somente-leitura")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (cause.isEmpty())

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -63,7 +64,9 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
     void noKindWritesNothing();
     void writesBothFilesAndStartsGnuplot();
-    void savingDeletesTheChosenFileOnlyWhenDrawing();
+    void savingDrawsBesideTheChosenFile();
+    void refusedNameWritesNothing_data();
+    void refusedNameWritesNothing();
     void listAndKindStayAndLastEntryIsSelected();
     void failedStartIsTold();
     void everyPlotHasItsOwnFolder();
@@ -112,7 +115,7 @@ void TestPlotCommand::writesBothFilesAndStartsGnuplot()
     QVERIFY(c.image.isEmpty());
 }
 
-void TestPlotCommand::savingDeletesTheChosenFileOnlyWhenDrawing()
+void TestPlotCommand::savingDrawsBesideTheChosenFile()
 {
     QTemporaryDir dir;
     const QString image = dir.filePath(QStringLiteral("it's a gráfico.gif"));
@@ -122,14 +125,46 @@ void TestPlotCommand::savingDeletesTheChosenFileOnlyWhenDrawing()
     FakeRunner runner;
     QString folder;
     QVERIFY(!PlotCommand::run(s, image, runner, &folder));
-    // The old file is gone: only gnuplot can make one under that name now.
-    QVERIFY(!QFile::exists(image));
+    // Untouched until a complete new chart replaces it.
+    QCOMPARE(readAll(image), QByteArray("GIF89a older chart"));
     QVERIFY(!s.checksalvar);
-    QCOMPARE(runner.started.first().image, image);
+    const PlotterCommand &c = runner.started.first();
+    QCOMPARE(c.image, image);
+    QCOMPARE(QFileInfo(c.drawn).absolutePath(), dir.path());
+    QVERIFY(QFileInfo(c.drawn).fileName().startsWith(QLatin1String(".tarvek-grafico-")));
     const QByteArray script = readAll(QDir(folder).filePath(QStringLiteral("comandos.txt")));
-    QVERIFY(script.endsWith("set terminal gif\r\nset output '" + dir.path().toUtf8() +
-                            "/it''s a gr\xc3\xa1\x66ico.gif'\r\nreplot\r\npause -1 "
-                            "'Fechar?'\r\nexit\r\n"));
+    QVERIFY(script.endsWith("set terminal gif\r\nset output '" + c.drawn.toUtf8() +
+                            "'\r\nreplot\r\npause -1 'Fechar?'\r\nexit\r\n"));
+}
+
+void TestPlotCommand::refusedNameWritesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("character");
+    QTest::newRow("line feed") << QStringLiteral("a\nsystem \"touch X\"\n.png")
+                               << QStringLiteral("quebra de linha");
+    QTest::newRow("bytes not UTF-8")
+        << QStringLiteral("a\ufffd.png") << QStringLiteral("caractere inválido em UTF-8");
+}
+
+void TestPlotCommand::refusedNameWritesNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, character);
+    QTemporaryDir dir;
+    Session s = speedChart();
+    s.checksalvar = true;
+    FakeRunner runner;
+    const int folders = plotFolders();
+    const auto message = PlotCommand::run(s, dir.filePath(name), runner);
+    QVERIFY(message);
+    QCOMPARE(message->text, QStringLiteral("O nome do arquivo contém um caractere que o gnuplot "
+                                           "não aceita (%1).")
+                                .arg(character));
+    QVERIFY(runner.started.isEmpty());
+    QCOMPARE(plotFolders(), folders);
+    QVERIFY(QDir(dir.path()).isEmpty());
+    QVERIFY(s.checksalvar); // nothing happened: another name can be tried
 }
 
 void TestPlotCommand::listAndKindStayAndLastEntryIsSelected()

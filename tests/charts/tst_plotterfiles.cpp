@@ -66,6 +66,9 @@ private slots:
     void unfilledRunIsZero();
     void saveLines_data();
     void saveLines();
+    void drawnFileInTheScriptThenTheImage();
+    void refusedTextsGiveNoScript_data();
+    void refusedTextsGiveNoScript();
     void writeIntoFolder();
     void writeReportsUnwritableFolder();
 };
@@ -78,8 +81,7 @@ void TestPlotterFiles::scriptOfEveryKind_data()
     QTest::addColumn<QList<QByteArray>>("style");
     QTest::addColumn<QList<QByteArray>>("plot");
 
-    const QList<QByteArray> one = {"set boxwidth 0.5 relative", "set style fill solid 0.5",
-                                   "set nokey"};
+    const QList<QByteArray> one = {"set boxwidth 0.5", "set style fill solid 0.5", "set nokey"};
     QTest::newRow("1 capacidade")
         << 1 << QByteArray("set title 'Capacidade de campo efetiva'")
         << QByteArray("set ylabel 'Capacidade de campo efetiva (ha/h)'") << one
@@ -99,8 +101,8 @@ void TestPlotterFiles::scriptOfEveryKind_data()
                                     "fill pattern 3 lt 10"};
     QTest::newRow("4 patinagem")
         << 4 << QByteArray("set title 'Patinagem'") << QByteArray("set ylabel 'Patinagem (%)'")
-        << QList<QByteArray>{"set boxwidth 0.1 relative", "set style fill solid 0.1",
-                             "set key outside below"}
+        << QList<QByteArray>{"set boxwidth 0.1", "set style fill solid 0.1",
+                             "set key outside below horizontal reverse Left spacing 1.2 width 1"}
         << QList<QByteArray>{
                "plot 'dados.txt' using ($1-0.15 ):($2) t'RTD' with boxes fill pattern 3 lt 3",
                "rep 'dados.txt' using ($1-0.05):($3) t'RTE' with boxes fill pattern 3 lt 14",
@@ -263,7 +265,7 @@ void TestPlotterFiles::commaLocaleStillWritesPoints()
     QLocale::setDefault(QLocale::c());
     QCOMPARE(data, QByteArray("1 5.4\r\n2 1234.5\r\n3 0.333333333333333\r\n"));
     QVERIFY(script.contains("set xrange [0.5:3.5]\r\n"));
-    QVERIFY(script.contains("set boxwidth 0.5 relative\r\n"));
+    QVERIFY(script.contains("set boxwidth 0.5\r\n"));
     if (!cComma)
         qInfo("no pt_BR C locale here: only QLocale's default was Portuguese");
 }
@@ -321,24 +323,31 @@ void TestPlotterFiles::saveLines_data()
     QTest::newRow("no extension") << QStringLiteral("/tmp/grafico")
                                   << QByteArray("set terminal gif")
                                   << QByteArray("set output '/tmp/grafico'");
-    QTest::newRow("png") << QStringLiteral("/tmp/a.png") << QByteArray("set terminal pngcairo")
+    const QByteArray png = "set terminal pngcairo size 1600,1200 fontscale 2.2 linewidth 2";
+    QTest::newRow("png") << QStringLiteral("/tmp/a.png") << png
                          << QByteArray("set output '/tmp/a.png'");
     QTest::newRow("PNG upper case")
-        << QStringLiteral("/tmp/A.PNG") << QByteArray("set terminal pngcairo")
-        << QByteArray("set output '/tmp/A.PNG'");
+        << QStringLiteral("/tmp/A.PNG") << png << QByteArray("set output '/tmp/A.PNG'");
     QTest::newRow("svg") << QStringLiteral("/tmp/a.svg") << QByteArray("set terminal svg")
                          << QByteArray("set output '/tmp/a.svg'");
     QTest::newRow("pdf") << QStringLiteral("/tmp/a.pdf") << QByteArray("set terminal pdfcairo")
                          << QByteArray("set output '/tmp/a.pdf'");
+    // A name with a quote goes inside double quotes: gnuplot cannot read two quotes in a row
+    // inside single ones.
     QTest::newRow("quote, blanks and accent")
         << QStringLiteral("/tmp/x/it's a gráfico.gif") << QByteArray("set terminal gif")
-        << QByteArray("set output '/tmp/x/it''s a gr\xc3\xa1\x66ico.gif'");
+        << QByteArray("set output \"/tmp/x/it's a gr\xc3\xa1\x66ico.gif\"");
     QTest::newRow("two quotes in a row")
-        << QStringLiteral("/tmp/''.png") << QByteArray("set terminal pngcairo")
-        << QByteArray("set output '/tmp/''''.png'");
+        << QStringLiteral("/tmp/''.png") << png << QByteArray("set output \"/tmp/''.png\"");
+    QTest::newRow("quote, backslash, double quote, backtick")
+        << QStringLiteral("/tmp/'\\\"`.gif") << QByteArray("set terminal gif")
+        << QByteArray("set output \"/tmp/'\\\\\\\"\\`.gif\"");
     QTest::newRow("backslash stays")
         << QStringLiteral("/tmp/a\\b.gif") << QByteArray("set terminal gif")
         << QByteArray("set output '/tmp/a\\b.gif'");
+    QTest::newRow("backtick stays inside single quotes")
+        << QStringLiteral("/tmp/`touch x`.gif") << QByteArray("set terminal gif")
+        << QByteArray("set output '/tmp/`touch x`.gif'");
 }
 
 void TestPlotterFiles::saveLines()
@@ -352,6 +361,55 @@ void TestPlotterFiles::saveLines()
                                   terminal, output, "replot", "pause -1 'Fechar?'", "exit"});
     QVERIFY2(script.endsWith(tail), script.constData());
     QCOMPARE(script.count("\r\n"), 19);
+}
+
+void TestPlotterFiles::drawnFileInTheScriptThenTheImage()
+{
+    QTemporaryDir dir;
+    TestTable table;
+    const QString image = QStringLiteral("/tmp/it's.png");
+    const QString drawn = QStringLiteral("/tmp/.tarvek-grafico-000000001");
+    QVERIFY(PlotterFiles::write(dir.path(), table, kRuns357, 2, image, nullptr, drawn));
+    const QString script = dir.filePath(QStringLiteral("comandos.txt"));
+    const QByteArray kept = PlotterFiles::scriptText(kRuns357, 2, image);
+    QByteArray run = kept;
+    run.replace("set output \"/tmp/it's.png\"\r\n",
+                "set output '/tmp/.tarvek-grafico-000000001'\r\n");
+    QVERIFY(run != kept);
+    // Only the output line differs: the terminal is still the image's.
+    QCOMPARE(readAll(script), run);
+    QVERIFY(run.contains("\r\nset terminal pngcairo size 1600,1200 fontscale 2.2 linewidth 2\r\n"));
+    QVERIFY(PlotterFiles::nameImage(dir.path(), drawn, image));
+    QCOMPARE(readAll(script), kept);
+    // A script already removed stays removed.
+    QVERIFY(QFile::remove(script));
+    QVERIFY(PlotterFiles::nameImage(dir.path(), drawn, image));
+    QVERIFY(!QFile::exists(script));
+}
+
+void TestPlotterFiles::refusedTextsGiveNoScript_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("image");
+    QTest::newRow("line feed in the name") << kRuns357 << QStringLiteral("/tmp/a\nb.gif");
+    QTest::newRow("NUL in the name")
+        << kRuns357 << QStringLiteral("/tmp/a") + QChar(0) + QStringLiteral("b.gif");
+    QTest::newRow("bytes not UTF-8") << kRuns357 << QStringLiteral("/tmp/a\ufffd.gif");
+    QTest::newRow("relative name") << kRuns357 << QStringLiteral("a.gif");
+    QTest::newRow("a command for gnuplot to pipe into") << kRuns357 << QStringLiteral("|touch x");
+    QTest::newRow("line feed in a label") << QStringList{QStringLiteral("3\nexit")} << QString();
+}
+
+void TestPlotterFiles::refusedTextsGiveNoScript()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, image);
+    QCOMPARE(PlotterFiles::scriptText(entries, 2, image), QByteArray());
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY(!PlotterFiles::write(dir.path(), TestTable(), entries, 2, image, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QDir(dir.path()).isEmpty());
 }
 
 void TestPlotterFiles::writeIntoFolder()

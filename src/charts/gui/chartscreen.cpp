@@ -145,7 +145,7 @@ void ChartScreen::plot()
     emit sessionChanged();
 }
 
-void ChartScreen::tellImageNotWritten(const QString &image)
+void ChartScreen::tellImageNotWritten(const QString &, const QString &message)
 {
-    showUserMessage(this, {GnuplotRunner::imageNotWrittenMessage(image), QString()});
+    showUserMessage(this, {message, QString()});
 }

@@ -44,7 +44,7 @@ private:
     void takeSelection();
     void takeKind(int kind);
     void takeSaveBox(bool checked);
-    void tellImageNotWritten(const QString &image);
+    void tellImageNotWritten(const QString &image, const QString &message);
 
     std::unique_ptr<Ui::ChartScreen> m_ui;
     QButtonGroup *m_kinds = nullptr;
