@@ -2,6 +2,7 @@
 #include "charts/chartimage.h"
 
 #include "common/fileerrortext.h"
+#include "common/workfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,9 +68,9 @@ QString ChartImage::makeDrawingFile(const QString &path, QString *cause)
     const QString folder = QFileInfo(file).absolutePath();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString drawn =
-            folder +
-            QStringLiteral("/.tarvek-grafico-%1")
-                .arg(QRandomGenerator::global()->generate() % 1000000000u, 9, 10, QLatin1Char('0'));
+            folder + QLatin1Char('/') + WorkFolder::drawingFilePrefix() +
+            QStringLiteral("%1").arg(QRandomGenerator::global()->generate() % 1000000000u, 9, 10,
+                                     QLatin1Char('0'));
         const int fd = ::open(QFile::encodeName(drawn).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
@@ -82,6 +83,7 @@ QString ChartImage::makeDrawingFile(const QString &path, QString *cause)
         if (exists)
             ::fchmod(fd, existing.st_mode & 07777);
         ::close(fd);
+        WorkFolder::noteDrawingFile(drawn);
         return drawn;
     }
     *cause = FileErrorText::writing(file, EEXIST, QString());

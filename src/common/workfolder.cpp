@@ -3,6 +3,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -98,6 +99,25 @@ QTemporaryDir *folder()
 }
 
 int g_plots = 0;
+int g_drawings = 0;
+
+// The drawing files a gone owner noted and left: each one that still is what it was, a plain
+// file of this user's named as drawing files are, goes.
+void removeDrawings(const QString &folder)
+{
+    static const QRegularExpression drawing(
+        QLatin1Char('^') + QRegularExpression::escape(WorkFolder::drawingFilePrefix()) +
+        QStringLiteral("[0-9]{9}$"));
+    for (const QString &note : QDir(folder).entryList({QStringLiteral("desenho-*")}, QDir::Files)) {
+        const QByteArray path = readSmall(folder + QLatin1Char('/') + note);
+        const QString name = QFileInfo(QFile::decodeName(path)).fileName();
+        struct stat st;
+        if (!path.startsWith('/') || !drawing.match(name).hasMatch() ||
+            ::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        ::unlink(path.constData());
+    }
+}
 
 } // namespace
 
@@ -135,6 +155,16 @@ QByteArray WorkFolder::ownerText()
     return pid + ' ' + startTime(pid) + ' ' + pidNamespace() + '\n';
 }
 
+void WorkFolder::noteDrawingFile(const QString &path)
+{
+    const QString base = WorkFolder::path();
+    if (base.isEmpty())
+        return;
+    QFile note(base + QStringLiteral("/desenho-%1").arg(++g_drawings));
+    if (note.open(QIODevice::WriteOnly))
+        note.write(QFile::encodeName(path));
+}
+
 int WorkFolder::removeLeftovers(const QString &tempFolder)
 {
     // QTemporaryDir's six letters and digits.
@@ -158,6 +188,7 @@ int WorkFolder::removeLeftovers(const QString &tempFolder)
             continue;
         if (ownerOf(readSmall(ownerFile)) != Owner::Gone)
             continue;
+        removeDrawings(candidate);
         if (QDir(candidate).removeRecursively())
             ++removed;
     }

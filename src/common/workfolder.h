@@ -28,4 +28,10 @@ public:
     // What the owner file of a folder made by this process holds: the process id, its start
     // time and its process name space, one line.
     static QByteArray ownerText();
+
+    // A file a plotter draws a chart into beside the image the user chose: its name starts
+    // so, nine digits follow. Noted here, so that when this run is killed before the drawing
+    // became the image, the next start removes it with the folder.
+    static QString drawingFilePrefix() { return QStringLiteral(".tarvek-grafico-"); }
+    static void noteDrawingFile(const QString &path);
 };

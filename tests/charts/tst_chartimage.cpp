@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/chartimage.h"
+#include "common/workfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,7 @@ private slots:
     void drawingFile_data();
     void drawingFile();
     void drawingFileKeepsPermissions();
+    void drawingFileIsNoted();
     void replaceFollowsALink();
     void complete_data();
     void complete();
@@ -116,6 +118,24 @@ void TestChartImage::drawingFileKeepsPermissions()
     QVERIFY(ChartImage::replace(drawnFresh, fresh, &why));
     QVERIFY(::stat(QFile::encodeName(fresh).constData(), &st) == 0);
     QCOMPARE(st.st_mode & 07777, mode_t(0644));
+}
+
+void TestChartImage::drawingFileIsNoted()
+{
+    // So that the next start removes it should this run be killed before it became the image.
+    QTemporaryDir dir;
+    QString why;
+    const QString drawn = ChartImage::makeDrawingFile(dir.filePath(QStringLiteral("g.gif")), &why);
+    QVERIFY(QFileInfo(drawn).fileName().startsWith(WorkFolder::drawingFilePrefix()));
+    QCOMPARE(QFileInfo(drawn).fileName().size(), WorkFolder::drawingFilePrefix().size() + 9);
+    bool noted = false;
+    for (const QString &note :
+         QDir(WorkFolder::path()).entryList({QStringLiteral("desenho-*")}, QDir::Files)) {
+        QFile file(WorkFolder::path() + QLatin1Char('/') + note);
+        noted |= file.open(QIODevice::ReadOnly) && file.readAll() == QFile::encodeName(drawn);
+    }
+    QVERIFY(noted);
+    ChartImage::discard(drawn);
 }
 
 void TestChartImage::replaceFollowsALink()

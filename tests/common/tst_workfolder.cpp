@@ -77,6 +77,8 @@ private slots:
     void leftovers_data();
     void leftovers();
     void linksInsideAreNotFollowed();
+    void drawingFilesOfAGoneOwner_data();
+    void drawingFilesOfAGoneOwner();
     void atTheStartOfEitherProgram_data();
     void atTheStartOfEitherProgram();
 };
@@ -196,6 +198,48 @@ void TestWorkFolder::linksInsideAreNotFollowed()
     QCOMPARE(WorkFolder::removeLeftovers(temp.path()), 1);
     QVERIFY(!QFileInfo::exists(folder));
     QCOMPARE(readAll(outside + QStringLiteral("/dados.txt")), QByteArray("the user's"));
+}
+
+void TestWorkFolder::drawingFilesOfAGoneOwner_data()
+{
+    QTest::addColumn<bool>("gone");
+    QTest::newRow("owner gone: its drawing files go") << true;
+    QTest::newRow("owner running: they stay") << false;
+}
+
+void TestWorkFolder::drawingFilesOfAGoneOwner()
+{
+    QFETCH(bool, gone);
+    QTemporaryDir temp;
+    const QString folder = temp.filePath(QStringLiteral("tarvek-Draw01"));
+    leftover(folder, gone ? ownerLine(deadPid(), QByteArray()) : WorkFolder::ownerText());
+    const QString images = temp.filePath(QStringLiteral("imagens"));
+    QVERIFY(QDir().mkdir(images));
+    const QString drawing = images + QStringLiteral("/.tarvek-grafico-000000001");
+    writeFile(drawing, "half a chart");
+    writeFile(images + QStringLiteral("/foto.png"), "the user's");
+    writeFile(images + QStringLiteral("/alvo"), "the user's too");
+    QVERIFY(QFile::link(images + QStringLiteral("/alvo"),
+                        images + QStringLiteral("/.tarvek-grafico-000000003")));
+    writeFile(images + QStringLiteral("/.tarvek-grafico-000000004"), "named by a relative note");
+    // What each note names: the drawing; a file of the user's; a link named as a drawing;
+    // a name that is not absolute.
+    writeFile(folder + QStringLiteral("/desenho-1"), QFile::encodeName(drawing));
+    writeFile(folder + QStringLiteral("/desenho-2"), QFile::encodeName(images + "/foto.png"));
+    writeFile(folder + QStringLiteral("/desenho-3"),
+              QFile::encodeName(images + "/.tarvek-grafico-000000003"));
+    writeFile(folder + QStringLiteral("/desenho-4"), ".tarvek-grafico-000000004");
+    const QStringList before =
+        QDir(images).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+
+    QCOMPARE(WorkFolder::removeLeftovers(temp.path()), gone ? 1 : 0);
+    QStringList expected = before;
+    if (gone)
+        expected.removeAll(QStringLiteral(".tarvek-grafico-000000001"));
+    QCOMPARE(QDir(images).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+             expected);
+    QVERIFY(QFileInfo(images + QStringLiteral("/.tarvek-grafico-000000003")).isSymLink());
+    QCOMPARE(readAll(images + QStringLiteral("/alvo")), QByteArray("the user's too"));
 }
 
 void TestWorkFolder::atTheStartOfEitherProgram_data()
