@@ -6,6 +6,7 @@
 #include "batch/chartbatch.h"
 #include "batch/importbatch.h"
 #include "batch/reportbatch.h"
+#include "batch/signalsbatch.h"
 #include "common/workfolder.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,9 @@ const char kUsage[] =
     "  grafico    ARQUIVO.dat PARÂMETROS --ensaios 3,5 --tipo 1..8 --pasta DIR\n"
     "             [--imagem ARQUIVO]\n"
     "             dados.txt e comandos.txt do gnuplot e, com --imagem, o gráfico\n"
+    "  sinais     ARQUIVO.dat --ensaio N [--frequencia F] [--perimetrord X --perimetrort X]\n"
+    "             [--saida ARQUIVO.csv]\n"
+    "             os sinais de um ensaio, registro a registro, em CSV\n"
     "\n"
     "PARÂMETROS: --perimetrord X --perimetrort X --comprimento X --largura X --eficiencia X\n"
     "            --frequencia N (decimais com ',' ou '.')\n"
@@ -65,6 +69,8 @@ int main(int argc, char *argv[])
         return runReportBatch(arguments);
     if (command == QLatin1String("grafico"))
         return runChartBatch(arguments);
+    if (command == QLatin1String("sinais"))
+        return runSignalsBatch(arguments);
     BatchIo::err(QString::fromUtf8(kUsage));
     return ExitUsage;
 }

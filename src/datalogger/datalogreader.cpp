@@ -4,6 +4,7 @@
 #include "common/fileerrortext.h"
 #include "datalogger/chunkedimport.h"
 #include "datalogger/chunksource.h"
+#include "model/recordpower.h"
 #include "model/testtable.h"
 
 #include <QFile>
@@ -20,7 +21,6 @@
 namespace
 {
 
-constexpr double kPowerDivisor = 366.97;
 constexpr char kBom[] = "\xEF\xBB\xBF";
 constexpr qint64 kReadBlock = 256 * 1024;
 
@@ -233,7 +233,7 @@ inline void DatalogReader::acceptRecord(const double (&f)[11])
     const double runValue = f[10];
     const double force = f[3];
     const double speed = 3.6 * f[5];
-    const double power = f[3] * (3.6 * f[5]) / kPowerDivisor;
+    const double power = recordPower(f[3], f[5]);
     // The run number must be whole. A speed or power beyond double range cannot be
     // added up or compared: such a line is no more a record than one holding "inf".
     // (Whole is judged by a cast where the value fits: floor() is a call on plain x86-64.)
@@ -284,6 +284,8 @@ inline void DatalogReader::acceptRecord(const double (&f)[11])
             a.potmin = power;
     }
     ++m_result.records;
+    if (m_records)
+        m_records(f, run);
 }
 
 void DatalogReader::processLines(const char *begin, const char *end)
@@ -396,6 +398,21 @@ ImportResult DatalogReader::readFile(const QString &path, const Progress &progre
 ImportResult DatalogReader::readFile(const QString &path, const Progress &progress,
                                      const Options &options)
 {
+    return readFile(path, progress, options, {}, {});
+}
+
+ImportResult DatalogReader::readFileInOrder(const QString &path, const Progress &progress,
+                                            const RecordSink &records, const BlockSink &blocks)
+{
+    Options sequential;
+    sequential.threads = 1;
+    return readFile(path, progress, sequential, records, blocks);
+}
+
+ImportResult DatalogReader::readFile(const QString &path, const Progress &progress,
+                                     const Options &options, const RecordSink &records,
+                                     const BlockSink &blocks)
+{
     ImportResult failed;
     failed.ok = false;
     const QFileInfo info(path);
@@ -427,6 +444,7 @@ ImportResult DatalogReader::readFile(const QString &path, const Progress &progre
     }
     std::vector<char> buffer(static_cast<size_t>(kReadBlock));
     DatalogReader reader;
+    reader.m_records = records;
     qint64 done = 0;
     for (;;) {
         errno = 0;
@@ -438,6 +456,8 @@ ImportResult DatalogReader::readFile(const QString &path, const Progress &progre
         }
         if (got == 0)
             break;
+        if (blocks)
+            blocks(buffer.data(), static_cast<size_t>(got));
         reader.feed(buffer.data(), static_cast<size_t>(got));
         done += got;
         if (progress && !progress(done, total, reader.m_result.records)) {

@@ -26,6 +26,11 @@ public:
     // Longer lines cannot be records; they are skipped without being held in memory.
     static constexpr std::size_t kMaxLineLength = 64 * 1024;
 
+    // A record the import adds to a run (run number 0..4999), in file order.
+    using RecordSink = std::function<void(const double (&fields)[11], int run)>;
+    // The file's bytes as they are read, in order.
+    using BlockSink = std::function<void(const char *data, std::size_t size)>;
+
     struct Options {
         int threads = 0;       // 0: defaultThreads(); 1: one sequential pass
         qint64 chunkBytes = 0; // share of the input per task; 0: chosen from the size
@@ -44,6 +49,10 @@ public:
     static ImportResult readFile(const QString &path, const Progress &progress = {});
     static ImportResult readFile(const QString &path, const Progress &progress,
                                  const Options &options);
+    // One sequential pass that also hands each block read and each record added to a run to
+    // the sinks (either may be empty), in file order.
+    static ImportResult readFileInOrder(const QString &path, const Progress &progress,
+                                        const RecordSink &records, const BlockSink &blocks);
     // In-memory input; one sequential pass unless told otherwise.
     static ImportResult readBytes(std::string_view data);
     static ImportResult readBytes(std::string_view data, const Options &options);
@@ -65,6 +74,10 @@ public:
 private:
     friend class ChunkedImport;
 
+    static ImportResult readFile(const QString &path, const Progress &progress,
+                                 const Options &options, const RecordSink &records,
+                                 const BlockSink &blocks);
+
     void beginPiece(bool fileStart);
     void endInput();
     void takePiece(Piece &piece);
@@ -77,6 +90,7 @@ private:
     void acceptRecord(const double (&fields)[11]);
 
     ImportResult m_result;
+    RecordSink m_records;
     std::vector<int> m_touched; // runs met since the piece began, for takePiece()
     std::string m_pending;      // start of a line split across blocks
     bool m_discarding = false;  // inside an over-long line

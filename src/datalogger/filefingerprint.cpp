@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "datalogger/filefingerprint.h"
+
+#include "datalogger/sha256.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <vector>
+
+FileFingerprint FileFingerprint::sizeAndTime(const QString &path)
+{
+    FileFingerprint fingerprint;
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return fingerprint;
+    fingerprint.size = info.size();
+    fingerprint.modifiedMs = info.lastModified().toMSecsSinceEpoch();
+    return fingerprint;
+}
+
+FileFingerprint FileFingerprint::ofFile(const QString &path, const std::function<bool()> &keepGoing)
+{
+    const FileFingerprint before = sizeAndTime(path);
+    if (before.size < 0)
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {};
+    constexpr qint64 kBlock = 1 << 20;
+    std::vector<char> buffer(static_cast<size_t>(kBlock));
+    Sha256 hash;
+    qint64 total = 0;
+    for (;;) {
+        const qint64 got = file.read(buffer.data(), kBlock);
+        if (got < 0)
+            return {};
+        if (got == 0)
+            break;
+        hash.add(buffer.data(), static_cast<size_t>(got));
+        total += got;
+        if (keepGoing && !keepGoing())
+            return {};
+    }
+    FileFingerprint after = sizeAndTime(path);
+    // Written to while it was read: what was hashed is no version of the file.
+    if (!after.sameSizeAndTime(before) || total != before.size)
+        return {};
+    after.sha256 = hash.result();
+    return after;
+}

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "signals/gui/signalchartview.h"
+
+#include <QMouseEvent>
+#include <QRubberBand>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+SignalChartView::SignalChartView(QChart *chart, QWidget *parent) : QChartView(chart, parent)
+{
+    setRubberBand(QChartView::NoRubberBand);
+    setDragMode(QGraphicsView::NoDrag);
+    setMouseTracking(true);
+    setRenderHint(QPainter::Antialiasing, false);
+    setCursor(Qt::CrossCursor);
+}
+
+void SignalChartView::setTimeRange(double from, double to)
+{
+    m_from = from;
+    m_to = to;
+}
+
+int SignalChartView::columns() const
+{
+    const int width = static_cast<int>(chart()->plotArea().width());
+    return width > 10 ? width : std::max(viewport()->width(), 100);
+}
+
+double SignalChartView::timeAt(double x) const
+{
+    const QRectF area = chart()->plotArea();
+    if (area.width() <= 0)
+        return m_from;
+    const QPointF scene = mapToScene(QPoint(static_cast<int>(x), 0));
+    const double share = (chart()->mapFromScene(scene).x() - area.left()) / area.width();
+    return m_from + share * (m_to - m_from);
+}
+
+void SignalChartView::wheelEvent(QWheelEvent *event)
+{
+    const int steps = event->angleDelta().y();
+    if (steps == 0) {
+        event->ignore();
+        return;
+    }
+    // One notch in: 80 % of the span, about the time under the pointer.
+    const double factor = std::pow(0.8, steps / 120.0);
+    const double at = timeAt(event->position().x());
+    emit rangeRequested(at - (at - m_from) * factor, at + (m_to - at) * factor);
+    event->accept();
+}
+
+void SignalChartView::mousePressEvent(QMouseEvent *event)
+{
+    m_pressAt = event->pos();
+    m_pressFrom = m_from;
+    m_pressTo = m_to;
+    const bool band =
+        event->button() == Qt::RightButton ||
+        (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier));
+    if (band) {
+        m_drag = Drag::Band;
+        if (!m_band)
+            m_band = new QRubberBand(QRubberBand::Rectangle, viewport());
+        const QRectF area = chart()->plotArea();
+        m_band->setGeometry(
+            QRect(m_pressAt.x(), static_cast<int>(area.top()), 1, static_cast<int>(area.height())));
+        m_band->show();
+    } else if (event->button() == Qt::LeftButton) {
+        m_drag = Drag::Pan;
+        setCursor(Qt::ClosedHandCursor);
+    }
+    event->accept();
+}
+
+void SignalChartView::mouseMoveEvent(QMouseEvent *event)
+{
+    emit cursorMoved(timeAt(event->pos().x()));
+    if (m_drag == Drag::Pan) {
+        const double width = chart()->plotArea().width();
+        if (width > 0) {
+            const double shift =
+                (event->pos().x() - m_pressAt.x()) * (m_pressTo - m_pressFrom) / width;
+            emit rangeRequested(m_pressFrom - shift, m_pressTo - shift);
+        }
+    } else if (m_drag == Drag::Band && m_band) {
+        const QRectF area = chart()->plotArea();
+        const int left = std::min(m_pressAt.x(), event->pos().x());
+        const int right = std::max(m_pressAt.x(), event->pos().x());
+        m_band->setGeometry(QRect(left, static_cast<int>(area.top()), std::max(right - left, 1),
+                                  static_cast<int>(area.height())));
+    }
+    event->accept();
+}
+
+void SignalChartView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_drag == Drag::Band) {
+        if (m_band)
+            m_band->hide();
+        const int left = std::min(m_pressAt.x(), event->pos().x());
+        const int right = std::max(m_pressAt.x(), event->pos().x());
+        // A click is no band.
+        if (right - left > 3)
+            emit rangeRequested(timeAt(left), timeAt(right));
+    }
+    m_drag = Drag::None;
+    setCursor(Qt::CrossCursor);
+    event->accept();
+}
+
+void SignalChartView::resizeEvent(QResizeEvent *event)
+{
+    QChartView::resizeEvent(event);
+    emit resized();
+}

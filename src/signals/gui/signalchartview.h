@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QtCharts/QChartView>
+
+class QRubberBand;
+
+// One plot of the run view. It does not change its own time range: the wheel, a rubber band
+// (Shift + drag, or drag with the right button) and dragging ask the window for a new range,
+// which the window then gives to every plot, so that their time axes move together.
+class SignalChartView : public QChartView
+{
+    Q_OBJECT
+public:
+    explicit SignalChartView(QChart *chart, QWidget *parent = nullptr);
+
+    // The time range shown, s.
+    void setTimeRange(double from, double to);
+    double timeFrom() const { return m_from; }
+    double timeTo() const { return m_to; }
+    // The time under a viewport x coordinate.
+    double timeAt(double x) const;
+    // Pixel columns of the plot area.
+    int columns() const;
+
+signals:
+    void rangeRequested(double from, double to);
+    void cursorMoved(double time);
+    void resized();
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    enum class Drag { None, Pan, Band };
+
+    double m_from = 0;
+    double m_to = 1;
+    Drag m_drag = Drag::None;
+    QPoint m_pressAt;
+    double m_pressFrom = 0;
+    double m_pressTo = 1;
+    QRubberBand *m_band = nullptr;
+};

@@ -1,0 +1,581 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "signals/gui/signalwindow.h"
+
+#include "ui_signalwindow.h"
+
+#include "common/wholefile.h"
+#include "signals/decimation.h"
+#include "signals/gui/signalchartview.h"
+#include "signals/gui/signaljob.h"
+#include "signals/recordquality.h"
+#include "signals/signalcsv.h"
+#include "widgets/messagebox.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QSvgGenerator>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QChart>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace
+{
+
+constexpr int kProgressDelayMs = 500;
+constexpr int kProgressSteps = 1000;
+constexpr int kPlotHeight = 190;
+// The narrowest span a zoom goes to, in records.
+constexpr double kNarrowestRecords = 4;
+
+const QColor kColours[SignalKinds::kCount] = {QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28),
+                                              QColor(0x2c, 0xa0, 0x2c), QColor(0x8c, 0x56, 0x4b),
+                                              QColor(0x94, 0x67, 0xbd), QColor(0xe3, 0x77, 0xc2),
+                                              QColor(0x17, 0xbe, 0xcf), QColor(0xff, 0x7f, 0x0e)};
+const QColor kShade(230, 60, 40, 45);
+
+QString defaultChooser(QWidget *parent, const QString &title, const QString &suggested,
+                       const QString &filters, QString *chosenFilter)
+{
+    return QFileDialog::getSaveFileName(parent, title, suggested, filters, chosenFilter);
+}
+
+// Decimals for axis labels: enough to tell ticks about a fifth of the span apart.
+QString labelFormat(double span)
+{
+    if (!(span > 0))
+        return QStringLiteral("%.2f");
+    const int decimals = std::clamp(static_cast<int>(1 - std::floor(std::log10(span / 5))), 0, 6);
+    return QStringLiteral("%.%1f").arg(decimals);
+}
+
+QString megabytes(qint64 bytes, const QLocale &locale)
+{
+    return locale.toString(std::llround(static_cast<double>(bytes) / 1e6)) + QStringLiteral(" MB");
+}
+
+} // namespace
+
+SignalWindow::SignalWindow(SignalSource source, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_ui(std::make_unique<Ui::SignalWindow>()),
+      m_source(std::move(source)), m_signals(std::make_unique<RunSignals>(m_source.parameters))
+{
+    m_ui->setupUi(this);
+    chooseSaveFile = defaultChooser;
+    setWindowTitle(QStringLiteral("Sinais do ensaio %1").arg(m_source.run));
+    m_ui->lblmensagem->hide();
+    m_ui->areagraficos->hide();
+
+    auto *exportMenu = new QMenu(this);
+    exportMenu->addAction(QStringLiteral("Trecho visível..."), this,
+                          [this] { chooseExport(false); });
+    exportMenu->addAction(QStringLiteral("Ensaio inteiro..."), this,
+                          [this] { chooseExport(true); });
+    m_ui->cmbexportarsinais->setMenu(exportMenu);
+    connect(m_ui->cmbajustar, &QPushButton::clicked, this, &SignalWindow::fitAll);
+    connect(m_ui->cmbsalvarimagem, &QPushButton::clicked, this, &SignalWindow::chooseImage);
+    for (QWidget *command :
+         {static_cast<QWidget *>(m_ui->cmbajustar), static_cast<QWidget *>(m_ui->cmbsalvarimagem),
+          static_cast<QWidget *>(m_ui->cmbexportarsinais)})
+        command->setEnabled(false);
+
+    m_progressTimer.setInterval(100);
+    connect(&m_progressTimer, &QTimer::timeout, this, &SignalWindow::showProgress);
+}
+
+SignalWindow::~SignalWindow() = default;
+
+QString SignalWindow::message() const
+{
+    return m_ui->lblmensagem->isHidden() ? QString() : m_ui->lblmensagem->text();
+}
+
+SignalChartView *SignalWindow::chartView(SignalKind kind) const
+{
+    return m_plots[static_cast<size_t>(SignalKinds::indexOf(kind))].view;
+}
+
+QLineSeries *SignalWindow::dataSeries(SignalKind kind) const
+{
+    return m_plots[static_cast<size_t>(SignalKinds::indexOf(kind))].data;
+}
+
+QLineSeries *SignalWindow::meanSeries(SignalKind kind) const
+{
+    return m_plots[static_cast<size_t>(SignalKinds::indexOf(kind))].mean;
+}
+
+QAreaSeries *SignalWindow::shading(SignalKind kind) const
+{
+    return m_plots[static_cast<size_t>(SignalKinds::indexOf(kind))].shade;
+}
+
+QValueAxis *SignalWindow::timeAxis(SignalKind kind) const
+{
+    return m_plots[static_cast<size_t>(SignalKinds::indexOf(kind))].time;
+}
+
+void SignalWindow::load()
+{
+    if (m_loadJob || m_loaded)
+        return;
+    m_ui->lblmensagem->setText(
+        QStringLiteral("Lendo %1...").arg(QFileInfo(m_source.path).fileName()));
+    m_ui->lblmensagem->show();
+    // The job's thread alone touches m_signals and m_read until finished() has come.
+    m_loadJob = std::make_unique<SignalJob>([this](const SignalJob::Progress &progress) {
+        RunSignals *target = m_signals.get();
+        m_read = RunRecords::read(
+            m_source.path, m_source.run, RunRecords::kAllEntries,
+            [target](const double(&fields)[11]) { target->add(fields); }, progress,
+            m_source.fingerprint);
+    });
+    connect(m_loadJob.get(), &SignalJob::finished, this, &SignalWindow::finishLoad);
+
+    m_progress = new QProgressDialog(this);
+    m_progress->setWindowTitle(windowTitle());
+    m_progress->setCancelButtonText(QStringLiteral("Cancelar"));
+    m_progress->setRange(0, kProgressSteps);
+    m_progress->setAutoClose(false);
+    m_progress->setAutoReset(false);
+    m_progress->setMinimumDuration(kProgressDelayMs);
+    m_progress->setLabelText(m_ui->lblmensagem->text());
+    m_progress->setValue(0);
+    connect(m_progress, &QProgressDialog::canceled, this, [this] {
+        if (m_loadJob)
+            m_loadJob->cancel();
+        m_progressTimer.stop();
+        m_progress->hide();
+    });
+    setCursor(Qt::BusyCursor);
+    m_loadJob->start();
+    m_progressTimer.start();
+}
+
+void SignalWindow::showProgress()
+{
+    if (!m_loadJob || !m_progress || m_loadJob->cancelRequested())
+        return;
+    const qint64 total = m_loadJob->bytesTotal();
+    const qint64 read = m_loadJob->bytesRead();
+    const QLocale locale;
+    m_progress->setLabelText(QStringLiteral("Lendo %1: %2 de %3")
+                                 .arg(QFileInfo(m_source.path).fileName(), megabytes(read, locale),
+                                      megabytes(total, locale)));
+    m_progress->setValue(total > 0 ? static_cast<int>(std::clamp<qint64>(
+                                         read * kProgressSteps / total, 0, kProgressSteps))
+                                   : 0);
+}
+
+void SignalWindow::finishLoad()
+{
+    if (!m_loadJob || !m_loadJob->isFinished())
+        return;
+    const bool cancelled = m_loadJob->cancelRequested() || m_read.cancelled;
+    m_loadJob.reset();
+    m_progressTimer.stop();
+    if (m_progress) {
+        m_progress->hide();
+        m_progress->deleteLater();
+        m_progress = nullptr;
+    }
+    unsetCursor();
+    if (cancelled) {
+        emit loaded(false);
+        close();
+        return;
+    }
+    if (!m_read.ok) {
+        // Whatever came before the file was found changed is not shown.
+        m_signals = std::make_unique<RunSignals>(m_source.parameters);
+        showMessage(m_read.error);
+        emit loaded(false);
+        return;
+    }
+    if (m_signals->records() == 0) {
+        showMessage(QStringLiteral("O ensaio %1 não tem registros no arquivo.").arg(m_source.run));
+        emit loaded(false);
+        return;
+    }
+    m_shownFile = m_read.file;
+    m_loaded = true;
+    buildPlots();
+    m_ui->lblmensagem->hide();
+    m_ui->areagraficos->show();
+    for (QWidget *command :
+         {static_cast<QWidget *>(m_ui->cmbajustar), static_cast<QWidget *>(m_ui->cmbsalvarimagem),
+          static_cast<QWidget *>(m_ui->cmbexportarsinais)})
+        command->setEnabled(true);
+    const QLocale locale;
+    QString info = QStringLiteral("%1 registros, %2 s a %3 registros/s")
+                       .arg(locale.toString(m_signals->records()),
+                            locale.toString(m_signals->duration(), 'f', 1),
+                            locale.toString(m_source.parameters.frequency));
+    if (!m_source.parameters.hasPerimeters)
+        info += QStringLiteral("; rodas em pulsos por registro (ensaio não analisado)");
+    if (m_signals->bucketSize() > 1)
+        info += QStringLiteral("; lidos em grupos de %1 registros (mínimo e máximo de cada)")
+                    .arg(locale.toString(m_signals->bucketSize()));
+    m_ui->lblinfo->setText(info);
+    fitAll();
+    emit loaded(true);
+}
+
+void SignalWindow::showMessage(const QString &text)
+{
+    m_ui->areagraficos->hide();
+    m_ui->lblmensagem->setText(text);
+    m_ui->lblmensagem->show();
+}
+
+void SignalWindow::buildPlots()
+{
+    const QLocale locale;
+    auto *layout = m_ui->layoutgraficos;
+    for (int k = 0; k < SignalKinds::kCount; ++k) {
+        const SignalKind kind = SignalKinds::at(k);
+        Plot &plot = m_plots[static_cast<size_t>(k)];
+        plot.chart = new QChart;
+        plot.chart->setTitle(SignalKinds::title(kind, m_source.parameters));
+        plot.chart->legend()->hide();
+        plot.chart->setMargins(QMargins(4, 0, 4, 0));
+        plot.chart->setBackgroundRoundness(0);
+        plot.chart->setLocalizeNumbers(true);
+        plot.chart->setLocale(locale);
+        QFont titleFont = plot.chart->titleFont();
+        titleFont.setBold(true);
+        plot.chart->setTitleFont(titleFont);
+
+        plot.time = new QValueAxis;
+        plot.time->setTitleText(k == SignalKinds::kCount - 1 ? QStringLiteral("Tempo (s)")
+                                                             : QString());
+        plot.value = new QValueAxis;
+        plot.value->setTickCount(5);
+        plot.chart->addAxis(plot.time, Qt::AlignBottom);
+        plot.chart->addAxis(plot.value, Qt::AlignLeft);
+        if (kind == SignalKind::Forca) {
+            plot.kilonewtons = new QValueAxis;
+            plot.kilonewtons->setTickCount(5);
+            plot.kilonewtons->setTitleText(QStringLiteral("kN"));
+            plot.chart->addAxis(plot.kilonewtons, Qt::AlignRight);
+        }
+
+        // Shading first, so that the line is drawn over it.
+        plot.shadeTop = new QLineSeries(plot.chart);
+        plot.shadeBottom = new QLineSeries(plot.chart);
+        plot.shade = new QAreaSeries(plot.shadeTop, plot.shadeBottom);
+        plot.shade->setName(QStringLiteral("alerta"));
+        plot.shade->setPen(Qt::NoPen);
+        plot.shade->setBrush(kShade);
+        plot.data = new QLineSeries;
+        plot.data->setName(SignalKinds::shortName(kind));
+        QPen line(kColours[k]);
+        line.setWidthF(1.2);
+        plot.data->setPen(line);
+        plot.mean = new QLineSeries;
+        plot.mean->setName(QStringLiteral("média"));
+        QPen dashed(kColours[k].darker(150));
+        dashed.setStyle(Qt::DashLine);
+        dashed.setWidthF(1.5);
+        plot.mean->setPen(dashed);
+        for (QAbstractSeries *series :
+             {static_cast<QAbstractSeries *>(plot.shade), static_cast<QAbstractSeries *>(plot.data),
+              static_cast<QAbstractSeries *>(plot.mean)}) {
+            plot.chart->addSeries(series);
+            series->attachAxis(plot.time);
+            series->attachAxis(plot.value);
+        }
+        const double mean = m_signals->mean(kind);
+        plot.mean->append(0, mean);
+        plot.mean->append(std::max(m_signals->duration(), 1 / m_source.parameters.frequency), mean);
+
+        plot.view = new SignalChartView(plot.chart);
+        plot.view->setObjectName(QStringLiteral("grafico%1").arg(k));
+        plot.view->setMinimumHeight(kPlotHeight);
+        layout->addWidget(plot.view);
+        connect(plot.view, &SignalChartView::rangeRequested, this, &SignalWindow::setTimeRange);
+        connect(plot.view, &SignalChartView::cursorMoved, this, &SignalWindow::showValuesAt);
+        // The number of columns is known once the chart is laid out.
+        connect(plot.chart, &QChart::plotAreaChanged, this, [this, kind] {
+            if (!m_redrawing)
+                redrawPlot(kind);
+        });
+    }
+}
+
+void SignalWindow::fitAll()
+{
+    if (!m_loaded)
+        return;
+    const double end = m_signals->duration();
+    const double pad = 0.5 / m_source.parameters.frequency;
+    setTimeRange(-pad, end + pad);
+}
+
+void SignalWindow::setTimeRange(double from, double to)
+{
+    if (!m_loaded || !(to > from) || !std::isfinite(from) || !std::isfinite(to))
+        return;
+    const double step = 1 / m_source.parameters.frequency;
+    const double low = -0.5 * step;
+    const double high = m_signals->duration() + 0.5 * step;
+    const double narrowest = kNarrowestRecords * step;
+    double span = std::clamp(to - from, narrowest, high - low);
+    from = std::clamp(from, low, high - span);
+    m_from = from;
+    m_to = from + span;
+    redraw();
+}
+
+qint64 SignalWindow::firstVisibleRecord() const
+{
+    const double first = std::ceil(m_from * m_source.parameters.frequency - 1e-9);
+    return std::clamp<qint64>(static_cast<qint64>(std::max(first, 0.0)), 0,
+                              std::max<qint64>(m_signals->records() - 1, 0));
+}
+
+qint64 SignalWindow::lastVisibleRecord() const
+{
+    const double last = std::floor(m_to * m_source.parameters.frequency + 1e-9);
+    return std::clamp<qint64>(static_cast<qint64>(std::max(last, 0.0)), 0,
+                              std::max<qint64>(m_signals->records() - 1, 0));
+}
+
+void SignalWindow::redraw()
+{
+    m_redrawing = true;
+    for (int k = 0; k < SignalKinds::kCount; ++k)
+        redrawPlot(SignalKinds::at(k));
+    m_redrawing = false;
+}
+
+void SignalWindow::redrawPlot(SignalKind kind)
+{
+    Plot &plot = m_plots[static_cast<size_t>(SignalKinds::indexOf(kind))];
+    if (!plot.chart)
+        return;
+    plot.view->setTimeRange(m_from, m_to);
+    Decimation::Buckets buckets;
+    buckets.low = m_signals->lows(kind).data();
+    buckets.high = m_signals->highs(kind).data();
+    buckets.count = m_signals->bucketCount();
+    buckets.bucketSize = m_signals->bucketSize();
+    buckets.frequency = m_source.parameters.frequency;
+    const int columns = plot.view->columns();
+    const QList<QPointF> points = Decimation::minMax(buckets, m_from, m_to, columns);
+
+    double low = 0;
+    double high = 0;
+    bool any = false;
+    for (const QPointF &p : points) {
+        if (p.x() < m_from || p.x() > m_to)
+            continue;
+        low = any ? std::min(low, p.y()) : p.y();
+        high = any ? std::max(high, p.y()) : p.y();
+        any = true;
+    }
+    if (!any && !points.isEmpty()) {
+        low = high = points.first().y();
+        for (const QPointF &p : points) {
+            low = std::min(low, p.y());
+            high = std::max(high, p.y());
+        }
+    }
+    const double margin = high > low ? 0.06 * (high - low) : std::max(std::abs(high) * 0.1, 1.0);
+    plot.data->replace(points);
+    plot.time->setRange(m_from, m_to);
+    plot.time->setLabelFormat(labelFormat(m_to - m_from));
+    plot.value->setRange(low - margin, high + margin);
+    plot.value->applyNiceNumbers();
+    const double bottom = plot.value->min();
+    const double top = plot.value->max();
+    plot.value->setLabelFormat(labelFormat(top - bottom));
+    if (plot.kilonewtons) {
+        plot.kilonewtons->setRange(SignalKinds::pullKn(bottom), SignalKinds::pullKn(top));
+        plot.kilonewtons->setLabelFormat(
+            labelFormat(SignalKinds::pullKn(top) - SignalKinds::pullKn(bottom)));
+    }
+
+    const auto spans = Decimation::flaggedSpans(
+        m_signals->flags().data(), m_signals->bucketCount(), m_signals->bucketSize(),
+        m_source.parameters.frequency, RecordQuality::shownOn(kind), m_from, m_to, columns);
+    QList<QPointF> upper;
+    QList<QPointF> lower;
+    upper.reserve(static_cast<qsizetype>(4 * spans.size()));
+    for (const auto &[start, end] : spans) {
+        upper << QPointF(start, bottom) << QPointF(start, top) << QPointF(end, top)
+              << QPointF(end, bottom);
+    }
+    if (!spans.empty())
+        lower << QPointF(spans.front().first, bottom) << QPointF(spans.back().second, bottom);
+    plot.shadeTop->replace(upper);
+    plot.shadeBottom->replace(lower);
+}
+
+QString SignalWindow::valueText(SignalKind kind, qint64 record) const
+{
+    const QLocale locale;
+    const qint64 bucket = m_signals->bucketOf(record);
+    const float low = m_signals->lows(kind)[static_cast<size_t>(bucket)];
+    const float high = m_signals->highs(kind)[static_cast<size_t>(bucket)];
+    QString text = locale.toString(static_cast<double>(low), 'f', 2);
+    if (high != low)
+        text += QStringLiteral(" a ") + locale.toString(static_cast<double>(high), 'f', 2);
+    return text;
+}
+
+void SignalWindow::showValuesAt(double time)
+{
+    if (!m_loaded)
+        return;
+    const qint64 record = m_signals->recordAt(time);
+    const QLocale locale;
+    QStringList parts;
+    parts << QStringLiteral("t = %1 s (registro %2)")
+                 .arg(locale.toString(m_signals->timeOf(record), 'f', 2), locale.toString(record));
+    for (int k = 0; k < SignalKinds::kCount; ++k) {
+        const SignalKind kind = SignalKinds::at(k);
+        QString part = QStringLiteral("%1 %2 %3")
+                           .arg(SignalKinds::shortName(kind), valueText(kind, record),
+                                SignalKinds::unit(kind, m_source.parameters));
+        if (kind == SignalKind::Forca && m_signals->bucketSize() == 1) {
+            const double kgf =
+                static_cast<double>(m_signals->lows(kind)[static_cast<size_t>(record)]);
+            part +=
+                QStringLiteral(" (%1 kN)").arg(locale.toString(SignalKinds::pullKn(kgf), 'f', 2));
+        }
+        parts << part;
+    }
+    m_ui->lblcursor->setText(parts.join(QStringLiteral(" · ")));
+}
+
+QString SignalWindow::readout() const
+{
+    return m_ui->lblcursor->text();
+}
+
+QString SignalWindow::suggestedName(const QString &extension) const
+{
+    const QFileInfo file(m_source.path);
+    return file.dir().filePath(QStringLiteral("%1-ensaio-%2.%3")
+                                   .arg(file.completeBaseName())
+                                   .arg(m_source.run)
+                                   .arg(extension));
+}
+
+void SignalWindow::chooseImage()
+{
+    if (!m_loaded)
+        return;
+    const QString png = QStringLiteral("Imagem PNG (*.png)");
+    const QString svg = QStringLiteral("Imagem SVG (*.svg)");
+    QString filter = png;
+    QString path =
+        chooseSaveFile(this, QStringLiteral("Salvar imagem"), suggestedName(QStringLiteral("png")),
+                       png + QStringLiteral(";;") + svg, &filter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+    saveImage(path);
+}
+
+bool SignalWindow::saveImage(const QString &path)
+{
+    if (!m_loaded)
+        return false;
+    QWidget *plots = m_ui->graficos;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(plots->size());
+        svg.setViewBox(QRect(QPoint(0, 0), plots->size()));
+        svg.setTitle(windowTitle());
+        QPainter painter(&svg);
+        plots->render(&painter);
+    } else {
+        QImage image(plots->size() * 2, QImage::Format_RGB32);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            plots->render(&painter);
+        }
+        image.save(&buffer, "PNG");
+    }
+    QString reason;
+    if (WholeFile::write(path, bytes, &reason))
+        return true;
+    showUserMessage(this, UserMessage{QStringLiteral("Não foi possível salvar a imagem em %1: %2.")
+                                          .arg(QDir::toNativeSeparators(path), reason),
+                                      QString()});
+    return false;
+}
+
+void SignalWindow::chooseExport(bool wholeRun)
+{
+    if (!m_loaded)
+        return;
+    QString filter = QStringLiteral("Arquivo CSV (*.csv)");
+    QString path = chooseSaveFile(this, QStringLiteral("Exportar sinais (CSV)"),
+                                  suggestedName(QStringLiteral("csv")), filter, &filter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    exportSignals(path, wholeRun);
+}
+
+bool SignalWindow::exportSignals(const QString &path, bool wholeRun)
+{
+    if (!m_loaded)
+        return false;
+    const qint64 first = wholeRun ? 0 : firstVisibleRecord();
+    const qint64 last = wholeRun ? -1 : lastVisibleRecord();
+    RunRecords::Result read;
+    bool written = false;
+    QString reason;
+    // Read again from the file, so that the numbers are the logged ones, not the plotted.
+    SignalJob job([&, first, last](const SignalJob::Progress &progress) {
+        SignalCsv csv(m_source.parameters, first, last);
+        read = RunRecords::read(
+            m_source.path, m_source.run, RunRecords::kAllEntries,
+            [&csv](const double(&fields)[11]) { csv.add(fields); }, progress, m_shownFile);
+        if (read.ok)
+            written = WholeFile::write(path, csv.take(), &reason);
+    });
+    QEventLoop loop;
+    connect(&job, &SignalJob::finished, &loop, &QEventLoop::quit);
+    setCursor(Qt::BusyCursor);
+    job.start();
+    loop.exec();
+    unsetCursor();
+    if (!read.ok) {
+        showUserMessage(this, UserMessage{read.error, QString()});
+        return false;
+    }
+    if (!written) {
+        showUserMessage(this,
+                        UserMessage{QStringLiteral("Não foi possível salvar os sinais em %1: %2.")
+                                        .arg(QDir::toNativeSeparators(path), reason),
+                                    QString()});
+        return false;
+    }
+    return true;
+}

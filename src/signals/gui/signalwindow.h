@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "datalogger/filefingerprint.h"
+#include "datalogger/runrecords.h"
+#include "signals/runsignals.h"
+#include "signals/signalkind.h"
+#include "signals/signalparameters.h"
+
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAreaSeries;
+class QChart;
+class QLineSeries;
+class QProgressDialog;
+class QValueAxis;
+class SignalChartView;
+class SignalJob;
+
+namespace Ui
+{
+class SignalWindow;
+}
+
+// Where the run view finds its run: the imported file as the import saw it, the run number and
+// what turns its records into signals.
+struct SignalSource {
+    QString path;
+    FileFingerprint fingerprint; // of the import; not valid: the file is not checked
+    int run = 0;
+    SignalParameters parameters;
+};
+
+// "Sinais do ensaio": the logged signals of one run over time, one plot per signal stacked over
+// a common time axis, read again from the imported file (the import keeps no record). Zoom,
+// pan, a cursor readout, images and the signals as CSV. Several may be open at once.
+class SignalWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SignalWindow(SignalSource source, QWidget *parent = nullptr);
+    ~SignalWindow() override;
+
+    // Reads the run off the window's thread; loaded() comes when done.
+    void load();
+    bool isLoading() const { return m_loadJob != nullptr; }
+    bool isLoaded() const { return m_loaded; }
+    // What the window says instead of plots (the changed file, a read error), or empty.
+    QString message() const;
+
+    const SignalSource &source() const { return m_source; }
+    const RunSignals &runSignals() const { return *m_signals; }
+    SignalChartView *chartView(SignalKind kind) const;
+    QLineSeries *dataSeries(SignalKind kind) const;
+    QLineSeries *meanSeries(SignalKind kind) const;
+    QAreaSeries *shading(SignalKind kind) const;
+    QValueAxis *timeAxis(SignalKind kind) const;
+
+    // The time range of every plot, s (kept within the run, at least a few records wide).
+    void setTimeRange(double from, double to);
+    double timeFrom() const { return m_from; }
+    double timeTo() const { return m_to; }
+    // The records shown, first and last.
+    qint64 firstVisibleRecord() const;
+    qint64 lastVisibleRecord() const;
+    // The readout of every signal at a time, as the cursor shows it.
+    void showValuesAt(double time);
+    QString readout() const;
+
+    // The save dialog, replaceable so that tests never open one: the title, the name offered
+    // and the filters in; the name chosen (empty: cancelled) and the filter picked out.
+    using SaveChooser =
+        std::function<QString(QWidget *parent, const QString &title, const QString &suggested,
+                              const QString &filters, QString *chosenFilter)>;
+    SaveChooser chooseSaveFile;
+
+    // ".svg": SVG; anything else PNG at twice the plots' size. Failures are told the user.
+    bool saveImage(const QString &path);
+    // The signals of the visible records or of the whole run, read again from the file;
+    // returns once written. Failures (the file changed meanwhile, say) are told the user.
+    bool exportSignals(const QString &path, bool wholeRun);
+
+public slots:
+    void fitAll(); // "Ajustar"
+    void chooseImage();
+    void chooseExport(bool wholeRun);
+
+signals:
+    void loaded(bool ok);
+
+private:
+    struct Plot {
+        QChart *chart = nullptr;
+        SignalChartView *view = nullptr;
+        QLineSeries *data = nullptr;
+        QLineSeries *mean = nullptr;
+        QLineSeries *shadeTop = nullptr;
+        QLineSeries *shadeBottom = nullptr;
+        QAreaSeries *shade = nullptr;
+        QValueAxis *time = nullptr;
+        QValueAxis *value = nullptr;
+        QValueAxis *kilonewtons = nullptr; // the force plot's second axis
+    };
+
+    void finishLoad();
+    void showProgress();
+    void showMessage(const QString &text);
+    void buildPlots();
+    void redraw();
+    void redrawPlot(SignalKind kind);
+    QString suggestedName(const QString &extension) const;
+    QString valueText(SignalKind kind, qint64 record) const;
+
+    std::unique_ptr<Ui::SignalWindow> m_ui;
+    SignalSource m_source;
+    std::unique_ptr<RunSignals> m_signals;
+    RunRecords::Result m_read;
+    FileFingerprint m_shownFile; // what the plots were read from
+    bool m_loaded = false;
+    std::unique_ptr<SignalJob> m_loadJob;
+    QProgressDialog *m_progress = nullptr;
+    QTimer m_progressTimer;
+    std::array<Plot, SignalKinds::kCount> m_plots;
+    double m_from = 0;
+    double m_to = 1;
+    bool m_redrawing = false;
+};

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "signals/runsignals.h"
+
+#include "signals/recordquality.h"
+
+#include <algorithm>
+#include <cmath>
+
+RunSignals::RunSignals(const SignalParameters &parameters) : m_parameters(parameters) {}
+
+void RunSignals::add(const double (&fields)[11])
+{
+    if (m_inLastBucket == m_bucketSize || m_flags.empty()) {
+        if (bucketCount() == kMaxBuckets)
+            mergePairs();
+    }
+    const bool newBucket = m_flags.empty() || m_inLastBucket == m_bucketSize;
+    const quint8 flags = RecordQuality::flags(fields);
+    for (int k = 0; k < SignalKinds::kCount; ++k) {
+        const double value = SignalKinds::value(SignalKinds::at(k), fields, m_parameters);
+        const auto narrow = static_cast<float>(value);
+        if (newBucket) {
+            m_low[k].push_back(narrow);
+            m_high[k].push_back(narrow);
+        } else {
+            m_low[k].back() = std::min(m_low[k].back(), narrow);
+            m_high[k].back() = std::max(m_high[k].back(), narrow);
+        }
+        m_sum[k] += value;
+        if (m_records == 0) {
+            m_min[k] = value;
+            m_max[k] = value;
+        } else {
+            m_min[k] = std::min(m_min[k], value);
+            m_max[k] = std::max(m_max[k], value);
+        }
+    }
+    if (newBucket) {
+        m_flags.push_back(flags);
+        m_inLastBucket = 1;
+    } else {
+        m_flags.back() |= flags;
+        ++m_inLastBucket;
+    }
+    ++m_records;
+}
+
+void RunSignals::mergePairs()
+{
+    const size_t half = m_flags.size() / 2;
+    for (int k = 0; k < SignalKinds::kCount; ++k) {
+        std::vector<float> &low = m_low[k];
+        std::vector<float> &high = m_high[k];
+        for (size_t i = 0; i < half; ++i) {
+            low[i] = std::min(low[2 * i], low[2 * i + 1]);
+            high[i] = std::max(high[2 * i], high[2 * i + 1]);
+        }
+        low.resize(half);
+        high.resize(half);
+    }
+    for (size_t i = 0; i < half; ++i)
+        m_flags[i] = m_flags[2 * i] | m_flags[2 * i + 1];
+    m_flags.resize(half);
+    m_bucketSize *= 2;
+    // kMaxBuckets is even, so every bucket left is full.
+    m_inLastBucket = m_bucketSize;
+}
+
+double RunSignals::mean(SignalKind kind) const
+{
+    return m_records > 0 ? m_sum[index(kind)] / static_cast<double>(m_records) : 0;
+}
+
+qint64 RunSignals::recordAt(double time) const
+{
+    if (m_records == 0)
+        return -1;
+    const double position = std::round(time * m_parameters.frequency);
+    if (!(position > 0))
+        return 0;
+    if (position >= static_cast<double>(m_records - 1))
+        return m_records - 1;
+    return static_cast<qint64>(position);
+}
+
+qint64 RunSignals::memoryBytes() const
+{
+    qint64 bytes = static_cast<qint64>(m_flags.capacity());
+    for (int k = 0; k < SignalKinds::kCount; ++k)
+        bytes += static_cast<qint64>((m_low[k].capacity() + m_high[k].capacity()) * sizeof(float));
+    return bytes;
+}

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "signals/signalparameters.h"
+
+#include <QString>
+
+// The signals the run view plots, one plot each, top to bottom.
+enum class SignalKind {
+    Velocidade,  // km/h
+    Forca,       // kgf (kN on the plot's second axis)
+    Potencia,    // kW
+    Combustivel, // L/h
+    RodaRde,     // front left wheel: km/h with perimeters, else pulses per record
+    RodaRdd,     // front right
+    RodaRte,     // rear left
+    RodaRtd,     // rear right
+};
+
+namespace SignalKinds
+{
+
+constexpr int kCount = 8;
+
+inline SignalKind at(int index)
+{
+    return static_cast<SignalKind>(index);
+}
+inline int indexOf(SignalKind kind)
+{
+    return static_cast<int>(kind);
+}
+inline bool isWheel(SignalKind kind)
+{
+    return indexOf(kind) >= indexOf(SignalKind::RodaRde);
+}
+
+// The value of one record (the 11 fields as logged) in the plot's unit. The CSV's columns
+// use the same formulas, so that the plot and the export never disagree.
+double value(SignalKind kind, const double (&fields)[11], const SignalParameters &parameters);
+
+double speedKmh(const double (&fields)[11]);
+double pullKn(double forceKgf);
+double fuelLitresPerHour(double millilitres, double frequency);
+double wheelSpeedKmh(double pulses, double perimeter, double frequency);
+
+// "Velocidade (km/h)", "Roda dianteira esquerda (pulsos/registro)", ...
+QString title(SignalKind kind, const SignalParameters &parameters);
+// The value's unit as the readout writes it after a number: "km/h", "pulsos".
+QString unit(SignalKind kind, const SignalParameters &parameters);
+// The short name of the readout: "Velocidade", "RDE".
+QString shortName(SignalKind kind);
+
+} // namespace SignalKinds
