@@ -3,7 +3,94 @@
 
 #include "datalogger/sha256.h"
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <utility>
+#include <vector>
+
+namespace
+{
+
+// Hashes what the reader hands over on a thread of its own, so that hashing and parsing
+// overlap; the digest is the same as hashing in line.
+class HashThread
+{
+public:
+    HashThread() : m_thread([this] { work(); }) {}
+    ~HashThread() { finish(); }
+    HashThread(const HashThread &) = delete;
+    HashThread &operator=(const HashThread &) = delete;
+
+    void add(const char *data, std::size_t size)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_space.wait(lock, [this] { return m_queue.size() < kDepth; });
+        std::string block;
+        if (!m_spare.empty()) {
+            block = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+        lock.unlock();
+        block.assign(data, size);
+        lock.lock();
+        m_queue.push_back(std::move(block));
+        m_ready.notify_one();
+    }
+
+    QByteArray result()
+    {
+        finish();
+        return m_digest;
+    }
+
+private:
+    static constexpr std::size_t kDepth = 8; // blocks waiting at most
+
+    void finish()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_ready.notify_one();
+        m_thread.join();
+        m_digest = m_hash.result();
+    }
+
+    void work()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_ready.wait(lock, [this] { return !m_queue.empty() || m_done; });
+            if (m_queue.empty())
+                return;
+            std::string block = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_space.notify_one();
+            lock.unlock();
+            m_hash.add(block.data(), block.size());
+            lock.lock();
+            m_spare.push_back(std::move(block));
+        }
+    }
+
+    Sha256 m_hash;
+    QByteArray m_digest;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::condition_variable m_space;
+    std::deque<std::string> m_queue;
+    std::vector<std::string> m_spare;
+    bool m_done = false;
+    std::thread m_thread; // last: starts once the rest is made
+};
+
+} // namespace
 
 QString RunRecords::changedText()
 {
@@ -28,7 +115,7 @@ RunRecords::Result RunRecords::read(const QString &path, int run, int entry, con
     // number being 0 before the first record.
     int previousRun = 0;
     int entryIndex = -1;
-    Sha256 hash;
+    HashThread hash;
     qint64 hashed = 0;
     const auto blocks = [&](const char *data, std::size_t size) {
         hash.add(data, size);

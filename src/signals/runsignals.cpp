@@ -10,37 +10,39 @@ RunSignals::RunSignals(const SignalParameters &parameters) : m_parameters(parame
 
 void RunSignals::add(const double (&fields)[11])
 {
-    if (m_inLastBucket == m_bucketSize || m_flags.empty()) {
-        if (bucketCount() == kMaxBuckets)
-            mergePairs();
-    }
-    const bool newBucket = m_flags.empty() || m_inLastBucket == m_bucketSize;
+    if (m_inLastBucket == m_bucketSize && bucketCount() == kMaxBuckets)
+        mergePairs();
+    const bool newBucket = m_inLastBucket == m_bucketSize;
+    double value[SignalKinds::kCount];
+    SignalKinds::values(fields, m_parameters, value);
     const quint8 flags = RecordQuality::flags(fields);
-    for (int k = 0; k < SignalKinds::kCount; ++k) {
-        const double value = SignalKinds::value(SignalKinds::at(k), fields, m_parameters);
-        const auto narrow = static_cast<float>(value);
-        if (newBucket) {
+    if (newBucket) {
+        for (int k = 0; k < SignalKinds::kCount; ++k) {
+            const auto narrow = static_cast<float>(value[k]);
             m_low[k].push_back(narrow);
             m_high[k].push_back(narrow);
-        } else {
-            m_low[k].back() = std::min(m_low[k].back(), narrow);
-            m_high[k].back() = std::max(m_high[k].back(), narrow);
         }
-        m_sum[k] += value;
-        if (m_records == 0) {
-            m_min[k] = value;
-            m_max[k] = value;
-        } else {
-            m_min[k] = std::min(m_min[k], value);
-            m_max[k] = std::max(m_max[k], value);
-        }
-    }
-    if (newBucket) {
         m_flags.push_back(flags);
         m_inLastBucket = 1;
     } else {
+        for (int k = 0; k < SignalKinds::kCount; ++k) {
+            const auto narrow = static_cast<float>(value[k]);
+            float &low = m_low[k].back();
+            float &high = m_high[k].back();
+            low = std::min(low, narrow);
+            high = std::max(high, narrow);
+        }
         m_flags.back() |= flags;
         ++m_inLastBucket;
+    }
+    if (m_records == 0) {
+        for (int k = 0; k < SignalKinds::kCount; ++k)
+            m_min[k] = m_max[k] = value[k];
+    }
+    for (int k = 0; k < SignalKinds::kCount; ++k) {
+        m_sum[k] += value[k];
+        m_min[k] = std::min(m_min[k], value[k]);
+        m_max[k] = std::max(m_max[k], value[k]);
     }
     ++m_records;
 }

@@ -58,7 +58,7 @@ private:
     SignalParameters m_parameters;
     qint64 m_records = 0;
     qint64 m_bucketSize = 1;
-    qint64 m_inLastBucket = 0; // records in the last bucket so far
+    qint64 m_inLastBucket = 1; // records in the last bucket so far (full: a new one begins)
     std::array<std::vector<float>, SignalKinds::kCount> m_low;
     std::array<std::vector<float>, SignalKinds::kCount> m_high;
     std::vector<quint8> m_flags;

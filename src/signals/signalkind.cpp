@@ -6,26 +6,23 @@
 namespace SignalKinds
 {
 
-double speedKmh(const double (&fields)[11])
+void values(const double (&f)[11], const SignalParameters &p, double (&out)[kCount])
 {
-    return 3.6 * fields[5];
-}
-
-double pullKn(double forceKgf)
-{
-    return forceKgf * 9.80665 / 1000;
-}
-
-double fuelLitresPerHour(double millilitres, double frequency)
-{
-    // mL per record times records per second is mL/s; × 3600 / 1000 gives L/h.
-    return millilitres * frequency * 3.6;
-}
-
-double wheelSpeedKmh(double pulses, double perimeter, double frequency)
-{
-    // 60 pulses per wheel turn.
-    return pulses / 60 * perimeter * frequency * 3.6;
+    out[0] = speedKmh(f);
+    out[1] = f[3];
+    out[2] = recordPower(f[3], f[5]);
+    out[3] = fuelLitresPerHour(f[4], p.frequency);
+    if (p.hasPerimeters) {
+        out[4] = wheelSpeedKmh(f[6], p.perimetrord, p.frequency);
+        out[5] = wheelSpeedKmh(f[7], p.perimetrord, p.frequency);
+        out[6] = wheelSpeedKmh(f[8], p.perimetrort, p.frequency);
+        out[7] = wheelSpeedKmh(f[9], p.perimetrort, p.frequency);
+    } else {
+        out[4] = f[6];
+        out[5] = f[7];
+        out[6] = f[8];
+        out[7] = f[9];
+    }
 }
 
 double value(SignalKind kind, const double (&f)[11], const SignalParameters &p)

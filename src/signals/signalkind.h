@@ -39,10 +39,27 @@ inline bool isWheel(SignalKind kind)
 // use the same formulas, so that the plot and the export never disagree.
 double value(SignalKind kind, const double (&fields)[11], const SignalParameters &parameters);
 
-double speedKmh(const double (&fields)[11]);
-double pullKn(double forceKgf);
-double fuelLitresPerHour(double millilitres, double frequency);
-double wheelSpeedKmh(double pulses, double perimeter, double frequency);
+// Every signal of one record at once, in SignalKind order (the same values as value()).
+void values(const double (&fields)[11], const SignalParameters &parameters, double (&out)[kCount]);
+
+inline double speedKmh(const double (&fields)[11])
+{
+    return 3.6 * fields[5];
+}
+inline double pullKn(double forceKgf)
+{
+    return forceKgf * 9.80665 / 1000;
+}
+inline double fuelLitresPerHour(double millilitres, double frequency)
+{
+    // mL per record times records per second is mL/s; × 3600 / 1000 gives L/h.
+    return millilitres * frequency * 3.6;
+}
+inline double wheelSpeedKmh(double pulses, double perimeter, double frequency)
+{
+    // 60 pulses per wheel turn.
+    return pulses / 60 * perimeter * frequency * 3.6;
+}
 
 // "Velocidade (km/h)", "Roda dianteira esquerda (pulsos/registro)", ...
 QString title(SignalKind kind, const SignalParameters &parameters);

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QScrollBar>
 #include <QSvgGenerator>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChart>
@@ -92,6 +93,12 @@ SignalWindow::SignalWindow(SignalSource source, QWidget *parent)
           static_cast<QWidget *>(m_ui->cmbexportarsinais)})
         command->setEnabled(false);
 
+    // Scrolling brings plots into sight that missed a change of the time range.
+    connect(m_ui->areagraficos->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &SignalWindow::drawStaleInSight);
+    m_relayout.setSingleShot(true);
+    m_relayout.setInterval(0);
+    connect(&m_relayout, &QTimer::timeout, this, &SignalWindow::redraw);
     m_progressTimer.setInterval(100);
     connect(&m_progressTimer, &QTimer::timeout, this, &SignalWindow::showProgress);
 }
@@ -135,6 +142,9 @@ void SignalWindow::load()
     m_ui->lblmensagem->setText(
         QStringLiteral("Lendo %1...").arg(QFileInfo(m_source.path).fileName()));
     m_ui->lblmensagem->show();
+    // Made and laid out while the file is read: at the end only the data is left to draw.
+    buildPlots();
+    m_ui->areagraficos->show();
     // The job's thread alone touches m_signals and m_read until finished() has come.
     m_loadJob = std::make_unique<SignalJob>([this](const SignalJob::Progress &progress) {
         RunSignals *target = m_signals.get();
@@ -154,15 +164,21 @@ void SignalWindow::load()
     m_progress->setMinimumDuration(kProgressDelayMs);
     m_progress->setLabelText(m_ui->lblmensagem->text());
     m_progress->setValue(0);
-    connect(m_progress, &QProgressDialog::canceled, this, [this] {
-        if (m_loadJob)
-            m_loadJob->cancel();
-        m_progressTimer.stop();
-        m_progress->hide();
-    });
+    connect(m_progress, &QProgressDialog::canceled, this, &SignalWindow::cancelLoad);
     setCursor(Qt::BusyCursor);
     m_loadJob->start();
     m_progressTimer.start();
+}
+
+void SignalWindow::cancelLoad()
+{
+    if (!m_loadJob)
+        return;
+    m_loadJob->cancel();
+    // A later tick would bring the dialog back.
+    m_progressTimer.stop();
+    if (m_progress)
+        m_progress->hide();
 }
 
 void SignalWindow::showProgress()
@@ -212,9 +228,13 @@ void SignalWindow::finishLoad()
     }
     m_shownFile = m_read.file;
     m_loaded = true;
-    buildPlots();
+    for (int k = 0; k < SignalKinds::kCount; ++k) {
+        const double mean = m_signals->mean(SignalKinds::at(k));
+        QLineSeries *line = m_plots[static_cast<size_t>(k)].mean;
+        line->append(0, mean);
+        line->append(std::max(m_signals->duration(), 1 / m_source.parameters.frequency), mean);
+    }
     m_ui->lblmensagem->hide();
-    m_ui->areagraficos->show();
     for (QWidget *command :
          {static_cast<QWidget *>(m_ui->cmbajustar), static_cast<QWidget *>(m_ui->cmbsalvarimagem),
           static_cast<QWidget *>(m_ui->cmbexportarsinais)})
@@ -282,14 +302,16 @@ void SignalWindow::buildPlots()
         plot.shade->setBrush(kShade);
         plot.data = new QLineSeries;
         plot.data->setName(SignalKinds::shortName(kind));
-        QPen line(kColours[k]);
-        line.setWidthF(1.2);
+        // A cosmetic pen one pixel wide: the raster engine draws it without stroking the path.
+        QPen line(kColours[k], 1);
+        line.setCosmetic(true);
         plot.data->setPen(line);
         plot.mean = new QLineSeries;
         plot.mean->setName(QStringLiteral("média"));
         QPen dashed(kColours[k].darker(150));
         dashed.setStyle(Qt::DashLine);
-        dashed.setWidthF(1.5);
+        dashed.setWidth(1);
+        dashed.setCosmetic(true);
         plot.mean->setPen(dashed);
         for (QAbstractSeries *series :
              {static_cast<QAbstractSeries *>(plot.shade), static_cast<QAbstractSeries *>(plot.data),
@@ -298,9 +320,6 @@ void SignalWindow::buildPlots()
             series->attachAxis(plot.time);
             series->attachAxis(plot.value);
         }
-        const double mean = m_signals->mean(kind);
-        plot.mean->append(0, mean);
-        plot.mean->append(std::max(m_signals->duration(), 1 / m_source.parameters.frequency), mean);
 
         plot.view = new SignalChartView(plot.chart);
         plot.view->setObjectName(QStringLiteral("grafico%1").arg(k));
@@ -308,10 +327,17 @@ void SignalWindow::buildPlots()
         layout->addWidget(plot.view);
         connect(plot.view, &SignalChartView::rangeRequested, this, &SignalWindow::setTimeRange);
         connect(plot.view, &SignalChartView::cursorMoved, this, &SignalWindow::showValuesAt);
-        // The number of columns is known once the chart is laid out.
-        connect(plot.chart, &QChart::plotAreaChanged, this, [this, kind] {
-            if (!m_redrawing)
-                redrawPlot(kind);
+        // A taller window brings plots into sight.
+        connect(plot.view, &SignalChartView::resized, this, &SignalWindow::drawStaleInSight,
+                Qt::QueuedConnection);
+        // The number of columns is known once the chart is laid out. Not drawn at once: the
+        // new labels may move the plot area again.
+        connect(plot.chart, &QChart::plotAreaChanged, this, [this, k] {
+            // New labels move the plot area by a few pixels; only a real change of width is
+            // worth drawing again.
+            const Plot &p = m_plots[static_cast<size_t>(k)];
+            if (std::abs(p.view->columns() - p.columns) > std::max(4, p.columns / 50))
+                m_relayout.start();
         });
     }
 }
@@ -354,19 +380,40 @@ qint64 SignalWindow::lastVisibleRecord() const
                               std::max<qint64>(m_signals->records() - 1, 0));
 }
 
+bool SignalWindow::inSight(const Plot &plot) const
+{
+    // Hidden or not yet shown (an image is taken, say): drawn all the same.
+    // The view's own region is covered by its viewport.
+    return !plot.view->isVisible() || !plot.view->viewport()->visibleRegion().isEmpty();
+}
+
+void SignalWindow::drawStaleInSight()
+{
+    for (int k = 0; k < SignalKinds::kCount; ++k) {
+        const Plot &plot = m_plots[static_cast<size_t>(k)];
+        if (plot.view && plot.stale && inSight(plot))
+            redrawPlot(SignalKinds::at(k));
+    }
+}
+
 void SignalWindow::redraw()
 {
-    m_redrawing = true;
-    for (int k = 0; k < SignalKinds::kCount; ++k)
-        redrawPlot(SignalKinds::at(k));
-    m_redrawing = false;
+    for (int k = 0; k < SignalKinds::kCount; ++k) {
+        Plot &plot = m_plots[static_cast<size_t>(k)];
+        if (plot.view && inSight(plot))
+            redrawPlot(SignalKinds::at(k));
+        else
+            plot.stale = true;
+    }
 }
 
 void SignalWindow::redrawPlot(SignalKind kind)
 {
     Plot &plot = m_plots[static_cast<size_t>(SignalKinds::indexOf(kind))];
-    if (!plot.chart)
+    // While the file is read the signals belong to the reading thread.
+    if (!plot.chart || !m_loaded)
         return;
+    plot.stale = false;
     plot.view->setTimeRange(m_from, m_to);
     Decimation::Buckets buckets;
     buckets.low = m_signals->lows(kind).data();
@@ -375,6 +422,7 @@ void SignalWindow::redrawPlot(SignalKind kind)
     buckets.bucketSize = m_signals->bucketSize();
     buckets.frequency = m_source.parameters.frequency;
     const int columns = plot.view->columns();
+    plot.columns = columns;
     const QList<QPointF> points = Decimation::minMax(buckets, m_from, m_to, columns);
 
     double low = 0;
@@ -395,7 +443,11 @@ void SignalWindow::redrawPlot(SignalKind kind)
         }
     }
     const double margin = high > low ? 0.06 * (high - low) : std::max(std::abs(high) * 0.1, 1.0);
-    plot.data->replace(points);
+    // Every change of an axis lays out the points on the plot again: the old ones go first, the
+    // new ones come once the axes are set.
+    plot.data->clear();
+    plot.shadeTop->clear();
+    plot.shadeBottom->clear();
     plot.time->setRange(m_from, m_to);
     plot.time->setLabelFormat(labelFormat(m_to - m_from));
     plot.value->setRange(low - margin, high + margin);
@@ -408,6 +460,8 @@ void SignalWindow::redrawPlot(SignalKind kind)
         plot.kilonewtons->setLabelFormat(
             labelFormat(SignalKinds::pullKn(top) - SignalKinds::pullKn(bottom)));
     }
+
+    plot.data->replace(points);
 
     const auto spans = Decimation::flaggedSpans(
         m_signals->flags().data(), m_signals->bucketCount(), m_signals->bucketSize(),
@@ -498,6 +552,11 @@ bool SignalWindow::saveImage(const QString &path)
     if (!m_loaded)
         return false;
     QWidget *plots = m_ui->graficos;
+    // The image shows every plot, also those out of sight.
+    for (int k = 0; k < SignalKinds::kCount; ++k) {
+        if (m_plots[static_cast<size_t>(k)].stale)
+            redrawPlot(SignalKinds::at(k));
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

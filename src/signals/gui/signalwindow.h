@@ -87,6 +87,8 @@ public:
     bool exportSignals(const QString &path, bool wholeRun);
 
 public slots:
+    // As "Cancelar" on the progress dialog: the reading stops and the window closes.
+    void cancelLoad();
     void fitAll(); // "Ajustar"
     void chooseImage();
     void chooseExport(bool wholeRun);
@@ -106,14 +108,19 @@ private:
         QValueAxis *time = nullptr;
         QValueAxis *value = nullptr;
         QValueAxis *kilonewtons = nullptr; // the force plot's second axis
+        int columns = 0;                   // the plot area's width at the last drawing
+        bool stale = true;                 // scrolled out of sight when the range changed
     };
 
     void finishLoad();
     void showProgress();
     void showMessage(const QString &text);
     void buildPlots();
+    // The plots in sight now; the others when they come into sight.
     void redraw();
     void redrawPlot(SignalKind kind);
+    bool inSight(const Plot &plot) const;
+    void drawStaleInSight();
     QString suggestedName(const QString &extension) const;
     QString valueText(SignalKind kind, qint64 record) const;
 
@@ -129,5 +136,5 @@ private:
     std::array<Plot, SignalKinds::kCount> m_plots;
     double m_from = 0;
     double m_to = 1;
-    bool m_redrawing = false;
+    QTimer m_relayout; // a plot area that changed width is drawn again once, later
 };
