@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <thread>
 #include <utility>
 
 namespace
@@ -66,7 +67,13 @@ void ImportJob::start()
             m_records = records;
             return !m_cancel.load();
         };
+        // The run view reads the file again later and must know whether it is still the file
+        // imported; hashing on a second thread costs the import no time on most files.
+        std::thread hashing([this] {
+            m_fingerprint = FileFingerprint::ofFile(m_path, [this] { return !m_cancel.load(); });
+        });
         m_result = m_reader(m_path, progress);
+        hashing.join();
         m_finished = true;
     });
     // Emitted on the reading thread; reaches the job's own thread queued.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "datalogger/datalogreader.h"
+#include "datalogger/filefingerprint.h"
 #include "datalogger/importresult.h"
 
 #include <QElapsedTimer>
@@ -44,6 +45,9 @@ public:
 
     // What the reader returned; only once finished() has come.
     ImportResult takeResult();
+    // The file as the import read it (size, time, SHA-256), hashed alongside the reading;
+    // only once finished() has come. Not valid when the file could not be hashed.
+    const FileFingerprint &fingerprint() const { return m_fingerprint; }
 
     // "Lendo ensaio.dat: 123 MB de 416 MB — 2,1 milhões de registros/s"
     QString progressText(const QLocale &locale) const;
@@ -60,6 +64,7 @@ private:
     QThread *m_thread = nullptr;
     QElapsedTimer m_clock;
     ImportResult m_result;
+    FileFingerprint m_fingerprint;
 
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_finished{false};

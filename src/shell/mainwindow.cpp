@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/mainwindow.h"
 
+#include "analysis/analysiscommand.h"
 #include "analysis/gui/analysisscreen.h"
 #include "analysis/gui/resultspanel.h"
 #include "analysis/gui/resultstablewindow.h"
@@ -21,6 +22,7 @@
 #include "shell/creditswindow.h"
 #include "shell/helpdocument.h"
 #include "shell/windowplacement.h"
+#include "signals/gui/signalwindow.h"
 #include "widgets/messagebox.h"
 
 #include "ui_mainwindow.h"
@@ -34,6 +36,8 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QProgressDialog>
@@ -197,6 +201,21 @@ void MainWindow::buildScreens()
     m_ui->layoutpaineis->setStretch(1, kResultsStretch);
 
     connect(m_analysis, &AnalysisScreen::analysed, this, &MainWindow::showWarnings);
+
+    if (auto *runs = m_analysis->findChild<QListWidget *>(QStringLiteral("lstarquivos"))) {
+        connect(runs, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+            bool ok = false;
+            const int run = item->text().toInt(&ok);
+            if (ok && !importRunning())
+                openRunSignals(run);
+        });
+        // Choosing a run changes nothing else the window shows.
+        connect(runs, &QListWidget::itemSelectionChanged, this, [this] {
+            m_ui->cmbsinaism->setEnabled(!importRunning() && !m_importedFile.isEmpty() &&
+                                         signalsRun() >= 0);
+        });
+    }
+
     for (SessionScreen *s : findChildren<SessionScreen *>()) {
         m_screens.push_back(s);
         connect(s, &SessionScreen::sessionChanged, this, &MainWindow::refreshAll);
@@ -247,6 +266,7 @@ void MainWindow::connectCommands()
     on(ui.cmbimprimirm, m_report, &ReportScreen::print);
     on(ui.cmbfecharm, this, &MainWindow::closeProgram);
     on(ui.cmbexportarcsvm, this, &MainWindow::exportResultsWithDialog);
+    on(ui.cmbsinaism, this, &MainWindow::showRunSignals);
 
     on(ui.cmbcalcularm, m_analysis, &AnalysisScreen::analyse);
     on(ui.cmbinserirm, m_reportEntry, &ReportEntryScreen::include);
@@ -326,6 +346,8 @@ void MainWindow::refreshAll()
         s->refresh();
     if (m_resultsTable)
         m_resultsTable->refresh();
+    // Not one of the designed commands: on once a file is imported and a run can be named.
+    m_ui->cmbsinaism->setEnabled(!importing && !m_importedFile.isEmpty() && signalsRun() >= 0);
 
     m_refreshing = false;
 }
@@ -440,6 +462,7 @@ void MainWindow::finishImport()
         return;
     }
     m_importedFile = job->path();
+    m_importedFingerprint = job->fingerprint();
     m_summary = result.summary();
     statusBar()->showMessage(m_summary);
     refreshAll();
@@ -531,6 +554,64 @@ void MainWindow::showWarnings(int run)
         m_warnings.clear();
         statusBar()->showMessage(m_summary);
     }
+}
+
+int MainWindow::signalsRun() const
+{
+    const QString &text =
+        m_session.lstarquivosSel >= 0 && m_session.lstarquivosSel < m_session.lstarquivos.size()
+            ? m_session.lstarquivos.at(m_session.lstarquivosSel)
+            : m_session.txtflag;
+    bool ok = false;
+    const int run = text.toInt(&ok);
+    return ok && TestTable::isValidRun(run) ? run : -1;
+}
+
+void MainWindow::showRunSignals()
+{
+    const int run = signalsRun();
+    if (run >= 0 && !importRunning())
+        openRunSignals(run);
+}
+
+SignalWindow *MainWindow::openRunSignals(int run)
+{
+    if (m_importedFile.isEmpty() || !TestTable::isValidRun(run))
+        return nullptr;
+    SignalSource source;
+    source.path = m_importedFile;
+    source.fingerprint = m_importedFingerprint;
+    source.run = run;
+    // An analysed run has its own parameters; otherwise those typed on the analysis screen,
+    // where they are numbers.
+    const RunRow &row = m_session.table.row(run);
+    if (m_session.lstboxflags.contains(QString::number(run))) {
+        source.parameters.frequency = row.frequencia > 0 ? row.frequencia : 5.0;
+        source.parameters.hasPerimeters = row.perimetrord > 0 && row.perimetrort > 0;
+        source.parameters.perimetrord = row.perimetrord;
+        source.parameters.perimetrort = row.perimetrort;
+    } else {
+        const QLocale locale;
+        const auto typed = [this, &locale](const char *name, double *value) {
+            const auto *field = m_analysis->findChild<QLineEdit *>(QLatin1String(name));
+            return field && AnalysisCommand::parseField(field->text(), locale, value) && *value > 0;
+        };
+        double frequency = 0;
+        if (typed("txtfreq", &frequency))
+            source.parameters.frequency = frequency;
+        double front = 0;
+        double rear = 0;
+        if (typed("txtraiord", &front) && typed("txtraiort", &rear)) {
+            source.parameters.hasPerimeters = true;
+            source.parameters.perimetrord = front;
+            source.parameters.perimetrort = rear;
+        }
+    }
+    auto *window = new SignalWindow(source, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->load();
+    return window;
 }
 
 void MainWindow::startNew()

@@ -12,6 +12,7 @@
 #include <vector>
 
 class AnalysisScreen;
+class SignalWindow;
 class ChartScreen;
 class ReportEntryScreen;
 class ReportScreen;
@@ -85,6 +86,13 @@ public slots:
     // The table window once it has been opened, else null.
     ResultsTableWindow *resultsTable() const;
 
+    // "Sinais do ensaio" (also a double-click on a run of ENSAIOS): a window with the logged
+    // signals of the run selected in ENSAIOS, else of the run on the results panel.
+    void showRunSignals();
+    // The same for a given run of the imported file; the window, or none when nothing is
+    // imported. Several may be open; they close with this window.
+    SignalWindow *openRunSignals(int run);
+
     // "Novo": clears the session; the window is built afresh.
     void startNew();
     // "Fechar": ends the program at once.
@@ -124,6 +132,8 @@ private:
     void applyScreenCommand(ScreenCommand command);
     void fitToContents();
     void finishImport();
+    // The run "Sinais do ensaio" is for: selected in ENSAIOS, else on the results panel; -1.
+    int signalsRun() const;
     // Stops a running import and forgets it; the session stays as it was.
     void abandonImport();
     void showImportProgress();
@@ -142,6 +152,7 @@ private:
     QTimer m_progressTimer;
     QString m_importedFile; // the file of this window's import, once applied
     QString m_summary;      // its summary, where the status bar returns after a status tip
+    FileFingerprint m_importedFingerprint; // that file as the import read it
 
     AnalysisScreen *m_analysis = nullptr;
     ReportEntryScreen *m_reportEntry = nullptr;

@@ -925,9 +925,10 @@ void TestMainWindow::everyCommandEveryWay_data()
     for (Cmd c : elsewhere)
         listed << static_cast<int>(c);
     // Every command of the menus has its row here or its own test.
+    const QStringList ownTest{QStringLiteral("cmbsinaism")}; // tst_signalsmenu
     for (QAction *a : w.findChildren<QAction *>()) {
         if (a->objectName().startsWith(QLatin1String("cmb")) && !a->menu()) {
-            bool known = false;
+            bool known = ownTest.contains(a->objectName());
             for (int i : listed)
                 known = known || cmdName(static_cast<Cmd>(i)) == a->objectName();
             QVERIFY2(known, qPrintable(a->objectName()));

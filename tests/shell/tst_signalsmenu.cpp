@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "Sinais do ensaio" from the main window: off before an import, the run chosen in ENSAIOS or
+// on the results panel, the perimeters typed or analysed, a double-click, several at once.
+
+#include "model/session.h"
+#include "shell/mainwindow.h"
+#include "signals/gui/signalwindow.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace
+{
+
+const QString kExample = QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat");
+
+QList<SignalWindow *> waitForViews(MainWindow &w, int count)
+{
+    QList<SignalWindow *> views;
+    for (int i = 0; i < 200 && views.size() < count; ++i) {
+        QTest::qWait(10);
+        views = w.findChildren<SignalWindow *>();
+    }
+    for (SignalWindow *view : views) {
+        if (!view->isLoaded() && view->message().isEmpty())
+            QSignalSpy(view, &SignalWindow::loaded).wait(10000);
+    }
+    return views;
+}
+
+} // namespace
+
+class TestSignalsMenu : public QObject
+{
+    Q_OBJECT
+private slots:
+    void menuEntry();
+    void doubleClickAndTypedPerimeters();
+    void analysedRunTakesItsParameters();
+};
+
+void TestSignalsMenu::menuEntry()
+{
+    Session session;
+    MainWindow w(session);
+    w.show();
+    auto *action = w.findChild<QAction *>(QStringLiteral("cmbsinaism"));
+    QVERIFY(action);
+    QCOMPARE(action->text(), QStringLiteral("&Sinais do ensaio"));
+    QCOMPARE(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
+    QVERIFY(!action->isEnabled());
+    QVERIFY(w.importFile(kExample));
+    // Imported, but no run chosen yet.
+    QVERIFY(!action->isEnabled());
+    auto *runs = w.findChild<QListWidget *>(QStringLiteral("lstarquivos"));
+    runs->setCurrentRow(2);
+    QTRY_VERIFY(action->isEnabled());
+    action->trigger();
+    const QList<SignalWindow *> views = waitForViews(w, 1);
+    QCOMPARE(views.size(), 1);
+    QCOMPARE(views.first()->windowTitle(), QStringLiteral("Sinais do ensaio 3"));
+    QVERIFY(views.first()->isLoaded());
+    QCOMPARE(views.first()->runSignals().records(), qint64(208));
+    // The import's fingerprint goes along: the view checks the file against it.
+    QVERIFY(views.first()->source().fingerprint.isValid());
+    QCOMPARE(views.first()->source().fingerprint.size, QFileInfo(kExample).size());
+    QVERIFY(!views.first()->isModal());
+}
+
+void TestSignalsMenu::doubleClickAndTypedPerimeters()
+{
+    Session session;
+    MainWindow w(session);
+    w.show();
+    QVERIFY(w.importFile(kExample));
+    w.findChild<QLineEdit *>(QStringLiteral("txtraiord"))->setText(QStringLiteral("3,2"));
+    w.findChild<QLineEdit *>(QStringLiteral("txtraiort"))->setText(QStringLiteral("4,1"));
+    auto *runs = w.findChild<QListWidget *>(QStringLiteral("lstarquivos"));
+    for (int row : {0, 3}) {
+        QListWidgetItem *item = runs->item(row);
+        runs->setCurrentItem(item);
+        emit runs->itemDoubleClicked(item);
+    }
+    const QList<SignalWindow *> views = waitForViews(w, 2);
+    QCOMPARE(views.size(), 2);
+    QStringList titles;
+    for (SignalWindow *view : views) {
+        titles << view->windowTitle();
+        QVERIFY(view->source().parameters.hasPerimeters);
+        QCOMPARE(view->source().parameters.perimetrord, 3.2);
+        QCOMPARE(view->source().parameters.perimetrort, 4.1);
+        QCOMPARE(view->source().parameters.frequency, 5.0);
+    }
+    titles.sort();
+    QCOMPARE(titles, (QStringList{QStringLiteral("Sinais do ensaio 1"),
+                                  QStringLiteral("Sinais do ensaio 4")}));
+}
+
+void TestSignalsMenu::analysedRunTakesItsParameters()
+{
+    Session session;
+    MainWindow w(session);
+    w.show();
+    QVERIFY(w.importFile(kExample));
+    const QList<std::pair<const char *, const char *>> fields{
+        {"txtraiord", "3,2"}, {"txtraiort", "4,1"},    {"txtdt", "50"},
+        {"txtlargtrab", "3"}, {"txteficiencia", "80"}, {"txtfreq", "10"}};
+    for (const auto &[name, text] : fields)
+        w.findChild<QLineEdit *>(QLatin1String(name))->setText(QLatin1String(text));
+    w.findChild<QListWidget *>(QStringLiteral("lstarquivos"))->setCurrentRow(1);
+    w.findChild<QAction *>(QStringLiteral("cmbcalcularm"))->trigger();
+    QCOMPARE(session.txtflag, QStringLiteral("2"));
+    // Run 2 left ENSAIOS; the results panel names it. Typed fields changed since do not count.
+    w.findChild<QLineEdit *>(QStringLiteral("txtraiord"))->setText(QStringLiteral("9"));
+    w.findChild<QListWidget *>(QStringLiteral("lstarquivos"))->clearSelection();
+    session.lstarquivosSel = -1;
+    w.refreshAll();
+    SignalWindow *view = w.openRunSignals(2);
+    QVERIFY(view);
+    QCOMPARE(view->source().parameters.perimetrord, 3.2);
+    QCOMPARE(view->source().parameters.frequency, 10.0);
+    QVERIFY(QSignalSpy(view, &SignalWindow::loaded).wait(10000));
+    // 152 records at 10 records/s.
+    QCOMPARE(view->runSignals().duration(), 15.1);
+}
+
+QTEST_MAIN(TestSignalsMenu)
+#include "tst_signalsmenu.moc"
