@@ -6,7 +6,16 @@
 #include <algorithm>
 #include <cmath>
 
-RunSignals::RunSignals(const SignalParameters &parameters) : m_parameters(parameters) {}
+RunSignals::RunSignals(const SignalParameters &parameters) : m_parameters(parameters)
+{
+    // Reserved whole, so that growing never copies nor leaves freed blocks behind; pages
+    // never written take no memory.
+    for (int k = 0; k < SignalKinds::kCount; ++k) {
+        m_low[k].reserve(static_cast<size_t>(kMaxBuckets));
+        m_high[k].reserve(static_cast<size_t>(kMaxBuckets));
+    }
+    m_flags.reserve(static_cast<size_t>(kMaxBuckets));
+}
 
 void RunSignals::add(const double (&fields)[11])
 {
@@ -87,8 +96,8 @@ qint64 RunSignals::recordAt(double time) const
 
 qint64 RunSignals::memoryBytes() const
 {
-    qint64 bytes = static_cast<qint64>(m_flags.capacity());
-    for (int k = 0; k < SignalKinds::kCount; ++k)
-        bytes += static_cast<qint64>((m_low[k].capacity() + m_high[k].capacity()) * sizeof(float));
-    return bytes;
+    // The reserve as far as it was ever written: a merge leaves the pages behind it in use.
+    const qint64 written =
+        m_records >= kMaxBuckets ? kMaxBuckets : static_cast<qint64>(m_flags.size());
+    return written * (1 + 2 * SignalKinds::kCount * static_cast<qint64>(sizeof(float)));
 }

@@ -16,7 +16,9 @@
 class RunSignals
 {
 public:
-    static constexpr qint64 kMaxBuckets = qint64(1) << 18;
+    // 8 signals × 2 floats + 1 byte per bucket: at most 4.3 MB, whatever the run's length, and
+    // still some 45 buckets per pixel column when a long run is seen whole.
+    static constexpr qint64 kMaxBuckets = qint64(1) << 16;
 
     explicit RunSignals(const SignalParameters &parameters = {});
 

@@ -27,8 +27,8 @@ QList<SignalWindow *> waitForViews(MainWindow &w, int count)
         views = w.findChildren<SignalWindow *>();
     }
     for (SignalWindow *view : views) {
-        if (!view->isLoaded() && view->message().isEmpty())
-            QSignalSpy(view, &SignalWindow::loaded).wait(10000);
+        for (int i = 0; i < 1000 && view->isLoading(); ++i)
+            QTest::qWait(10);
     }
     return views;
 }
@@ -124,7 +124,8 @@ void TestSignalsMenu::analysedRunTakesItsParameters()
     QVERIFY(view);
     QCOMPARE(view->source().parameters.perimetrord, 3.2);
     QCOMPARE(view->source().parameters.frequency, 10.0);
-    QVERIFY(QSignalSpy(view, &SignalWindow::loaded).wait(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!view->isLoading(), 10000);
+    QVERIFY(view->isLoaded());
     // 152 records at 10 records/s.
     QCOMPARE(view->runSignals().duration(), 15.1);
 }

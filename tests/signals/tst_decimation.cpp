@@ -151,27 +151,27 @@ void TestDecimation::bucketsMergeAndKeepExtremes()
     double f[11];
     for (qint64 i = 0; i < total; ++i) {
         const bool spike = i == 123457;
-        const bool standstill = i == 700001;
+        const bool standstill = i == 150001;
         record(f, standstill ? 0 : (spike ? 10 : 1), 1000);
         run.add(f);
     }
     QCOMPARE(run.records(), total);
-    QCOMPARE(run.bucketSize(), qint64(4));
+    QCOMPARE(run.bucketSize(), qint64(4)); // 2^16 buckets held 2^16 × 2 records, not more
     QVERIFY(run.bucketCount() <= RunSignals::kMaxBuckets);
     QCOMPARE(run.bucketCount(), (total + 3) / 4);
     const auto &high = run.highs(SignalKind::Velocidade);
     const auto &low = run.lows(SignalKind::Velocidade);
     QCOMPARE(high[static_cast<size_t>(run.bucketOf(123457))], 36.0f);
     QCOMPARE(low[static_cast<size_t>(run.bucketOf(123457))], 3.6f);
-    QCOMPARE(low[static_cast<size_t>(run.bucketOf(700001))], 0.0f);
+    QCOMPARE(low[static_cast<size_t>(run.bucketOf(150001))], 0.0f);
     QCOMPARE(*std::max_element(high.begin(), high.end()), 36.0f);
     QCOMPARE(run.maximum(SignalKind::Velocidade), 36.0);
     QCOMPARE(run.minimum(SignalKind::Velocidade), 0.0);
     // The standstill's flag survives the merging in its bucket and no other.
     const auto &flags = run.flags();
     QCOMPARE(std::count_if(flags.begin(), flags.end(), [](quint8 v) { return v != 0; }), 1L);
-    QVERIFY(flags[static_cast<size_t>(run.bucketOf(700001))] != 0);
-    QVERIFY(run.memoryBytes() < 20 * 1024 * 1024);
+    QVERIFY(flags[static_cast<size_t>(run.bucketOf(150001))] != 0);
+    QVERIFY(run.memoryBytes() < 5 * 1024 * 1024);
 }
 
 QTEST_GUILESS_MAIN(TestDecimation)

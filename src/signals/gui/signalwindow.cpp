@@ -7,6 +7,7 @@
 #include "signals/decimation.h"
 #include "signals/gui/signalchartview.h"
 #include "signals/gui/signaljob.h"
+#include "signals/recordpipe.h"
 #include "signals/recordquality.h"
 #include "signals/signalcsv.h"
 #include "widgets/messagebox.h"
@@ -30,6 +31,9 @@
 #include <QtCharts/QValueAxis>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <utility>
 
@@ -38,7 +42,7 @@ namespace
 
 constexpr int kProgressDelayMs = 500;
 constexpr int kProgressSteps = 1000;
-constexpr int kPlotHeight = 190;
+constexpr int kPlotHeight = 170;
 // The narrowest span a zoom goes to, in records.
 constexpr double kNarrowestRecords = 4;
 
@@ -96,6 +100,9 @@ SignalWindow::SignalWindow(SignalSource source, QWidget *parent)
     // Scrolling brings plots into sight that missed a change of the time range.
     connect(m_ui->areagraficos->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &SignalWindow::drawStaleInSight);
+    m_align.setSingleShot(true);
+    m_align.setInterval(0);
+    connect(&m_align, &QTimer::timeout, this, &SignalWindow::alignPlotAreas);
     m_relayout.setSingleShot(true);
     m_relayout.setInterval(0);
     connect(&m_relayout, &QTimer::timeout, this, &SignalWindow::redraw);
@@ -148,10 +155,13 @@ void SignalWindow::load()
     // The job's thread alone touches m_signals and m_read until finished() has come.
     m_loadJob = std::make_unique<SignalJob>([this](const SignalJob::Progress &progress) {
         RunSignals *target = m_signals.get();
+        // Parsing and the signals' arithmetic on two threads.
+        RecordPipe pipe([target](const double(&fields)[11]) { target->add(fields); });
         m_read = RunRecords::read(
             m_source.path, m_source.run, RunRecords::kAllEntries,
-            [target](const double(&fields)[11]) { target->add(fields); }, progress,
+            [&pipe](const double(&fields)[11]) { pipe.add(fields); }, progress,
             m_source.fingerprint);
+        pipe.finish();
     });
     connect(m_loadJob.get(), &SignalJob::finished, this, &SignalWindow::finishLoad);
 
@@ -202,6 +212,11 @@ void SignalWindow::finishLoad()
         return;
     const bool cancelled = m_loadJob->cancelRequested() || m_read.cancelled;
     m_loadJob.reset();
+#ifdef __GLIBC__
+    // The reading threads' buffers were freed into their own heaps, which glibc keeps; they go
+    // back to the system, so that a view of a huge file leaves only its signals behind.
+    malloc_trim(0);
+#endif
     m_progressTimer.stop();
     if (m_progress) {
         m_progress->hide();
@@ -284,11 +299,17 @@ void SignalWindow::buildPlots()
                                                              : QString());
         plot.value = new QValueAxis;
         plot.value->setTickCount(5);
+        // Small labels: five of them fit the height of a plot.
+        QFont labels = plot.value->labelsFont();
+        labels.setPointSizeF(labels.pointSizeF() * 0.85);
+        plot.value->setLabelsFont(labels);
+        plot.time->setLabelsFont(labels);
         plot.chart->addAxis(plot.time, Qt::AlignBottom);
         plot.chart->addAxis(plot.value, Qt::AlignLeft);
         if (kind == SignalKind::Forca) {
             plot.kilonewtons = new QValueAxis;
             plot.kilonewtons->setTickCount(5);
+            plot.kilonewtons->setLabelsFont(labels);
             plot.kilonewtons->setTitleText(QStringLiteral("kN"));
             plot.chart->addAxis(plot.kilonewtons, Qt::AlignRight);
         }
@@ -338,6 +359,7 @@ void SignalWindow::buildPlots()
             const Plot &p = m_plots[static_cast<size_t>(k)];
             if (std::abs(p.view->columns() - p.columns) > std::max(4, p.columns / 50))
                 m_relayout.start();
+            m_align.start();
         });
     }
 }
@@ -346,9 +368,13 @@ void SignalWindow::fitAll()
 {
     if (!m_loaded)
         return;
+    // From the first record to the last; a run of one record gets a record either side.
     const double end = m_signals->duration();
-    const double pad = 0.5 / m_source.parameters.frequency;
-    setTimeRange(-pad, end + pad);
+    const double step = 1 / m_source.parameters.frequency;
+    if (end > 0)
+        setTimeRange(0, end);
+    else
+        setTimeRange(-step, step);
 }
 
 void SignalWindow::setTimeRange(double from, double to)
@@ -385,6 +411,32 @@ bool SignalWindow::inSight(const Plot &plot) const
     // Hidden or not yet shown (an image is taken, say): drawn all the same.
     // The view's own region is covered by its viewport.
     return !plot.view->isVisible() || !plot.view->viewport()->visibleRegion().isEmpty();
+}
+
+void SignalWindow::alignPlotAreas()
+{
+    constexpr int kMargin = 4;
+    // Where each plot area would start and end with the margins alone.
+    double left = 0;
+    double right = 0;
+    for (const Plot &plot : m_plots) {
+        if (!plot.chart)
+            return;
+        const QRectF area = plot.chart->plotArea();
+        const QMargins margins = plot.chart->margins();
+        left = std::max(left, area.left() - margins.left());
+        right = std::max(right, plot.chart->size().width() - area.right() - margins.right());
+    }
+    for (const Plot &plot : m_plots) {
+        const QRectF area = plot.chart->plotArea();
+        QMargins margins = plot.chart->margins();
+        const double ownLeft = area.left() - margins.left();
+        const double ownRight = plot.chart->size().width() - area.right() - margins.right();
+        margins.setLeft(kMargin + static_cast<int>(std::lround(left - ownLeft)));
+        margins.setRight(kMargin + static_cast<int>(std::lround(right - ownRight)));
+        if (margins != plot.chart->margins())
+            plot.chart->setMargins(margins);
+    }
 }
 
 void SignalWindow::drawStaleInSight()

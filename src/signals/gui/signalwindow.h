@@ -121,6 +121,8 @@ private:
     void redrawPlot(SignalKind kind);
     bool inSight(const Plot &plot) const;
     void drawStaleInSight();
+    // The same left and right edges for every plot area, so that one time is one x on all.
+    void alignPlotAreas();
     QString suggestedName(const QString &extension) const;
     QString valueText(SignalKind kind, qint64 record) const;
 
@@ -137,4 +139,5 @@ private:
     double m_from = 0;
     double m_to = 1;
     QTimer m_relayout; // a plot area that changed width is drawn again once, later
+    QTimer m_align;    // plot areas lined up once the labels have settled
 };

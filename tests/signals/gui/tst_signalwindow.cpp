@@ -116,10 +116,10 @@ void TestSignalWindow::showsEveryRecordOfTheRun()
         QCOMPARE(speed[i].x(), expected[i].x());
         QCOMPARE(float(speed[i].y()), float(expected[i].y()));
     }
-    // The whole run in view: from half a record before the first to half after the last.
-    QCOMPARE(window->timeFrom(), -0.1);
-    QCOMPARE(window->timeTo(), 0.9);
-    QCOMPARE(window->timeAxis(SignalKind::RodaRtd)->min(), -0.1);
+    // The whole run in view, first record to last.
+    QCOMPARE(window->timeFrom(), 0.0);
+    QCOMPARE(window->timeTo(), 0.8);
+    QCOMPARE(window->timeAxis(SignalKind::RodaRtd)->max(), 0.8);
 }
 
 void TestSignalWindow::valuesAtGivenTimes_data()
