@@ -100,7 +100,7 @@ bool prepareRuns(Session &session, const QString &file, const QCommandLineParser
     const ImportResult result = DatalogReader::readFile(file);
     if (!result.ok)
         return fail(error, result.error);
-    ImportCommand::apply(session, result);
+    ImportCommand::apply(session, result, file);
     BatchIo::err(result.summary() + QLatin1Char('\n'));
 
     if (runs.isEmpty()) {

@@ -4,7 +4,9 @@
 #include "datalogger/importresult.h"
 #include "model/session.h"
 
-bool ImportCommand::apply(Session &session, const ImportResult &result)
+#include <QFileInfo>
+
+bool ImportCommand::apply(Session &session, const ImportResult &result, const QString &path)
 {
     // A result without its table (never filled by a reader) is as good as a failed one.
     if (!result.ok || result.cancelled ||
@@ -14,6 +16,11 @@ bool ImportCommand::apply(Session &session, const ImportResult &result)
         session.table.row(run).merge(result.runs[static_cast<size_t>(run)]);
     for (qint16 run : result.runList)
         session.lstarquivos << QString::number(run);
+    if (!path.isEmpty()) {
+        session.importedFile = QFileInfo(path).absoluteFilePath();
+        session.importedFileSize = result.bytes;
+        session.importedFileSha256.clear();
+    }
     session.commands.enable({Cmd::cmbcalcular, Cmd::cmbcalcularm});
     session.commands.disable({Cmd::cmbimportarm});
     return true;

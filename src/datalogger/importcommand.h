@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+
 class Session;
 struct ImportResult;
 
@@ -10,5 +12,7 @@ struct ImportResult;
 class ImportCommand
 {
 public:
-    static bool apply(Session &session, const ImportResult &result);
+    // `path`, when given, is recorded as the imported file with the size read.
+    static bool apply(Session &session, const ImportResult &result,
+                      const QString &path = QString());
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <vector>
+
 // Mean and sum of squared deviations of one per-record signal over a run's records (the
 // count is the run's `nmostras`): a spread that pieces of a file read apart combine exactly,
 // where sums of squares would lose the digits to cancellation.
@@ -62,3 +64,13 @@ struct RunAccumulators {
     // Adds the records summed in `later` (which came after this one's in the file).
     void merge(const RunAccumulators &later);
 };
+
+// One accumulator by the name files give it, reached through `field`.
+struct AccumulatorColumn {
+    const char *name;
+    double *(*field)(RunAccumulators &acc);
+};
+
+// Every accumulator, in the order files write them: a new field of RunAccumulators joins
+// this list, and every file that stores accumulators (a saved session) carries it.
+const std::vector<AccumulatorColumn> &accumulatorColumns();

@@ -3,7 +3,7 @@
 
 Session::Session()
     : blococaracterizacao(TestTable::kRunCount), blocoparcial(TestTable::kRunCount),
-      blocoresultados(TestTable::kRunCount)
+      blocoresultados(TestTable::kRunCount), reportDescriptions(TestTable::kRunCount)
 {
 }
 
@@ -14,5 +14,6 @@ void Session::novo()
     fresh.blococaracterizacao.swap(blococaracterizacao);
     fresh.blocoparcial.swap(blocoparcial);
     fresh.blocoresultados.swap(blocoresultados);
+    fresh.reportDescriptions.swap(reportDescriptions);
     *this = std::move(fresh);
 }

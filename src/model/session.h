@@ -4,8 +4,11 @@
 #include "model/commandstate.h"
 #include "model/extraparameters.h"
 #include "model/paneltexts.h"
+#include "model/reportdescription.h"
 #include "model/testtable.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +24,11 @@ public:
     Session();
 
     TestTable table;
+
+    // The datalogger file imported, as it was when read; empty name before an import.
+    QString importedFile;          // absolute path
+    qint64 importedFileSize = 0;   // bytes
+    QByteArray importedFileSha256; // lower-case hex; empty until computed
 
     // Run lists, each entry a run number as decimal text.
     QStringList lstarquivos;      // imported, not yet analysed
@@ -61,10 +69,16 @@ public:
     std::vector<QString> blococaracterizacao;
     std::vector<QString> blocoparcial;
     std::vector<QString> blocoresultados;
+    // The five descriptions each block was made from, kept with the blocks.
+    std::vector<ReportDescription> reportDescriptions;
 
     // The generated report, as shown on the report screen.
     QString txtcabecalho;
     QString txtrelatorio;
+    QDateTime reportTime; // of the header; invalid before a report was generated
+
+    // The image name chosen last for PLOTAR, offered again next time.
+    QString lastImage;
 
     bool checksalvar = false; // "Salvar gráfico"
 

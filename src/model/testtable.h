@@ -37,6 +37,17 @@ struct RunRow : RunAccumulators {
     double patrde = 0;
 };
 
+// One column of a row by its name, besides the accumulators; `frequencia` is the only
+// one that is not a double.
+struct RunRowColumn {
+    const char *name;
+    double RunRow::*member;
+};
+
+// The analysis's own columns of RunRow (all but `frequencia`), in the order files write
+// them; a new column joins this list.
+const std::vector<RunRowColumn> &runRowColumns();
+
 // Rows indexed directly by run number, 0..kRunCount-1.
 class TestTable
 {

@@ -38,6 +38,7 @@ std::optional<UserMessage> ReportEntries::include(Session &session, const Report
     session.flags += 1;
     const RunRow &row = session.table.row(r);
     const auto index = static_cast<size_t>(r);
+    session.reportDescriptions[index] = d;
     session.blococaracterizacao[index] = ReportText::characterisationBlock(runText, d);
     session.blocoparcial[index] = ReportText::partialBlock(row, locale);
     session.blocoresultados[index] =
@@ -65,6 +66,7 @@ void ReportEntries::generate(Session &session, const QDateTime &now, const QLoca
     session.txtrelatorio = body(session);
     session.lstrelatorioSel = static_cast<int>(session.lstrelatorio.size()) - 1;
     session.txtcabecalho = ReportText::header(now, locale);
+    session.reportTime = now;
     // The report screen covers the entry screen, which stays visible beneath it.
     session.commands.setVisible(Screen::framerelatorio, true);
     session.commands.enable({Cmd::cmbsalvarm, Cmd::cmbimprimirm, Cmd::cmbrelatorio});

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/reportdescription.h"
 #include "model/usermessage.h"
-#include "report/reportdescription.h"
 
 #include <QDateTime>
 #include <QLocale>

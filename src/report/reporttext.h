@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "report/reportdescription.h"
+#include "model/reportdescription.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "common/samplerow.h"
+#include "model/reportdescription.h"
 #include "model/session.h"
-#include "report/reportdescription.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -136,9 +136,9 @@ void ChartScreen::plot()
     QString image;
     if (m_session.checksalvar) {
         // Cancelled: the chart is drawn, saved nowhere.
-        image = chooseImageFile(this, m_lastImage);
+        image = chooseImageFile(this, m_session.lastImage);
         if (!image.isEmpty())
-            m_lastImage = image;
+            m_session.lastImage = image;
     }
     if (const auto message = PlotCommand::run(m_session, image, *m_runner))
         showUserMessage(this, *message);

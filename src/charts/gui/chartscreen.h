@@ -50,7 +50,6 @@ private:
     QButtonGroup *m_kinds = nullptr;
     GnuplotRunner *m_ownRunner = nullptr;
     GnuplotRunner *m_runner = nullptr;
-    QString m_lastImage;
     ListMirror m_runs;   // comboarqgraficos
     ListMirror m_charts; // lstboxgraficos
 };

@@ -10,4 +10,10 @@ struct ReportDescription {
     QString txtmarcha;
     QString txtimplemento;
     QString txtobservacao;
+
+    bool operator==(const ReportDescription &o) const
+    {
+        return txttrator == o.txttrator && txtrotacao == o.txtrotacao && txtmarcha == o.txtmarcha &&
+               txtimplemento == o.txtimplemento && txtobservacao == o.txtobservacao;
+    }
 };

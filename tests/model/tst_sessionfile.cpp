@@ -1,0 +1,504 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Saving and reopening a session: every screen's state comes back bit for bit, and a file
+// that is not a session says why and changes nothing.
+
+#include "analysis/analysiscommand.h"
+#include "analysis/resultcsv.h"
+#include "analysis/runbrowser.h"
+#include "analysis/sessioncompare.h"
+#include "charts/chartlist.h"
+#include "charts/plotterfiles.h"
+#include "datalogger/datalogreader.h"
+#include "datalogger/importcommand.h"
+#include "model/session.h"
+#include "model/sessionfile.h"
+#include "report/reportentries.h"
+#include "report/reporttext.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <limits>
+
+#include <sys/stat.h>
+
+namespace
+{
+
+const QLocale kLocale(QLocale::Portuguese, QLocale::Brazil);
+
+using Build = std::function<void(Session &)>;
+using Edit = std::function<void(QJsonObject &)>;
+
+void import(Session &s, const QString &file)
+{
+    const ImportResult result = DatalogReader::readFile(file);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY(ImportCommand::apply(s, result, file));
+}
+
+void analyse(Session &s, const QString &run, const QString &width = QStringLiteral("3"))
+{
+    AnalysisInputs in;
+    in.txtraiord = QStringLiteral("3,2");
+    in.txtraiort = QStringLiteral("4,1");
+    in.txtdt = QStringLiteral("50");
+    in.txtlargtrab = width;
+    in.txteficiencia = QStringLiteral("80");
+    s.lstarquivosSel = s.lstarquivos.indexOf(run);
+    const auto message = AnalysisCommand::run(s, in, kLocale);
+    QVERIFY2(!message, message ? qPrintable(message->text) : "");
+}
+
+void include(Session &s, const QString &run, const ReportDescription &d)
+{
+    s.comboarqSel = s.comboarq.indexOf(run);
+    const auto message = ReportEntries::include(s, d, kLocale);
+    QVERIFY2(!message, message ? qPrintable(message->text) : "");
+}
+
+void chart(Session &s, const QString &run)
+{
+    s.comboarqgraficosSel = s.comboarqgraficos.indexOf(run);
+    QVERIFY(!ChartList::include(s));
+}
+
+QString example()
+{
+    return QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat");
+}
+
+const QDateTime kWhen(QDate(2026, 12, 6), QTime(21, 5, 9));
+
+// A session with three runs analysed, two in the report (one removed after generation) and
+// a chart list: the work of an afternoon.
+void afternoon(Session &s)
+{
+    import(s, example());
+    for (const char *run : {"1", "3", "2"})
+        analyse(s, QString::fromLatin1(run));
+    RunBrowser::back(s, kLocale);
+    include(s, QStringLiteral("3"),
+            {QStringLiteral("Trator \"A\" \\ 4x4"), QStringLiteral("1900"), QStringLiteral("B2"),
+             QStringLiteral("Grade aradora\tpesada"), QStringLiteral("linha 1\nlinha 2 ção ✓")});
+    include(s, QStringLiteral("1"), {QStringLiteral("Trator B"), {}, {}, {}, {}});
+    include(s, QStringLiteral("3"), {QStringLiteral("Trator C"), {}, {}, {}, {}});
+    ReportEntries::generate(s, kWhen, kLocale);
+    s.lstrelatorioSel = 0;
+    QVERIFY(!ReportEntries::remove(s));
+    chart(s, QStringLiteral("2"));
+    chart(s, QStringLiteral("1"));
+    chart(s, QStringLiteral("2"));
+    ChartList::setKind(s, 4);
+    s.checksalvar = true;
+    s.lastImage = QStringLiteral("/tmp/patinagem ção.png");
+    s.commands.applyScreenCommand(ScreenCommand::Graficos, s.ativabotao == 1);
+}
+
+// Numbers JSON cannot write as such, and the extremes of a double.
+void oddNumbers(Session &s)
+{
+    import(s, example());
+    analyse(s, QStringLiteral("1"));
+    RunRow &row = s.table.row(4999);
+    row.somaforca = -0.0;
+    row.somacomb = std::numeric_limits<double>::infinity();
+    row.somavel = -std::numeric_limits<double>::infinity();
+    row.somapot = std::numeric_limits<double>::quiet_NaN();
+    row.velmax = std::numeric_limits<double>::denorm_min();
+    row.potmax = std::numeric_limits<double>::max();
+    row.forcamax = 0.1 + 0.2;
+    row.ritmo = 123456789012345678.0;
+    row.frequencia = 32767;
+    s.largura = -0.0;
+    s.eficiencia = 1.0 / 3.0;
+    s.extras.densidade = 0.835;
+    s.extras.precocombustivel = 6.19;
+}
+
+struct Outputs {
+    QByteArray report;
+    QByteArray csv;
+    std::vector<QByteArray> data; // dados.txt of every kind
+    std::vector<QByteArray> scripts;
+    std::vector<CommandState> screens; // the commands after each screen command
+};
+
+Outputs outputsOf(const Session &s)
+{
+    Outputs o;
+    o.report = ReportText::fileContent(s.txtcabecalho, s.txtrelatorio);
+    o.csv = ResultCsv::analysedRuns(s);
+    for (int kind = 1; kind <= PlotterFiles::kKindCount; ++kind) {
+        o.data.push_back(PlotterFiles::dataText(s.table, s.lstboxgraficos, kind));
+        o.scripts.push_back(PlotterFiles::scriptText(s.lstboxgraficos, kind, s.lastImage));
+    }
+    for (ScreenCommand c : {ScreenCommand::Analisar, ScreenCommand::GerarRelatorio,
+                            ScreenCommand::Graficos, ScreenCommand::Relatorio}) {
+        CommandState state = s.commands;
+        state.applyScreenCommand(c, s.ativabotao == 1);
+        o.screens.push_back(state);
+    }
+    return o;
+}
+
+QByteArray edited(const QByteArray &json, const Edit &edit)
+{
+    QJsonObject root = QJsonDocument::fromJson(json).object();
+    edit(root);
+    return QJsonDocument(root).toJson();
+}
+
+qsizetype columnCount(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).object().value(QStringLiteral("colunas")).toArray().size();
+}
+
+QJsonObject listIn(const QJsonObject &root, const char *name)
+{
+    return root.value(QStringLiteral("listas")).toObject().value(QLatin1String(name)).toObject();
+}
+
+void setList(QJsonObject &root, const char *name, const QJsonObject &list)
+{
+    QJsonObject lists = root.value(QStringLiteral("listas")).toObject();
+    lists.insert(QLatin1String(name), list);
+    root.insert(QStringLiteral("listas"), lists);
+}
+
+void setCounter(QJsonObject &root, const char *name, const QJsonValue &value)
+{
+    QJsonObject counters = root.value(QStringLiteral("contadores")).toObject();
+    counters.insert(QLatin1String(name), value);
+    root.insert(QStringLiteral("contadores"), counters);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Build)
+
+class TestSessionFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    QByteArray validJson()
+    {
+        Session s;
+        afternoon(s);
+        return SessionFile::toJson(s);
+    }
+
+private slots:
+    void reopenGivesTheSameSession_data()
+    {
+        QTest::addColumn<Build>("build");
+        QTest::newRow("nothing done") << Build([](Session &) {});
+        QTest::newRow("imported only") << Build([](Session &s) { import(s, example()); });
+        QTest::newRow("afternoon of work") << Build(afternoon);
+        QTest::newRow("after Novo: kept kind and blocks") << Build([](Session &s) {
+            afternoon(s);
+            s.novo();
+            import(s, example());
+            analyse(s, QStringLiteral("4"));
+        });
+        QTest::newRow("a run listed twice, analysed twice") << Build([](Session &s) {
+            import(s, QStringLiteral(TARVEK_TEST_DATA "/datalogger/intercalados.dat"));
+            for (int i = s.lstarquivos.size(); i > 0; --i)
+                analyse(s, s.lstarquivos.first(), QString::number(i));
+            include(s, s.comboarq.last(), {});
+            include(s, s.comboarq.first(), {});
+        });
+        QTest::newRow("infinities and NaN from the file") << Build([](Session &s) {
+            import(s, QStringLiteral(TARVEK_TEST_DATA "/datalogger/inf.dat"));
+            analyse(s, QStringLiteral("7"));
+        });
+        QTest::newRow("numbers JSON cannot write") << Build(oddNumbers);
+    }
+
+    void reopenGivesTheSameSession()
+    {
+        QFETCH(Build, build);
+        Session saved;
+        build(saved);
+        if (QTest::currentTestFailed())
+            return;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sessão.tarvek"));
+        QString error;
+        QVERIFY2(SessionFile::write(path, saved, &error), qPrintable(error));
+
+        Session reopened;
+        // Whatever was open before is replaced whole.
+        afternoon(reopened);
+        reopened.novo();
+        QVERIFY2(SessionFile::read(path, &reopened, &error), qPrintable(error));
+
+        const QString difference = SessionCompare::difference(saved, reopened);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        const Outputs a = outputsOf(saved);
+        const Outputs b = outputsOf(reopened);
+        QCOMPARE(b.report, a.report);
+        QCOMPARE(b.csv, a.csv);
+        QCOMPARE(b.data, a.data);
+        QCOMPARE(b.scripts, a.scripts);
+        QVERIFY(b.screens == a.screens);
+        // Saving the reopened session writes the same bytes.
+        QCOMPARE(SessionFile::toJson(reopened), SessionFile::toJson(saved));
+    }
+
+    void recordsTheImportedFile()
+    {
+        Session s;
+        import(s, example());
+        QTemporaryDir dir;
+        QVERIFY(SessionFile::write(dir.filePath(QStringLiteral("s.tarvek")), s));
+        QFile file(example());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(s.importedFile, QFileInfo(example()).absoluteFilePath());
+        QCOMPARE(s.importedFileSize, file.size());
+        QCOMPARE(s.importedFileSha256,
+                 QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+        const QJsonObject root = QJsonDocument::fromJson(SessionFile::toJson(s)).object();
+        QCOMPARE(root.value(QStringLiteral("arquivo")).toObject().value(QStringLiteral("sha256")),
+                 QJsonValue(QString::fromLatin1(s.importedFileSha256)));
+    }
+
+    void aFileThatIsNoSessionChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        const QByteArray valid = validJson();
+
+        QTest::newRow("empty") << QByteArray("  \n") << "o arquivo está vazio";
+        QTest::newRow("not JSON") << QByteArray("ensaio,1,2,3\n")
+                                  << "não é um arquivo JSON válido (erro na linha 1";
+        QTest::newRow("truncated") << valid.left(valid.size() / 2) << "o arquivo está incompleto";
+        QTest::newRow("truncated after a value")
+            << valid.left(valid.indexOf("\"listas\"")) << "o arquivo está incompleto";
+        QTest::newRow("an array") << QByteArray("[1, 2]") << "não é uma sessão do TARVEK";
+        QTest::newRow("another program's JSON")
+            << QByteArray("{\"nome\": \"x\"}") << "não é uma sessão do TARVEK";
+        QTest::newRow("future format version")
+            << edited(valid,
+                      [](QJsonObject &r) {
+                          r.insert(QStringLiteral("versaoFormato"), 2);
+                          r.insert(QStringLiteral("versaoPrograma"), QStringLiteral("9.0.0"));
+                      })
+            << "a sessão foi gravada por uma versão mais nova do TARVEK (9.0.0, formato 2); "
+               "esta versão lê até o formato 1";
+        QTest::newRow("format version not a number")
+            << edited(valid, [](QJsonObject &r) { r.insert(QStringLiteral("versaoFormato"), "1"); })
+            << "o campo \"versaoFormato\" deveria ser um número inteiro";
+        QTest::newRow("counter of wrong type")
+            << edited(valid, [](QJsonObject &r) { setCounter(r, "posicao", "três"); })
+            << "o campo \"contadores.posicao\" deveria ser um número inteiro, não um texto";
+        QTest::newRow("counter with a fraction")
+            << edited(valid, [](QJsonObject &r) { setCounter(r, "svoltar", 1.5); })
+            << "o campo \"contadores.svoltar\" deveria ser um número inteiro, não um número";
+        QTest::newRow("counter over 16 bits")
+            << edited(valid, [](QJsonObject &r) { setCounter(r, "posicao", 40000); })
+            << "o campo \"contadores.posicao\" vale 40000, fora do intervalo de 0 a 32767";
+        QTest::newRow("chart kind 9")
+            << edited(valid, [](QJsonObject &r) { setCounter(r, "opcao", 9); })
+            << "o campo \"contadores.opcao\" vale 9, fora do intervalo de 0 a 8";
+        QTest::newRow("flags against its list")
+            << edited(valid, [](QJsonObject &r) { setCounter(r, "flags", 5); })
+            << "\"contadores.flags\" vale 5, mas \"listas.lstrelatorio\" tem 2 entradas";
+        QTest::newRow("table not a list")
+            << edited(valid, [](QJsonObject &r) { r.insert(QStringLiteral("tabela"), 3); })
+            << "o campo \"tabela\" deveria ser uma lista, não um número";
+        QTest::newRow("table row run out of range") << edited(valid, [](QJsonObject &r) {
+            QJsonArray rows = r.value(QStringLiteral("tabela")).toArray();
+            QJsonArray row = rows.at(0).toArray();
+            row.replace(0, 5000);
+            rows.replace(0, row);
+            r.insert(QStringLiteral("tabela"), rows);
+        }) << "\"tabela[0]\": o ensaio 5000 está fora do intervalo de 0 a 4999";
+        QTest::newRow("table row too short")
+            << edited(valid,
+                      [](QJsonObject &r) {
+                          QJsonArray rows = r.value(QStringLiteral("tabela")).toArray();
+                          QJsonArray row = rows.at(1).toArray();
+                          row.removeLast();
+                          rows.replace(1, row);
+                          r.insert(QStringLiteral("tabela"), rows);
+                      })
+            << QStringLiteral("a linha \"tabela[1]\" tem %1 valores; deveria ter %2")
+                   .arg(columnCount(valid))
+                   .arg(columnCount(valid) + 1);
+        QTest::newRow("table cell of wrong type")
+            << edited(valid,
+                      [](QJsonObject &r) {
+                          QJsonArray rows = r.value(QStringLiteral("tabela")).toArray();
+                          QJsonArray row = rows.at(0).toArray();
+                          row.replace(3, QStringLiteral("1,5"));
+                          rows.replace(0, row);
+                          r.insert(QStringLiteral("tabela"), rows);
+                      })
+            << "o campo \"tabela[0] (ensaio 1), coluna somaforca\" deveria ser um número, não "
+               "um texto";
+        QTest::newRow("run twice in the table") << edited(valid, [](QJsonObject &r) {
+            QJsonArray rows = r.value(QStringLiteral("tabela")).toArray();
+            rows.append(rows.at(0));
+            r.insert(QStringLiteral("tabela"), rows);
+        }) << "o ensaio 1 aparece duas vezes em \"tabela\"";
+        QTest::newRow("list entry out of range")
+            << edited(valid,
+                      [](QJsonObject &r) {
+                          QJsonObject list = listIn(r, "lstboxgraficos");
+                          QJsonArray items = list.value(QStringLiteral("itens")).toArray();
+                          items.replace(1, -1);
+                          list.insert(QStringLiteral("itens"), items);
+                          setList(r, "lstboxgraficos", list);
+                      })
+            << "\"listas.lstboxgraficos.itens[1]\": o ensaio -1 está fora do intervalo de 0 a "
+               "4999";
+        QTest::newRow("list over the limit") << edited(valid, [](QJsonObject &r) {
+            QJsonObject list = listIn(r, "lstrelatorio");
+            QJsonArray items;
+            for (int i = 0; i < 32768; ++i)
+                items.append(1);
+            list.insert(QStringLiteral("itens"), items);
+            setList(r, "lstrelatorio", list);
+        }) << "\"listas.lstrelatorio\" tem 32768 entradas, mais que o limite de 32767";
+        QTest::newRow("selection past the list") << edited(valid, [](QJsonObject &r) {
+            QJsonObject list = listIn(r, "comboarq");
+            list.insert(QStringLiteral("selecionado"), 3);
+            setList(r, "comboarq", list);
+        }) << "o campo \"listas.comboarq.selecionado\" vale 3, fora do intervalo de -1 a 2";
+        QTest::newRow("block run out of range") << edited(valid, [](QJsonObject &r) {
+            QJsonArray blocks = r.value(QStringLiteral("blocos")).toArray();
+            QJsonObject block = blocks.at(0).toObject();
+            block.insert(QStringLiteral("ensaio"), 12000);
+            blocks.replace(0, block);
+            r.insert(QStringLiteral("blocos"), blocks);
+        }) << "o campo \"blocos[0].ensaio\" vale 12000, fora do intervalo de 0 a 4999";
+        QTest::newRow("description of wrong type") << edited(valid, [](QJsonObject &r) {
+            QJsonArray blocks = r.value(QStringLiteral("blocos")).toArray();
+            QJsonObject block = blocks.at(0).toObject();
+            block.insert(QStringLiteral("txtmarcha"), QJsonArray{});
+            blocks.replace(0, block);
+            r.insert(QStringLiteral("blocos"), blocks);
+        }) << "o campo \"blocos[0].txtmarcha\" deveria ser um texto, não uma lista";
+        QTest::newRow("bad SHA-256") << edited(valid, [](QJsonObject &r) {
+            QJsonObject file = r.value(QStringLiteral("arquivo")).toObject();
+            file.insert(QStringLiteral("sha256"), QStringLiteral("xyz"));
+            r.insert(QStringLiteral("arquivo"), file);
+        }) << "o campo \"arquivo.sha256\" deveria ter 64 algarismos hexadecimais";
+        QTest::newRow("unknown lamp")
+            << edited(valid,
+                      [](QJsonObject &r) {
+                          QJsonObject panel = r.value(QStringLiteral("painel")).toObject();
+                          panel.insert(QStringLiteral("lampadas"), QJsonArray{"azul"});
+                          r.insert(QStringLiteral("painel"), panel);
+                      })
+            << "o campo \"painel.lampadas[0]\" deveria ser nenhuma, amarela, verde ou vermelha, "
+               "não \"azul\"";
+        QTest::newRow("report date not a date") << edited(valid, [](QJsonObject &r) {
+            QJsonObject report = r.value(QStringLiteral("relatorio")).toObject();
+            report.insert(QStringLiteral("dataHora"), QStringLiteral("ontem"));
+            r.insert(QStringLiteral("relatorio"), report);
+        }) << "o campo \"relatorio.dataHora\" deveria ser uma data";
+    }
+
+    void aFileThatIsNoSessionChangesNothing()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        Session s;
+        afternoon(s);
+        const Session before = s;
+        const auto error = SessionFile::fromJson(json, &s);
+        QVERIFY(error.has_value());
+        QVERIFY2(error->startsWith(expected), qPrintable(*error));
+        const QString difference = SessionCompare::difference(before, s);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // A newer version's fields and columns are skipped; an older file's missing ones are 0.
+    void unknownAndMissingFieldsAreTolerated()
+    {
+        const QByteArray json = edited(validJson(), [](QJsonObject &r) {
+            r.insert(QStringLiteral("campoNovo"), QJsonObject{{"x", 1}});
+            QJsonArray names = r.value(QStringLiteral("colunas")).toArray();
+            QJsonArray rows = r.value(QStringLiteral("tabela")).toArray();
+            names.append(QStringLiteral("desviopadraoforca"));
+            // somacol1 gone, as from a version that did not write it.
+            names.removeAt(0);
+            for (int i = 0; i < rows.size(); ++i) {
+                QJsonArray row = rows.at(i).toArray();
+                row.removeAt(1);
+                row.append(42.5);
+                rows.replace(i, row);
+            }
+            r.insert(QStringLiteral("colunas"), names);
+            r.insert(QStringLiteral("tabela"), rows);
+            r.remove(QStringLiteral("graficos"));
+        });
+        Session expected;
+        afternoon(expected);
+        for (int run = 0; run < TestTable::kRunCount; ++run)
+            expected.table.row(run).somacol1 = 0;
+        expected.checksalvar = false;
+        expected.lastImage.clear();
+        Session s;
+        const auto error = SessionFile::fromJson(json, &s);
+        QVERIFY2(!error, error ? qPrintable(*error) : "");
+        const QString difference = SessionCompare::difference(expected, s);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void readErrorsSayWhy()
+    {
+        QTemporaryDir dir;
+        Session s;
+        QString error;
+        const QString missing = dir.filePath(QStringLiteral("nada.tarvek"));
+        QVERIFY(!SessionFile::read(missing, &s, &error));
+        QCOMPARE(error, QStringLiteral("Não foi possível abrir a sessão %1: o arquivo não existe.")
+                            .arg(missing));
+        // A pipe nobody writes to would hold the reading up for ever.
+        const QString fifo = dir.filePath(QStringLiteral("pipe.tarvek"));
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(!SessionFile::read(fifo, &s, &error));
+        QVERIFY2(error.endsWith(QStringLiteral(": não é um arquivo comum.")), qPrintable(error));
+    }
+
+    void aFailedSaveKeepsTheEarlierFile()
+    {
+        QTemporaryDir dir;
+        Session s;
+        afternoon(s);
+        const QString path = dir.filePath(QStringLiteral("s.tarvek"));
+        QVERIFY(SessionFile::write(path, s));
+        QFile before(path);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray earlier = before.readAll();
+        before.close();
+
+        QString error;
+        const QString nowhere = dir.filePath(QStringLiteral("sem-pasta/s.tarvek"));
+        QVERIFY(!SessionFile::write(nowhere, s, &error));
+        QCOMPARE(error, QStringLiteral("Não foi possível salvar a sessão em %1: a pasta não "
+                                       "existe.")
+                            .arg(nowhere));
+        // Full disk: the earlier session stays whole.
+        if (QFile::exists(QStringLiteral("/dev/full"))) {
+            s.novo();
+            QVERIFY(!SessionFile::write(QStringLiteral("/dev/full"), s, &error));
+            QVERIFY2(error.contains(QStringLiteral("disco está cheio")), qPrintable(error));
+        }
+        QFile after(path);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), earlier);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSessionFile)
+#include "tst_sessionfile.moc"
