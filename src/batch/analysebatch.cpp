@@ -9,6 +9,7 @@
 #include "batch/batchsession.h"
 #include "common/wholefile.h"
 #include "model/session.h"
+#include "model/sessionfile.h"
 
 namespace
 {
@@ -17,6 +18,10 @@ const char kSynopsis[] =
     "Uso: tarvek-batch analisar ARQUIVO.dat --perimetrord X --perimetrort X --comprimento X\n"
     "       --largura X --eficiencia X --frequencia N [--ensaios 3,5,...] [--saida ARQUIVO.csv]\n"
     "       [--densidade X] [--massa X] [--preco-combustivel X] [--colunas a,b,...]\n"
+    "       [--separador ';']\n"
+    "       [--gravar-sessao ARQUIVO.tarvek]\n"
+    "       tarvek-batch analisar --sessao ARQUIVO.tarvek [--saida ARQUIVO.csv] [--colunas "
+    "a,b,...]\n"
     "       [--separador ';']\n"
     "       tarvek-batch analisar --colunas '?'\n";
 
@@ -87,6 +92,12 @@ QString helpText()
                "      abrem direto. Sem a opção: ',' e ponto decimal.\n"
                "  --saida ARQUIVO.csv\n"
                "      Grava o CSV nesse arquivo (por inteiro ou nada) em vez da saída padrão.\n"
+               "  --gravar-sessao ARQUIVO.tarvek\n"
+               "      Grava também a sessão que a janela teria depois das mesmas análises\n"
+               "      (Arquivo > Abrir sessão a abre).\n"
+               "  --sessao ARQUIVO.tarvek\n"
+               "      Escreve o CSV dos ensaios analisados de uma sessão salva, os mesmos\n"
+               "      bytes da exportação da janela; sem ARQUIVO.dat nem os seis parâmetros.\n"
                "  -h, --help\n"
                "      Mostra esta ajuda.\n"
                "\n"
@@ -115,6 +126,9 @@ int runAnalyseBatch(const QStringList &arguments)
     const QCommandLineOption separatorOption(
         QStringLiteral("separador"), QStringLiteral("Separador dos campos."), QStringLiteral("S"));
     parser.addOption(separatorOption);
+    const QCommandLineOption saveSessionOption = BatchSession::saveSessionOption();
+    parser.addOption(saveSessionOption);
+    line.allowSessionInstead(BatchSession::sessionOption());
 
     // The list of columns needs no data file.
     for (int i = 2; i < arguments.size(); ++i) {
@@ -167,12 +181,33 @@ int runAnalyseBatch(const QStringList &arguments)
 
     Session session;
     QString error;
-    if (!BatchSession::prepareEach(session, line.file(), parser, BatchSession::runsOption(parser),
-                                   &error)) {
-        BatchIo::err(error + QLatin1Char('\n'));
-        return ExitInputError;
+    if (!line.sessionFile().isEmpty()) {
+        const QString extra = BatchSession::analysisOptionGiven(parser);
+        if (!extra.isEmpty() || parser.isSet(saveSessionOption))
+            return line.usage(
+                QStringLiteral("A opção %1 não se combina com --sessao.")
+                    .arg(extra.isEmpty() ? QStringLiteral("--gravar-sessao") : extra));
+        if (!SessionFile::read(line.sessionFile(), &session, &error)) {
+            BatchIo::err(error + QLatin1Char('\n'));
+            return ExitInputError;
+        }
+        // The session's own, but for those given here.
+        for (const Optional &o : kOptionals) {
+            if (parser.isSet(QString::fromLatin1(o.option)))
+                session.extras.*o.value = extras.*o.value;
+        }
+    } else {
+        if (!BatchSession::prepareEach(session, line.file(), parser,
+                                       BatchSession::runsOption(parser), &error)) {
+            BatchIo::err(error + QLatin1Char('\n'));
+            return ExitInputError;
+        }
+        session.extras = extras;
+        if (!BatchSession::saveSessionIfAsked(parser, session, &error)) {
+            BatchIo::err(error + QLatin1Char('\n'));
+            return ExitInputError;
+        }
     }
-    session.extras = extras;
     const QByteArray csv = ResultCsv::analysedRuns(session, options);
 
     if (!parser.isSet(outputOption)) {

@@ -17,6 +17,12 @@ BatchCommandLine::BatchCommandLine(const QString &subcommand, const QString &syn
                                    QStringLiteral("Arquivo do datalogger."));
 }
 
+void BatchCommandLine::allowSessionInstead(const QCommandLineOption &option)
+{
+    m_parser.addOption(option);
+    m_sessionOptionName = option.names().first();
+}
+
 std::optional<int> BatchCommandLine::parse(const QStringList &arguments)
 {
     if (!m_parser.parse(arguments))
@@ -27,8 +33,19 @@ std::optional<int> BatchCommandLine::parse(const QStringList &arguments)
     }
     // The first is the subcommand itself.
     const QStringList positional = m_parser.positionalArguments();
+    if (!m_sessionOptionName.isEmpty() && m_parser.isSet(m_sessionOptionName)) {
+        m_session = m_parser.value(m_sessionOptionName);
+        if (m_session.isEmpty())
+            return usage(QStringLiteral("Falta o valor da opção --%1.").arg(m_sessionOptionName));
+        if (positional.size() > 1)
+            return usage(QStringLiteral("Com --%1 o trabalho vem da sessão: não se nomeia o "
+                                        "arquivo do datalogger (%2).")
+                             .arg(m_sessionOptionName, positional.at(1)));
+        return std::nullopt;
+    }
     if (positional.size() < 2)
-        return usage(QStringLiteral("Falta o arquivo do datalogger."));
+        return usage(m_sessionFile ? QStringLiteral("Falta o arquivo da sessão.")
+                                   : QStringLiteral("Falta o arquivo do datalogger."));
     if (positional.size() > 2)
         return usage(QStringLiteral("Argumento a mais: %1").arg(positional.at(2)));
     m_file = positional.at(1);

@@ -15,6 +15,12 @@ public:
     // `help` is the whole text --help writes, synopsis included.
     BatchCommandLine(const QString &subcommand, const QString &synopsis, const QString &help);
 
+    // The file is a saved session instead of a datalogger file (the subcommand "sessao").
+    void expectSessionFile() { m_sessionFile = true; }
+    // With `option` (--sessao) set, the work comes from that session and no datalogger file
+    // may be named. The option is added to the parser.
+    void allowSessionInstead(const QCommandLineOption &option);
+
     // The subcommand's own options go here before parse().
     QCommandLineParser &parser() { return m_parser; }
     const QCommandLineParser &parser() const { return m_parser; }
@@ -22,8 +28,11 @@ public:
     // The exit code when the subcommand is done already: help written (0) or a usage error
     // written to stderr (2). Nothing when it is to go on with file().
     std::optional<int> parse(const QStringList &arguments);
-    // The datalogger file named, after a parse() that returned nothing.
+    // The datalogger file named, after a parse() that returned nothing; empty when the
+    // session option is set.
     QString file() const { return m_file; }
+    // The value of the session option; empty when it is not set.
+    QString sessionFile() const { return m_session; }
 
     // Writes `complaint` and the synopsis to stderr; returns the usage error's exit code.
     int usage(const QString &complaint) const;
@@ -34,4 +43,7 @@ private:
     QString m_synopsis;
     QString m_help;
     QString m_file;
+    QString m_session;
+    QString m_sessionOptionName;
+    bool m_sessionFile = false;
 };

@@ -6,6 +6,7 @@
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
 #include "model/session.h"
+#include "model/sessionfile.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -196,6 +197,39 @@ QString BatchSession::usageError(const QCommandLineParser &parser)
     if (const auto m = unexpected.match(text); m.hasMatch())
         return QStringLiteral("A opção %1 não aceita valor.").arg(m.captured(1));
     return text;
+}
+
+QCommandLineOption BatchSession::saveSessionOption()
+{
+    return QCommandLineOption(QStringLiteral("gravar-sessao"),
+                              QStringLiteral("Grava também a sessão."),
+                              QStringLiteral("ARQUIVO.tarvek"));
+}
+
+QCommandLineOption BatchSession::sessionOption()
+{
+    return QCommandLineOption(QStringLiteral("sessao"), QStringLiteral("Sessão salva."),
+                              QStringLiteral("ARQUIVO.tarvek"));
+}
+
+bool BatchSession::saveSessionIfAsked(const QCommandLineParser &parser, Session &session,
+                                      QString *error)
+{
+    const QString name = QStringLiteral("gravar-sessao");
+    if (!parser.isSet(name))
+        return true;
+    return SessionFile::write(parser.value(name), session, error);
+}
+
+QString BatchSession::analysisOptionGiven(const QCommandLineParser &parser)
+{
+    for (const Parameter &p : kParameters) {
+        if (parser.isSet(QString::fromLatin1(p.option)))
+            return QStringLiteral("--") + QString::fromLatin1(p.option);
+    }
+    if (parser.isSet(QString::fromLatin1(kRunsOption)))
+        return QStringLiteral("--") + QString::fromLatin1(kRunsOption);
+    return QString();
 }
 
 QString BatchSession::analysisOptionsHelp()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCommandLineOption>
 #include <QString>
 #include <QStringList>
 
@@ -41,4 +42,19 @@ public:
 
     // Help lines of the options addAnalysisOptions() adds, for a subcommand's --help.
     static QString analysisOptionsHelp();
+
+    // --gravar-sessao ARQUIVO.tarvek: also write the session the window would hold.
+    static QCommandLineOption saveSessionOption();
+    // --sessao ARQUIVO.tarvek: the work comes from a saved session instead of a datalogger
+    // file.
+    static QCommandLineOption sessionOption();
+
+    // With --gravar-sessao set, writes `session` there (whole or not at all); false with the
+    // message in *error when it could not.
+    static bool saveSessionIfAsked(const QCommandLineParser &parser, Session &session,
+                                   QString *error);
+
+    // The first of addAnalysisOptions()' options that is set (it has no meaning beside
+    // --sessao), as "--name"; empty when none is.
+    static QString analysisOptionGiven(const QCommandLineParser &parser);
 };

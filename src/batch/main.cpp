@@ -6,6 +6,7 @@
 #include "batch/chartbatch.h"
 #include "batch/importbatch.h"
 #include "batch/reportbatch.h"
+#include "batch/sessionbatch.h"
 #include "batch/signalsbatch.h"
 #include "common/workfolder.h"
 
@@ -16,6 +17,7 @@ namespace
 
 const char kUsage[] =
     "Uso: tarvek-batch SUBCOMANDO ARQUIVO.dat [opções]\n"
+    "     tarvek-batch sessao ARQUIVO.tarvek\n"
     "\n"
     "Subcomandos:\n"
     "  importar   ARQUIVO.dat [--lista] [--threads N]\n"
@@ -23,10 +25,14 @@ const char kUsage[] =
     "  analisar   ARQUIVO.dat PARÂMETROS [--ensaios 3,5] [--saida ARQUIVO.csv]\n"
     "             [--densidade X] [--massa X] [--preco-combustivel X]\n"
     "             [--colunas a,b,... | --colunas '?'] [--separador ';']\n"
+    "             [--gravar-sessao ARQUIVO.tarvek]\n"
+    "  analisar   --sessao ARQUIVO.tarvek [--saida ARQUIVO.csv]\n"
     "             índices de desempenho, em CSV\n"
     "  relatorio  ARQUIVO.dat PARÂMETROS --ensaios 3,5 [--trator T] [--rotacao R]\n"
     "             [--marcha M] [--implemento I] [--observacao O]\n"
     "             [--data-hora AAAA-MM-DDTHH:MM:SS] [--saida ARQUIVO]\n"
+    "             [--gravar-sessao ARQUIVO.tarvek]\n"
+    "  relatorio  --sessao ARQUIVO.tarvek [--data-hora AAAA-MM-DDTHH:MM:SS] [--saida ARQUIVO]\n"
     "             o relatório, como \"Salvar\" o grava\n"
     "  grafico    ARQUIVO.dat PARÂMETROS --ensaios 3,5 --tipo 1..8 --pasta DIR\n"
     "             [--imagem ARQUIVO]\n"
@@ -34,6 +40,8 @@ const char kUsage[] =
     "  sinais     ARQUIVO.dat --ensaio N [--frequencia F] [--perimetrord X --perimetrort X]\n"
     "             [--saida ARQUIVO.csv]\n"
     "             os sinais de um ensaio, registro a registro, em CSV\n"
+    "  sessao     ARQUIVO.tarvek\n"
+    "             resumo de uma sessão salva\n"
     "\n"
     "PARÂMETROS: --perimetrord X --perimetrort X --comprimento X --largura X --eficiencia X\n"
     "            --frequencia N (decimais com ',' ou '.')\n"
@@ -71,6 +79,8 @@ int main(int argc, char *argv[])
         return runChartBatch(arguments);
     if (command == QLatin1String("sinais"))
         return runSignalsBatch(arguments);
+    if (command == QLatin1String("sessao"))
+        return runSessionBatch(arguments);
     BatchIo::err(QString::fromUtf8(kUsage));
     return ExitUsage;
 }

@@ -6,6 +6,7 @@
 #include "batch/batchsession.h"
 #include "common/numbertext.h"
 #include "model/session.h"
+#include "model/sessionfile.h"
 #include "report/reportentries.h"
 #include "report/reportfile.h"
 #include "report/reporttext.h"
@@ -20,7 +21,9 @@ const char kSynopsis[] =
     "Uso: tarvek-batch relatorio ARQUIVO.dat --perimetrord X --perimetrort X --comprimento X\n"
     "       --largura X --eficiencia X --frequencia N --ensaios 3,5,...\n"
     "       [--trator T] [--rotacao R] [--marcha M] [--implemento I] [--observacao O]\n"
-    "       [--data-hora AAAA-MM-DDTHH:MM:SS] [--saida ARQUIVO]\n";
+    "       [--data-hora AAAA-MM-DDTHH:MM:SS] [--saida ARQUIVO] [--gravar-sessao ARQUIVO.tarvek]\n"
+    "   ou: tarvek-batch relatorio --sessao ARQUIVO.tarvek [--data-hora AAAA-MM-DDTHH:MM:SS]\n"
+    "       [--saida ARQUIVO]\n";
 
 QString helpText()
 {
@@ -56,6 +59,13 @@ QString helpText()
                "  --saida ARQUIVO\n"
                "      Grava o relatório nesse arquivo (substituído por inteiro ou mantido como\n"
                "      estava, se a gravação falhar) em vez de escrevê-lo na saída padrão.\n"
+               "  --gravar-sessao ARQUIVO.tarvek\n"
+               "      Grava também a sessão que a janela teria depois dos mesmos passos\n"
+               "      (importar, analisar, incluir, gerar o relatório).\n"
+               "  --sessao ARQUIVO.tarvek\n"
+               "      O relatório de uma sessão salva, sem ARQUIVO.dat nem parâmetros: o\n"
+               "      relatório gerado na sessão, como \"Salvar\" o gravaria; com --data-hora,\n"
+               "      gerado de novo dos ensaios da lista do relatório com essa data e hora.\n"
                "  -h, --help\n"
                "      Mostra esta ajuda.\n"
                "\n"
@@ -75,6 +85,39 @@ QCommandLineOption textOption(const char *name, const char *help, const char *va
                               QString::fromLatin1(valueName));
 }
 
+// To stdout when `path` is empty.
+int writeReport(const Session &session, const QString &path)
+{
+    if (path.isEmpty()) {
+        BatchIo::outBytes(ReportText::fileContent(session.txtcabecalho, session.txtrelatorio));
+        return ExitOk;
+    }
+    QString error;
+    if (!ReportFile::write(path, session.txtcabecalho, session.txtrelatorio, &error))
+        return inputError(QStringLiteral("Não foi possível salvar o relatório em %1: %2.")
+                              .arg(QDir::toNativeSeparators(path), error));
+    return ExitOk;
+}
+
+// The report a saved session holds, as "Salvar" would write it; with `now`, generated anew
+// from the session's report list, as "Gerar relatório" would at that moment.
+int writeFromSession(const QString &file, const QDateTime &now, const QString &path)
+{
+    Session session;
+    QString error;
+    if (!SessionFile::read(file, &session, &error))
+        return inputError(error);
+    if (now.isValid()) {
+        if (session.lstrelatorio.isEmpty())
+            return inputError(QStringLiteral("A sessão não tem ensaios no relatório."));
+        ReportEntries::generate(session, now, NumberText::displayLocale());
+    } else if (session.txtcabecalho.isEmpty()) {
+        return inputError(QStringLiteral("A sessão não tem relatório gerado; --data-hora gera "
+                                         "um dos ensaios da lista do relatório."));
+    }
+    return writeReport(session, path);
+}
+
 } // namespace
 
 int runReportBatch(const QStringList &arguments)
@@ -92,14 +135,28 @@ int runReportBatch(const QStringList &arguments)
     const QCommandLineOption clockOption =
         textOption("data-hora", "Data e horário do cabeçalho.", "AAAA-MM-DDTHH:MM:SS");
     const QCommandLineOption outputOption = textOption("saida", "Arquivo do relatório.", "ARQUIVO");
+    const QCommandLineOption saveSessionOption = BatchSession::saveSessionOption();
     for (const QCommandLineOption &option :
          {tratorOption, rotacaoOption, marchaOption, implementoOption, observacaoOption,
-          clockOption, outputOption})
+          clockOption, outputOption, saveSessionOption})
         parser.addOption(option);
+    line.allowSessionInstead(BatchSession::sessionOption());
     if (const auto done = line.parse(arguments))
         return *done;
+    const bool fromSession = !line.sessionFile().isEmpty();
+    if (fromSession) {
+        QString extra = BatchSession::analysisOptionGiven(parser);
+        for (const QCommandLineOption &option :
+             {tratorOption, rotacaoOption, marchaOption, implementoOption, observacaoOption,
+              saveSessionOption}) {
+            if (extra.isEmpty() && parser.isSet(option))
+                extra = QStringLiteral("--") + option.names().first();
+        }
+        if (!extra.isEmpty())
+            return line.usage(QStringLiteral("A opção %1 não se combina com --sessao.").arg(extra));
+    }
     const QStringList runs = BatchSession::runsOption(parser);
-    if (runs.isEmpty())
+    if (runs.isEmpty() && !fromSession)
         return line.usage(QStringLiteral("Falta a opção --ensaios."));
     QDateTime now = QDateTime::currentDateTime();
     if (parser.isSet(clockOption)) {
@@ -111,6 +168,11 @@ int runReportBatch(const QStringList &arguments)
     }
     if (parser.isSet(outputOption) && parser.value(outputOption).isEmpty())
         return line.usage(QStringLiteral("Falta o valor da opção --saida."));
+
+    if (fromSession)
+        return writeFromSession(line.sessionFile(), parser.isSet(clockOption) ? now : QDateTime(),
+                                parser.isSet(outputOption) ? parser.value(outputOption)
+                                                           : QString());
 
     QStringList once;
     for (const QString &run : runs) {
@@ -129,6 +191,8 @@ int runReportBatch(const QStringList &arguments)
     description.txtimplemento = parser.value(implementoOption);
     description.txtobservacao = parser.value(observacaoOption);
     const QLocale locale = NumberText::displayLocale();
+    // The entry screen, where INCLUIR is.
+    session.commands.applyScreenCommand(ScreenCommand::GerarRelatorio, session.ativabotao == 1);
     // As INCLUIR would take each one from the chooser, in the order named.
     for (const QString &run : runs) {
         session.comboarqSel = session.comboarq.indexOf(QString::number(run.toInt()));
@@ -136,14 +200,8 @@ int runReportBatch(const QStringList &arguments)
             return inputError(message->text);
     }
     ReportEntries::generate(session, now, locale);
-
-    if (!parser.isSet(outputOption)) {
-        BatchIo::outBytes(ReportText::fileContent(session.txtcabecalho, session.txtrelatorio));
-        return ExitOk;
-    }
-    const QString path = parser.value(outputOption);
-    if (!ReportFile::write(path, session.txtcabecalho, session.txtrelatorio, &error))
-        return inputError(QStringLiteral("Não foi possível salvar o relatório em %1: %2.")
-                              .arg(QDir::toNativeSeparators(path), error));
-    return ExitOk;
+    if (!BatchSession::saveSessionIfAsked(parser, session, &error))
+        return inputError(error);
+    return writeReport(session,
+                       parser.isSet(outputOption) ? parser.value(outputOption) : QString());
 }

@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Sessions in tarvek-batch, run as a program: --gravar-sessao writes the session of the same
+// steps, --sessao gives back the same report and CSV bytes, sessao summarises, and a file
+// that is no session ends in exit 1 with its message.
+
+#include "common/batchprocess.h"
+
+#include <QtTest>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace
+{
+
+const QString kExample = QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat");
+
+const QStringList kParameters{QStringLiteral("--perimetrord"), QStringLiteral("3,2"),
+                              QStringLiteral("--perimetrort"), QStringLiteral("4.1"),
+                              QStringLiteral("--comprimento"), QStringLiteral("50"),
+                              QStringLiteral("--largura"),     QStringLiteral("3"),
+                              QStringLiteral("--eficiencia"),  QStringLiteral("80"),
+                              QStringLiteral("--frequencia"),  QStringLiteral("5")};
+
+const QStringList kDescription{QStringLiteral("--trator"),     QStringLiteral("Trator \"A\""),
+                               QStringLiteral("--marcha"),     QStringLiteral("B2"),
+                               QStringLiteral("--observacao"), QStringLiteral("solo úmido")};
+
+const QString kWhen = QStringLiteral("2026-12-06T21:05:09");
+
+using Run = BatchProcess::Result;
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestSessionBatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reportFromTheSavedSession_data()
+    {
+        QTest::addColumn<QString>("runs");
+        QTest::newRow("one run") << "1";
+        QTest::newRow("in another order, one twice") << "3,1,3";
+        QTest::newRow("every run") << "4,3,2,1";
+    }
+
+    void reportFromTheSavedSession()
+    {
+        QFETCH(QString, runs);
+        QTemporaryDir dir;
+        const QString session = dir.filePath(QStringLiteral("s.tarvek"));
+        const Run written = BatchProcess::run(
+            QStringList{QStringLiteral("relatorio"), kExample} + kParameters + kDescription +
+            QStringList{QStringLiteral("--ensaios"), runs, QStringLiteral("--data-hora"), kWhen,
+                        QStringLiteral("--gravar-sessao"), session});
+        QCOMPARE(written.exitCode, 0);
+        QVERIFY(!written.out.isEmpty());
+
+        // The report the session holds, and the one generated again at the same time.
+        const Run shown =
+            BatchProcess::run({QStringLiteral("relatorio"), QStringLiteral("--sessao"), session});
+        QCOMPARE(shown.exitCode, 0);
+        QCOMPARE(shown.out, written.out);
+        const Run again =
+            BatchProcess::run({QStringLiteral("relatorio"), QStringLiteral("--sessao"), session,
+                               QStringLiteral("--data-hora"), kWhen});
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(again.out, written.out);
+
+        const QString output = dir.filePath(QStringLiteral("r.txt"));
+        QCOMPARE(BatchProcess::run({QStringLiteral("relatorio"), QStringLiteral("--sessao"),
+                                    session, QStringLiteral("--saida"), output})
+                     .exitCode,
+                 0);
+        QCOMPARE(contents(output), written.out);
+    }
+
+    void csvFromTheSavedSession()
+    {
+        QTemporaryDir dir;
+        const QString session = dir.filePath(QStringLiteral("a.tarvek"));
+        const Run written =
+            BatchProcess::run(QStringList{QStringLiteral("analisar"), kExample} + kParameters +
+                              QStringList{QStringLiteral("--ensaios"), QStringLiteral("2,4,1"),
+                                          QStringLiteral("--gravar-sessao"), session});
+        QCOMPARE(written.exitCode, 0);
+        const Run read =
+            BatchProcess::run({QStringLiteral("analisar"), QStringLiteral("--sessao"), session});
+        QCOMPARE(read.exitCode, 0);
+        QCOMPARE(read.out, written.out);
+        QVERIFY(read.err.isEmpty());
+    }
+
+    void summary()
+    {
+        QTemporaryDir dir;
+        const QString session = dir.filePath(QStringLiteral("s.tarvek"));
+        QCOMPARE(BatchProcess::run(QStringList{QStringLiteral("relatorio"), kExample} +
+                                   kParameters +
+                                   QStringList{QStringLiteral("--ensaios"), QStringLiteral("3,1"),
+                                               QStringLiteral("--data-hora"), kWhen,
+                                               QStringLiteral("--gravar-sessao"), session})
+                     .exitCode,
+                 0);
+        const Run run = BatchProcess::run({QStringLiteral("sessao"), session});
+        QCOMPARE(run.exitCode, 0);
+        const QByteArray sha =
+            QCryptographicHash::hash(contents(kExample), QCryptographicHash::Sha256).toHex();
+        QCOMPARE(QString::fromUtf8(run.out),
+                 QStringLiteral("Arquivo importado: %1\n"
+                                "Tamanho: %2 bytes\n"
+                                "SHA-256: %3\n"
+                                "Ensaios a analisar: 2: 2, 4\n"
+                                "Análises: 2: 3, 1\n"
+                                "Entradas do relatório: 2: 3, 1\n"
+                                "Relatório gerado: 2026-12-06T21:05:09\n"
+                                "Gráfico: 0\n"
+                                "Tipo de gráfico: nenhum\n")
+                     .arg(QFileInfo(kExample).absoluteFilePath())
+                     .arg(QFileInfo(kExample).size())
+                     .arg(QString::fromLatin1(sha)));
+    }
+
+    void noSessionEndsInItsMessage_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << QByteArray() << "o arquivo está vazio";
+        QTest::newRow("a datalogger file") << contents(kExample) << "não é um arquivo JSON válido";
+        QTest::newRow("truncated") << QByteArray("{\"formato\": \"TARVEK sessão\", \"versa")
+                                   << "o arquivo está incompleto";
+        QTest::newRow("future version")
+            << QByteArray("{\"formato\": \"TARVEK sessão\", \"versaoFormato\": 7}")
+            << "a sessão foi gravada por uma versão mais nova do TARVEK";
+        QTest::newRow("run out of range")
+            << QByteArray("{\"formato\": \"TARVEK sessão\", \"versaoFormato\": 1, \"listas\": "
+                          "{\"lstarquivos\": {\"itens\": [1, 70000]}}}")
+            << "\"listas.lstarquivos.itens[1]\": o ensaio 70000 está fora do intervalo";
+    }
+
+    void noSessionEndsInItsMessage()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString session = dir.filePath(QStringLiteral("x.tarvek"));
+        QFile file(session);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        const QStringList commands[] = {
+            {QStringLiteral("sessao"), session},
+            {QStringLiteral("relatorio"), QStringLiteral("--sessao"), session},
+            {QStringLiteral("analisar"), QStringLiteral("--sessao"), session},
+        };
+        for (const QStringList &arguments : commands) {
+            const Run run = BatchProcess::run(arguments);
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY(run.out.isEmpty());
+            const QString expected =
+                QStringLiteral("Não foi possível abrir a sessão %1: %2").arg(session, message);
+            QVERIFY2(run.err.startsWith(expected), qPrintable(run.err));
+        }
+    }
+
+    void aPipeIsRefusedAtOnce()
+    {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("p.tarvek"));
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const Run run = BatchProcess::run({QStringLiteral("sessao"), fifo});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("não é um arquivo comum")), qPrintable(run.err));
+    }
+
+    void sessionNotWrittenIsAnError()
+    {
+        QTemporaryDir dir;
+        const QString nowhere = dir.filePath(QStringLiteral("falta/s.tarvek"));
+        const Run run =
+            BatchProcess::run(QStringList{QStringLiteral("analisar"), kExample} + kParameters +
+                              QStringList{QStringLiteral("--gravar-sessao"), nowhere});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains(QStringLiteral("Não foi possível salvar a sessão em %1: a pasta "
+                                                 "não existe.")
+                                      .arg(nowhere)),
+                 qPrintable(run.err));
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("complaint");
+        QTest::newRow("sessao without a file")
+            << QStringList{QStringLiteral("sessao")} << "Falta o arquivo da sessão.";
+        QTest::newRow("--sessao and a datalogger file")
+            << QStringList{QStringLiteral("relatorio"), QStringLiteral("--sessao"),
+                           QStringLiteral("s.tarvek"), kExample}
+            << "Com --sessao o trabalho vem da sessão";
+        QTest::newRow("--sessao and a parameter")
+            << QStringList{QStringLiteral("analisar"), QStringLiteral("--sessao"),
+                           QStringLiteral("s.tarvek"), QStringLiteral("--largura"),
+                           QStringLiteral("3")}
+            << "A opção --largura não se combina com --sessao.";
+        QTest::newRow("--sessao and a description")
+            << QStringList{QStringLiteral("relatorio"), QStringLiteral("--sessao"),
+                           QStringLiteral("s.tarvek"), QStringLiteral("--trator"),
+                           QStringLiteral("T")}
+            << "A opção --trator não se combina com --sessao.";
+    }
+
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, complaint);
+        const Run run = BatchProcess::run(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith(complaint), qPrintable(run.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSessionBatch)
+#include "tst_sessionbatch.moc"
