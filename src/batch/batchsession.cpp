@@ -2,7 +2,9 @@
 #include "batch/batchsession.h"
 
 #include "analysis/analysiscommand.h"
+#include "analysis/exibirensaio.h"
 #include "batch/batchio.h"
+#include "common/numbertext.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
 #include "model/session.h"
@@ -136,6 +138,11 @@ bool prepareRuns(Session &session, const QString &file, const QCommandLineParser
         if (analysed)
             *analysed << name;
     }
+    // The panel as the window shows it, in the regional format: a saved session opens
+    // with it.
+    if (!names.isEmpty())
+        session.panel =
+            exibirensaio(session.table, names.last().toInt(), true, NumberText::displayLocale());
     return true;
 }
 

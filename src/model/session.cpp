@@ -17,3 +17,18 @@ void Session::novo()
     fresh.reportDescriptions.swap(reportDescriptions);
     *this = std::move(fresh);
 }
+
+QString Session::reportBody() const
+{
+    const QString lineEnd = QStringLiteral("\r\n");
+    QString text;
+    for (const QString &entry : lstrelatorio) {
+        bool ok = false;
+        const int run = entry.toInt(&ok);
+        if (!ok || !TestTable::isValidRun(run))
+            continue;
+        const auto index = static_cast<size_t>(run);
+        text += blococaracterizacao[index] + lineEnd + blocoresultados[index] + lineEnd;
+    }
+    return text;
+}

@@ -84,6 +84,10 @@ public:
 
     CommandState commands;
 
+    // The report's body from the listed runs' blocks, in list order, each block closed by
+    // CR LF: what "Gerar relatório" shows.
+    QString reportBody() const;
+
     // Back to the start-up state, keeping `opcao` and the report blocks.
     void novo();
 };

@@ -216,13 +216,38 @@ public:
     void integer(qint64 value) { out += QByteArray::number(value); }
     void boolean(bool value) { out += value ? "true" : "false"; }
 
+    // A multi-line text (a report block) as the list of its CR LF lines: easier to read,
+    // and quicker to parse than one string full of escapes.
+    void lines(const QString &value)
+    {
+        out += '[';
+        qsizetype start = 0;
+        for (;;) {
+            const qsizetype end = value.indexOf(QLatin1String("\r\n"), start);
+            if (start > 0)
+                out += ", ";
+            text(value.mid(start, end < 0 ? -1 : end - start));
+            if (end < 0)
+                break;
+            start = end + 2;
+        }
+        out += ']';
+    }
+
     void text(const QString &value)
     {
         const QByteArray utf8 = value.toUtf8();
         out += '"';
-        for (const char c : utf8) {
-            const auto u = static_cast<unsigned char>(c);
-            switch (c) {
+        const char *begin = utf8.constData();
+        const char *end = begin + utf8.size();
+        const char *plain = begin; // start of the characters not yet copied
+        for (const char *p = begin; p < end; ++p) {
+            const auto u = static_cast<unsigned char>(*p);
+            if (u >= 0x20 && u != '"' && u != '\\')
+                continue;
+            out.append(plain, static_cast<int>(p - plain));
+            plain = p + 1;
+            switch (u) {
             case '"':
                 out += "\\\"";
                 break;
@@ -238,16 +263,14 @@ public:
             case '\t':
                 out += "\\t";
                 break;
-            default:
-                if (u < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-                    out += escaped;
-                } else {
-                    out += c;
-                }
+            default: {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+                out += escaped;
+            }
             }
         }
+        out.append(plain, static_cast<int>(end - plain));
         out += '"';
     }
 };
@@ -340,20 +363,20 @@ void writeBlocks(Writer &w, const Session &s)
         }
         w.raw(",");
         w.key("blococaracterizacao", 3);
-        w.text(s.blococaracterizacao[run]);
+        w.lines(s.blococaracterizacao[run]);
         w.raw(",");
         w.key("blocoparcial", 3);
-        w.text(s.blocoparcial[run]);
+        w.lines(s.blocoparcial[run]);
         w.raw(",");
         // The results block repeats the partial one at its start: only the rest is written.
         const QString &results = s.blocoresultados[run];
         const QString &partial = s.blocoparcial[run];
         if (!partial.isEmpty() && results.startsWith(partial)) {
             w.key("blocoresultadosAposParcial", 3);
-            w.text(results.mid(partial.size()));
+            w.lines(results.mid(partial.size()));
         } else {
             w.key("blocoresultados", 3);
-            w.text(results);
+            w.lines(results);
         }
         w.raw("}");
     }
@@ -449,6 +472,28 @@ QString typeName(QJsonValue::Type type)
     return QStringLiteral("indefinido");
 }
 
+// A text written by Writer::lines(), or as one string, into *out; false (and *out as it
+// was) when the value is neither, or absent.
+bool joinLines(const QJsonValue &v, QString *out)
+{
+    if (v.isString()) {
+        *out = v.toString();
+        return true;
+    }
+    if (!v.isArray())
+        return false;
+    const QJsonArray parts = v.toArray();
+    QStringList lines;
+    lines.reserve(parts.size());
+    for (const QJsonValue part : parts) {
+        if (!part.isString())
+            return false;
+        lines << part.toString();
+    }
+    *out = lines.join(QLatin1String("\r\n"));
+    return true;
+}
+
 class Reader
 {
 public:
@@ -503,6 +548,22 @@ public:
     bool text(const QJsonObject &o, const char *key, const QString &where, QString *out)
     {
         return text(o.value(QLatin1String(key)), where, out);
+    }
+    // A text written by Writer::lines(), or as one string.
+    bool lines(const QJsonObject &o, const char *key, const QString &where, QString *out)
+    {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined() || joinLines(v, out))
+            return true;
+        if (!v.isArray())
+            return wrongType(where, QStringLiteral("um texto"), v);
+        const QJsonArray parts = v.toArray();
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (!parts.at(i).isString())
+                return wrongType(QStringLiteral("%1[%2]").arg(where).arg(i),
+                                 QStringLiteral("um texto"), parts.at(i));
+        }
+        return true;
     }
     bool boolean(const QJsonObject &o, const char *key, const QString &where, bool *out)
     {
@@ -655,11 +716,16 @@ bool readTable(Reader &r, const QJsonObject &root, Session &s)
             const Column *column = mapped[static_cast<size_t>(c)];
             if (!column)
                 continue;
+            const QJsonValue v = values.at(c + 1);
+            // The common case first: the message is made only for a cell that is wrong.
+            if (!column->isFrequency() && v.isDouble()) {
+                *column->at(row) = v.toDouble();
+                continue;
+            }
             const QString cell = QStringLiteral("tabela[%1] (ensaio %2), coluna %3")
                                      .arg(i)
                                      .arg(run)
                                      .arg(QString::fromUtf8(column->name));
-            const QJsonValue v = values.at(c + 1);
             if (!column->isFrequency()) {
                 if (!r.number(v, cell, column->at(row)))
                     return false;
@@ -696,6 +762,12 @@ bool readLists(Reader &r, const QJsonObject &root, Session &s)
         out.reserve(items.size());
         for (int i = 0; i < items.size(); ++i) {
             const QJsonValue v = items.at(i);
+            const double number = v.toDouble(-1);
+            if (v.isDouble() && number >= 0 && number < TestTable::kRunCount &&
+                std::floor(number) == number) {
+                out << QString::number(static_cast<int>(number));
+                continue;
+            }
             const QString itemWhere = QStringLiteral("%1.itens[%2]").arg(where).arg(i);
             if (!v.isDouble() || std::floor(v.toDouble()) != v.toDouble())
                 return r.wrongType(itemWhere, QStringLiteral("um número de ensaio"), v);
@@ -765,37 +837,44 @@ bool readBlocks(Reader &r, const QJsonObject &root, Session &s)
                           .arg(TestTable::kRunCount));
     std::vector<bool> done(TestTable::kRunCount, false);
     for (int i = 0; i < blocks.size(); ++i) {
-        const QString where = QStringLiteral("blocos[%1]").arg(i);
+        // Named only for a message: there are thousands of blocks.
+        auto where = [i](const char *key) {
+            return QStringLiteral("blocos[%1].%2").arg(i).arg(QLatin1String(key));
+        };
         const QJsonValue v = blocks.at(i);
         if (!v.isObject())
-            return r.wrongType(where, QStringLiteral("um objeto"), v);
+            return r.wrongType(QStringLiteral("blocos[%1]").arg(i), QStringLiteral("um objeto"), v);
         const QJsonObject block = v.toObject();
         qint64 run = -1;
-        if (!r.integer(block, "ensaio", where + QStringLiteral(".ensaio"), 0,
-                       TestTable::kRunCount - 1, &run))
+        if (!r.integer(block, "ensaio", where("ensaio"), 0, TestTable::kRunCount - 1, &run))
             return false;
         if (run < 0)
-            return r.fail(QStringLiteral("falta o campo \"%1.ensaio\"").arg(where));
+            return r.fail(QStringLiteral("falta o campo \"%1\"").arg(where("ensaio")));
         const auto index = static_cast<size_t>(run);
         if (done[index])
             return r.fail(QStringLiteral("o ensaio %1 aparece duas vezes em \"blocos\"").arg(run));
         done[index] = true;
         for (const DescriptionField &f : kDescriptions) {
-            if (!r.text(block, f.name, where + QLatin1Char('.') + QString::fromUtf8(f.name),
-                        &(s.reportDescriptions[index].*f.member)))
+            const QJsonValue text = block.value(QLatin1String(f.name));
+            QString &out = s.reportDescriptions[index].*f.member;
+            if (text.isString())
+                out = text.toString();
+            else if (!r.text(text, where(f.name), &out))
                 return false;
         }
         QString rest;
-        bool hasRest = block.contains(QLatin1String("blocoresultadosAposParcial"));
-        if (!r.text(block, "blococaracterizacao", where + QStringLiteral(".blococaracterizacao"),
-                    &s.blococaracterizacao[index]) ||
-            !r.text(block, "blocoparcial", where + QStringLiteral(".blocoparcial"),
-                    &s.blocoparcial[index]) ||
-            !r.text(block, "blocoresultados", where + QStringLiteral(".blocoresultados"),
-                    &s.blocoresultados[index]) ||
-            !r.text(block, "blocoresultadosAposParcial",
-                    where + QStringLiteral(".blocoresultadosAposParcial"), &rest))
-            return false;
+        const bool hasRest = block.contains(QLatin1String("blocoresultadosAposParcial"));
+        const std::pair<const char *, QString *> texts[] = {
+            {"blococaracterizacao", &s.blococaracterizacao[index]},
+            {"blocoparcial", &s.blocoparcial[index]},
+            {"blocoresultados", &s.blocoresultados[index]},
+            {"blocoresultadosAposParcial", &rest},
+        };
+        for (const auto &[key, out] : texts) {
+            if (!joinLines(block.value(QLatin1String(key)), out) &&
+                !r.lines(block, key, where(key), out))
+                return false;
+        }
         if (hasRest)
             s.blocoresultados[index] = s.blocoparcial[index] + rest;
     }
@@ -809,10 +888,16 @@ bool readReport(Reader &r, const QJsonObject &root, Session &s)
         return false;
     QString when;
     if (!r.text(report, "dataHora", QStringLiteral("relatorio.dataHora"), &when) ||
-        !r.text(report, "txtcabecalho", QStringLiteral("relatorio.txtcabecalho"),
-                &s.txtcabecalho) ||
-        !r.text(report, "txtrelatorio", QStringLiteral("relatorio.txtrelatorio"), &s.txtrelatorio))
+        !r.lines(report, "txtcabecalho", QStringLiteral("relatorio.txtcabecalho"),
+                 &s.txtcabecalho) ||
+        !r.lines(report, "txtrelatorio", QStringLiteral("relatorio.txtrelatorio"), &s.txtrelatorio))
         return false;
+    bool fromBlocks = false;
+    if (!r.boolean(report, "txtrelatorioDosBlocos",
+                   QStringLiteral("relatorio.txtrelatorioDosBlocos"), &fromBlocks))
+        return false;
+    if (fromBlocks)
+        s.txtrelatorio = s.reportBody();
     if (!when.isEmpty()) {
         s.reportTime = QDateTime::fromString(when, Qt::ISODateWithMs);
         if (!s.reportTime.isValid())
@@ -992,10 +1077,17 @@ QByteArray SessionFile::toJson(const Session &session)
     w.text(s.reportTime.isValid() ? s.reportTime.toString(Qt::ISODateWithMs) : QString());
     w.raw(",");
     w.key("txtcabecalho", 2);
-    w.text(s.txtcabecalho);
+    w.lines(s.txtcabecalho);
     w.raw(",");
-    w.key("txtrelatorio", 2);
-    w.text(s.txtrelatorio);
+    // As generated, the report is its list's blocks again: only a report whose list changed
+    // since is written out.
+    if (!s.txtrelatorio.isEmpty() && s.txtrelatorio == s.reportBody()) {
+        w.key("txtrelatorioDosBlocos", 2);
+        w.boolean(true);
+    } else {
+        w.key("txtrelatorio", 2);
+        w.lines(s.txtrelatorio);
+    }
     w.raw("},");
     w.key("graficos", 1);
     w.raw("{\"checksalvar\": ");

@@ -49,16 +49,7 @@ std::optional<UserMessage> ReportEntries::include(Session &session, const Report
 
 QString ReportEntries::body(const Session &session)
 {
-    QString text;
-    for (const QString &entry : session.lstrelatorio) {
-        const int r = runOf(entry);
-        if (r < 0)
-            continue;
-        const auto index = static_cast<size_t>(r);
-        text += session.blococaracterizacao[index] + ReportText::kLineEnd +
-                session.blocoresultados[index] + ReportText::kLineEnd;
-    }
-    return text;
+    return session.reportBody();
 }
 
 void ReportEntries::generate(Session &session, const QDateTime &now, const QLocale &locale)
