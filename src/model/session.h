@@ -84,6 +84,14 @@ public:
 
     CommandState commands;
 
+    // Where the session was saved to or opened from (empty: never saved), and whether it
+    // changed since. Neither is part of the saved session.
+    QString sessionFile;
+    bool unsavedChanges = false;
+
+    // Work a close would lose: analyses or report entries.
+    bool hasWork() const { return !lstboxflags.isEmpty() || !lstrelatorio.isEmpty(); }
+
     // The report's body from the listed runs' blocks, in list order, each block closed by
     // CR LF: what "Gerar relatório" shows.
     QString reportBody() const;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/numbertext.h"
 #include "common/workfolder.h"
+#include "model/recoveryfile.h"
 #include "shell/qttranslation.h"
 #include "shell/splashwindow.h"
 #include "shell/windowkeeper.h"
@@ -23,13 +24,23 @@ int main(int argc, char *argv[])
     // The file dialogs and standard buttons in Portuguese, whatever the system's language.
     QtTranslation::install(&app);
 
+    // A file to open, from the file manager or the command line: "tarvek FILE.tarvek" opens
+    // the session, "tarvek FILE.dat" imports the file. No argument is taken as an option.
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.value(0) == QLatin1String("--"))
+        arguments.removeFirst();
+    const QString file = arguments.value(0);
+
     WindowKeeper keeper;
+    // Without its data folder the program runs as before, only without the recovery copy.
+    keeper.keepRecoveryCopy(RecoveryFile::defaultFolder());
     // "Fechar" ends at once: no window is asked whether it may close.
     QObject::connect(&keeper, &WindowKeeper::endProgramRequested, &app,
                      [] { QCoreApplication::exit(0); });
 
     SplashWindow splash;
-    QObject::connect(&splash, &SplashWindow::finished, &keeper, &WindowKeeper::show);
+    QObject::connect(&splash, &SplashWindow::finished, &keeper,
+                     [&keeper, file] { keeper.start(file); });
     splash.show();
     return app.exec();
 }

@@ -17,6 +17,7 @@
 #include "datalogger/importresult.h"
 #include "model/commandstate.h"
 #include "model/session.h"
+#include "model/sessionfile.h"
 #include "report/gui/reportentryscreen.h"
 #include "report/gui/reportscreen.h"
 #include "shell/creditswindow.h"
@@ -103,6 +104,46 @@ bool runsDuringImport(Cmd cmd)
            cmd == Cmd::cmbcreditos;
 }
 
+const QString kCloseQuestion = QStringLiteral("Deseja salvar a sessão antes de fechar?");
+const QString kNewQuestion =
+    QStringLiteral("Deseja salvar a sessão antes de começar uma nova análise?");
+
+QMessageBox::StandardButton askWithBox(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Salvar"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Descartar"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    const auto answer = box.standardButton(box.clickedButton());
+    return answer == QMessageBox::NoButton ? QMessageBox::Cancel : answer;
+}
+
+QString sessionFilter()
+{
+    return QStringLiteral("Sessão do TARVEK (*.%1)").arg(SessionFile::fileSuffix());
+}
+
+QString chooseSessionSaveWithDialog(QWidget *parent, const QString &suggested)
+{
+    QFileDialog dialog(parent, QStringLiteral("Salvar sessão"), suggested, sessionFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(SessionFile::fileSuffix());
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+QString chooseSessionOpenWithDialog(QWidget *parent)
+{
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Abrir sessão"), QString(),
+                                        sessionFilter());
+}
+
 void openHelpDocument(const QString &fileName)
 {
     // A missing document or viewer is not the user's concern here: nothing is said.
@@ -115,7 +156,9 @@ void openHelpDocument(const QString &fileName)
 
 MainWindow::MainWindow(Session &session, QWidget *parent)
     : QMainWindow(parent), m_session(session), m_ui(std::make_unique<Ui::MainWindow>()),
-      m_chooseImportFile(chooseWithDialog)
+      m_chooseImportFile(chooseWithDialog), m_askToSave(askWithBox),
+      m_chooseSessionSave(chooseSessionSaveWithDialog),
+      m_chooseSessionOpen(chooseSessionOpenWithDialog)
 {
     setExportFileChooser(nullptr);
     m_ui->setupUi(this);
@@ -136,7 +179,9 @@ MainWindow::MainWindow(Session &session, QWidget *parent)
 
     // A freshly loaded window has no report generated yet.
     m_session.ativabotao = 0;
+    m_importedFile = m_session.importedFile;
     refreshAll();
+    updateTitle();
     fitToContents();
 }
 
@@ -160,6 +205,125 @@ void MainWindow::setExportFileChooser(SaveFileChooser chooser)
     m_chooseExportFile = [this](QWidget *parent, const QString &suggested) {
         return chooseExportWithDialog(parent, suggested, &m_exportSeparator);
     };
+}
+
+void MainWindow::setSaveQuestion(SaveQuestion question)
+{
+    m_askToSave = question ? std::move(question) : SaveQuestion(askWithBox);
+}
+
+void MainWindow::setSessionSaveChooser(SaveFileChooser chooser)
+{
+    m_chooseSessionSave =
+        chooser ? std::move(chooser) : SaveFileChooser(chooseSessionSaveWithDialog);
+}
+
+void MainWindow::setSessionOpenChooser(FileChooser chooser)
+{
+    m_chooseSessionOpen = chooser ? std::move(chooser) : FileChooser(chooseSessionOpenWithDialog);
+}
+
+bool MainWindow::hasUnsavedWork() const
+{
+    return m_session.unsavedChanges && m_session.hasWork();
+}
+
+void MainWindow::noteChange()
+{
+    m_session.unsavedChanges = true;
+    updateTitle();
+    emit sessionModified();
+}
+
+void MainWindow::updateTitle()
+{
+    // The designed caption, with the session's name in front once it has one.
+    const QString base = QStringLiteral("TARVEK");
+    if (m_session.sessionFile.isEmpty())
+        setWindowTitle(base + QStringLiteral("[*]"));
+    else
+        setWindowTitle(
+            QStringLiteral("%1[*] - %2").arg(QFileInfo(m_session.sessionFile).fileName(), base));
+    setWindowModified(hasUnsavedWork());
+}
+
+bool MainWindow::mayDropWork(const QString &question)
+{
+    if (!hasUnsavedWork())
+        return true;
+    switch (m_askToSave(this, question)) {
+    case QMessageBox::Save:
+        return saveSessionWithDialog();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MainWindow::saveSessionWithDialog()
+{
+    if (importRunning())
+        return false;
+    QString suggested = m_session.sessionFile;
+    if (suggested.isEmpty() && !m_session.importedFile.isEmpty()) {
+        const QFileInfo imported(m_session.importedFile);
+        suggested = imported.dir().filePath(imported.completeBaseName() + QLatin1Char('.') +
+                                            SessionFile::fileSuffix());
+    }
+    const QString path = m_chooseSessionSave(this, suggested);
+    return !path.isEmpty() && saveSession(path);
+}
+
+bool MainWindow::saveSession(const QString &path)
+{
+    QString error;
+    if (!SessionFile::write(path, m_session, &error)) {
+        showUserMessage(this, UserMessage{error, QString()});
+        return false;
+    }
+    m_session.sessionFile = QFileInfo(path).absoluteFilePath();
+    m_session.unsavedChanges = false;
+    updateTitle();
+    return true;
+}
+
+void MainWindow::openSessionWithDialog()
+{
+    if (importRunning() || !mayDropWork(kCloseQuestion))
+        return;
+    const QString path = m_chooseSessionOpen(this);
+    if (!path.isEmpty())
+        openSession(path);
+}
+
+bool MainWindow::openSession(const QString &path)
+{
+    if (importRunning() || !mayDropWork(kCloseQuestion))
+        return false;
+    Session opened;
+    QString error;
+    if (!SessionFile::read(path, &opened, &error)) {
+        showUserMessage(this, UserMessage{error, QString()});
+        return false;
+    }
+    // The plot script belongs to the work that goes.
+    WorkFolder::removeScripts();
+    opened.sessionFile = QFileInfo(path).absoluteFilePath();
+    opened.unsavedChanges = false;
+    m_session = std::move(opened);
+    showReplacedSession();
+    return true;
+}
+
+void MainWindow::showReplacedSession()
+{
+    m_importedFile = m_session.importedFile;
+    m_summary.clear();
+    statusBar()->clearMessage();
+    refreshAll();
+    updateTitle();
+    emit sessionModified();
 }
 
 void MainWindow::setImportReader(ImportJob::Reader reader)
@@ -218,6 +382,7 @@ void MainWindow::buildScreens()
 
     for (SessionScreen *s : findChildren<SessionScreen *>()) {
         m_screens.push_back(s);
+        connect(s, &SessionScreen::sessionChanged, this, &MainWindow::noteChange);
         connect(s, &SessionScreen::sessionChanged, this, &MainWindow::refreshAll);
     }
 }
@@ -267,6 +432,8 @@ void MainWindow::connectCommands()
     on(ui.cmbfecharm, this, &MainWindow::closeProgram);
     on(ui.cmbexportarcsvm, this, &MainWindow::exportResultsWithDialog);
     on(ui.cmbsinaism, this, &MainWindow::showRunSignals);
+    on(ui.cmbsalvarsessaom, this, &MainWindow::saveSessionWithDialog);
+    on(ui.cmbabrirsessaom, this, &MainWindow::openSessionWithDialog);
 
     on(ui.cmbcalcularm, m_analysis, &AnalysisScreen::analyse);
     on(ui.cmbinserirm, m_reportEntry, &ReportEntryScreen::include);
@@ -341,6 +508,9 @@ void MainWindow::refreshAll()
         for (QWidget *widget : objects.widgets)
             widget->setEnabled(on);
     }
+    // Saving or opening a session waits for the import too.
+    m_ui->cmbsalvarsessaom->setEnabled(!importing);
+    m_ui->cmbabrirsessaom->setEnabled(!importing);
     m_ui->telas->setCurrentWidget(screenWidget(commands.shownScreen()));
     for (SessionScreen *s : m_screens)
         s->refresh();
@@ -455,7 +625,7 @@ void MainWindow::finishImport()
         emit importFinished(false);
         return;
     }
-    if (!ImportCommand::apply(m_session, result)) {
+    if (!ImportCommand::apply(m_session, result, job->path())) {
         refreshAll();
         showUserMessage(this, UserMessage{result.error, QString()});
         emit importFinished(false);
@@ -465,6 +635,7 @@ void MainWindow::finishImport()
     m_importedFingerprint = job->fingerprint();
     m_summary = result.summary();
     statusBar()->showMessage(m_summary);
+    noteChange();
     refreshAll();
     emit importFinished(true);
 }
@@ -616,6 +787,8 @@ SignalWindow *MainWindow::openRunSignals(int run)
 
 void MainWindow::startNew()
 {
+    if (!mayDropWork(kNewQuestion))
+        return;
     abandonImport();
     WorkFolder::removeScripts();
     m_session.novo();
@@ -632,6 +805,8 @@ void MainWindow::startNew()
 
 void MainWindow::closeProgram()
 {
+    if (!mayDropWork(kCloseQuestion))
+        return;
     abandonImport();
     WorkFolder::removeScripts();
     // The plots end cleanly, their windows staying on the screen.
@@ -658,6 +833,8 @@ void MainWindow::applyScreenCommand(ScreenCommand command)
 {
     m_session.commands.applyScreenCommand(command, m_session.ativabotao == 1);
     refreshAll();
+    // Not work of its own, but a reopened session shows the same screen.
+    emit sessionModified();
 }
 
 void MainWindow::showAnalysisScreen()
@@ -697,6 +874,10 @@ bool MainWindow::event(QEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!mayDropWork(kCloseQuestion)) {
+        event->ignore();
+        return;
+    }
     abandonImport();
     WorkFolder::removeScripts();
     event->accept();

@@ -4,6 +4,7 @@
 #include "shell/importjob.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
@@ -43,6 +44,11 @@ public:
     // dialog starts.
     using SaveFileChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
 
+    // Asks `text` ("Deseja salvar a sessão antes de fechar?"); returns Save, Discard or
+    // Cancel.
+    using SaveQuestion =
+        std::function<QMessageBox::StandardButton(QWidget *parent, const QString &text)>;
+
     explicit MainWindow(Session &session, QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -52,6 +58,16 @@ public:
     void setExportFileChooser(SaveFileChooser chooser);
     // Replaces the reader of the import (tests); empty: DatalogReader::readFile.
     void setImportReader(ImportJob::Reader reader);
+
+    // Replace the question before unsaved work is dropped and the dialogs of "Salvar sessão"
+    // and "Abrir sessão" (tests, scripted runs); empty: the program's own.
+    void setSaveQuestion(SaveQuestion question);
+    void setSessionSaveChooser(SaveFileChooser chooser);
+    void setSessionOpenChooser(FileChooser chooser);
+
+    // Analyses or report entries that are in no saved session: closing, "Novo" and opening
+    // a session ask first.
+    bool hasUnsavedWork() const;
 
     // An import is being read; the commands that touch the session wait for it.
     bool importRunning() const { return m_import != nullptr; }
@@ -93,6 +109,23 @@ public slots:
     // imported. Several may be open; they close with this window.
     SignalWindow *openRunSignals(int run);
 
+    // "Salvar sessão": asks for the file (the dialog starts at the session's own file once it
+    // has one), then saveSession(). False when nothing was saved.
+    bool saveSessionWithDialog();
+    // Writes the session as `path`, whole or not at all; false when it could not (the user
+    // has been told).
+    bool saveSession(const QString &path);
+    // "Abrir sessão": asks for the file, then openSession().
+    void openSessionWithDialog();
+    // Replaces the session by the one saved as `path`, after asking about unsaved work;
+    // false when the user cancelled or the file could not be read (the user has been told
+    // why, and nothing changed).
+    bool openSession(const QString &path);
+
+    // The session was replaced as a whole (opened, recovered): every screen, the title and
+    // the recovery copy follow it.
+    void showReplacedSession();
+
     // "Novo": clears the session; the window is built afresh.
     void startNew();
     // "Fechar": ends the program at once.
@@ -116,6 +149,8 @@ signals:
     void endProgramRequested();
     // An import has ended: applied to the session, or not (failed, cancelled, abandoned).
     void importFinished(bool applied);
+    // The session changed (a command, an import, an opened session): the recovery copy is due.
+    void sessionModified();
 
 protected:
     bool event(QEvent *event) override;
@@ -141,12 +176,22 @@ private:
     void showWarnings(int run);
     // The datalogger file a drag carries, if it may be imported now.
     QString droppableFile(const QMimeData *data) const;
+    // A command changed the session.
+    void noteChange();
+    // The session's name and the unsaved mark in the title bar.
+    void updateTitle();
+    // With unsaved work, asks `question` and saves when told to; true when the caller may go
+    // on and drop the work.
+    bool mayDropWork(const QString &question);
 
     Session &m_session;
     std::unique_ptr<Ui::MainWindow> m_ui;
     FileChooser m_chooseImportFile;
     SaveFileChooser m_chooseExportFile;
     ImportJob::Reader m_importReader;
+    SaveQuestion m_askToSave;
+    SaveFileChooser m_chooseSessionSave;
+    FileChooser m_chooseSessionOpen;
     std::unique_ptr<ImportJob> m_import;
     QPointer<QProgressDialog> m_progress;
     QTimer m_progressTimer;

@@ -2,12 +2,44 @@
 #include "shell/windowkeeper.h"
 
 #include "charts/gnuplotrunner.h"
+#include "model/recoveryfile.h"
+#include "model/sessionfile.h"
+#include "widgets/messagebox.h"
 
-WindowKeeper::WindowKeeper(QObject *parent) : QObject(parent) {}
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace
+{
+
+WindowKeeper::RecoveryAnswer askWithBox(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text,
+                    QMessageBox::NoButton, parent);
+    QPushButton *recover = box.addButton(QStringLiteral("Recuperar"), QMessageBox::AcceptRole);
+    QPushButton *discard = box.addButton(QStringLiteral("Descartar"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(recover);
+    box.exec();
+    if (box.clickedButton() == recover)
+        return WindowKeeper::RecoveryAnswer::Recover;
+    // Closed without an answer: offered again at the next start.
+    return box.clickedButton() == discard ? WindowKeeper::RecoveryAnswer::Discard
+                                          : WindowKeeper::RecoveryAnswer::Later;
+}
+
+} // namespace
+
+WindowKeeper::WindowKeeper(QObject *parent) : QObject(parent), m_recoveryQuestion(askWithBox) {}
 
 WindowKeeper::~WindowKeeper()
 {
     delete m_window.data();
+    // A clean end: the recovery copy goes with it.
+    m_recovery.reset();
     // The program ends with the keeper: the plots end cleanly, their windows staying.
     GnuplotRunner::closeAll();
 }
@@ -26,9 +58,86 @@ void WindowKeeper::setImportFileChooser(MainWindow::FileChooser chooser)
         m_window->setImportFileChooser(m_chooser);
 }
 
+void WindowKeeper::setSaveQuestion(MainWindow::SaveQuestion question)
+{
+    m_saveQuestion = std::move(question);
+    if (m_window)
+        m_window->setSaveQuestion(m_saveQuestion);
+}
+
+bool WindowKeeper::keepRecoveryCopy(const QString &folder)
+{
+    auto recovery = std::make_unique<RecoveryFile>(m_session, folder);
+    if (!recovery->claim())
+        return false;
+    m_recoveryFolder = folder;
+    m_recovery = std::move(recovery);
+    if (m_window)
+        connect(m_window, &MainWindow::sessionModified, m_recovery.get(),
+                &RecoveryFile::sessionChanged);
+    return true;
+}
+
+void WindowKeeper::setRecoveryQuestion(RecoveryQuestion question)
+{
+    m_recoveryQuestion = question ? std::move(question) : RecoveryQuestion(askWithBox);
+}
+
 void WindowKeeper::show()
 {
     window()->show();
+}
+
+void WindowKeeper::start(const QString &file)
+{
+    show();
+    // Once the splash has gone: the questions are the window's.
+    QTimer::singleShot(0, this, [this, file] {
+        offerRecovery();
+        if (file.isEmpty()) {
+            emit started();
+            return;
+        }
+        if (QFileInfo(file).suffix().compare(SessionFile::fileSuffix(), Qt::CaseInsensitive) == 0)
+            window()->openSession(file);
+        else
+            window()->startImport(file);
+        emit started();
+    });
+}
+
+bool WindowKeeper::offerRecovery()
+{
+    if (m_recoveryFolder.isEmpty())
+        return false;
+    const auto interrupted = RecoveryFile::findInterrupted(m_recoveryFolder);
+    if (!interrupted)
+        return false;
+    const QString when = QLocale().toString(interrupted->when, QLocale::ShortFormat);
+    const RecoveryAnswer answer = m_recoveryQuestion(
+        window(), QStringLiteral("Recuperar a sessão interrompida de %1?").arg(when));
+    if (answer == RecoveryAnswer::Later)
+        return false;
+    if (answer == RecoveryAnswer::Discard) {
+        RecoveryFile::discard(*interrupted);
+        return false;
+    }
+    Session recovered;
+    QString error;
+    if (!SessionFile::read(interrupted->path, &recovered, &error)) {
+        showUserMessage(window(), UserMessage{error, QString()});
+        RecoveryFile::discard(*interrupted);
+        return false;
+    }
+    // Work that is in no saved session.
+    recovered.unsavedChanges = true;
+    m_session = std::move(recovered);
+    window()->showReplacedSession();
+    // This program's copy holds it now.
+    if (m_recovery)
+        m_recovery->flush();
+    RecoveryFile::discard(*interrupted);
+    return true;
 }
 
 void WindowKeeper::restart()
@@ -55,6 +164,11 @@ MainWindow *WindowKeeper::create()
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (m_chooser)
         window->setImportFileChooser(m_chooser);
+    if (m_saveQuestion)
+        window->setSaveQuestion(m_saveQuestion);
+    if (m_recovery)
+        connect(window, &MainWindow::sessionModified, m_recovery.get(),
+                &RecoveryFile::sessionChanged);
     connect(window, &MainWindow::restartRequested, this, &WindowKeeper::restart);
     connect(window, &MainWindow::endProgramRequested, this, &WindowKeeper::endProgramRequested);
     return window;

@@ -428,7 +428,9 @@ void TestMainWindow::window()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.objectName(), QStringLiteral("Form1"));
-    QCOMPARE(w.windowTitle(), QStringLiteral("TARVEK"));
+    // "[*]": where the unsaved mark goes; shown as "TARVEK" while nothing is unsaved.
+    QCOMPARE(w.windowTitle(), QStringLiteral("TARVEK[*]"));
+    QVERIFY(!w.isWindowModified());
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
     QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -478,6 +480,10 @@ void TestMainWindow::menuEntries_data()
                                 << "Ctrl+F4" << true;
     QTest::newRow("cmbexportarcsvm") << "cmbarquivo" << 5 << "Exportar resultados (CSV)..."
                                      << "" << false;
+    QTest::newRow("cmbsalvarsessaom") << "cmbarquivo" << 6 << "Salvar sessão"
+                                      << "Ctrl+Shift+S" << true;
+    QTest::newRow("cmbabrirsessaom") << "cmbarquivo" << 7 << "Abrir sessão"
+                                     << "Ctrl+O" << true;
     QTest::newRow("cmbcalcularm") << "cmbprocessos" << 0 << "Analisar ensaio"
                                   << "F5" << false;
     QTest::newRow("cmbinserirm") << "cmbprocessos" << 1 << "Inserir ensaio no relatório"
@@ -924,8 +930,10 @@ void TestMainWindow::everyCommandEveryWay_data()
     }
     for (Cmd c : elsewhere)
         listed << static_cast<int>(c);
-    // Every command of the menus has its row here or its own test.
-    const QStringList ownTest{QStringLiteral("cmbsinaism")}; // tst_signalsmenu
+    // Every command of the menus has its row here or its own test: tst_signalsmenu, and
+    // tst_sessionwindow for the session entries.
+    const QStringList ownTest{QStringLiteral("cmbsinaism"), QStringLiteral("cmbsalvarsessaom"),
+                              QStringLiteral("cmbabrirsessaom")};
     for (QAction *a : w.findChildren<QAction *>()) {
         if (a->objectName().startsWith(QLatin1String("cmb")) && !a->menu()) {
             bool known = ownTest.contains(a->objectName());
@@ -1227,6 +1235,8 @@ void TestMainWindow::novo()
     putFile(plotScript);
     putFile(data);
 
+    // The work is dropped when asked (the questions have their own tests).
+    old->setSaveQuestion([](QWidget *, const QString &) { return QMessageBox::Discard; });
     MessageCatcher catcher;
     // The program must not end while the window is rebuilt.
     QVERIFY(!programEnds(

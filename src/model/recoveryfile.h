@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class Session;
+
+// The copy of the session kept on disk while the program runs, so that a crash or a power
+// cut loses at most the last second of work. After a change the session is copied and
+// written in the background, at most once a second, whole (a new file renamed over the
+// old one); a clean end removes it. The file carries a lock with the program's process id,
+// so that a start-up offers only the file of a program that no longer runs.
+class RecoveryFile : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kIntervalMs = 1000;
+
+    // The user's data folder for the program (QStandardPaths::AppDataLocation).
+    static QString defaultFolder();
+
+    RecoveryFile(const Session &session, const QString &folder, QObject *parent = nullptr);
+    // Waits for a write under way and removes the file: the end of a clean run.
+    ~RecoveryFile() override;
+
+    // This program's file, "recuperacao-<pid>.tarvek" in the folder.
+    QString path() const { return m_path; }
+
+    // Takes the lock on this program's file; false (and no file is ever written) when the
+    // folder cannot be made or the lock taken.
+    bool claim();
+
+    // The session changed: a copy is written within a second.
+    void sessionChanged();
+    // Waits until the latest change is on disk (tests, and before a planned end).
+    void flush();
+    // Removes the file and its lock; nothing is written afterwards.
+    void finish();
+
+    // The file of a program that no longer runs, the newest when there are several.
+    struct Interrupted {
+        QString path;
+        QDateTime when; // its last write
+    };
+    static std::optional<Interrupted> findInterrupted(const QString &folder);
+    // Deletes an interrupted program's file once it was recovered or refused.
+    static void discard(const Interrupted &interrupted);
+
+private:
+    void snapshot();
+    void work();
+
+    const Session &m_session;
+    QString m_folder;
+    QString m_path;
+    std::unique_ptr<QLockFile> m_lock;
+    QTimer m_timer;
+    QElapsedTimer m_sinceSnapshot;
+
+    // Shared with the writing thread.
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::shared_ptr<const Session> m_pending; // the next copy to write; null: remove the file
+    bool m_hasPending = false;
+    bool m_writing = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};

@@ -1,0 +1,468 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Sessions in the main window: "Salvar sessão" and "Abrir sessão" give back every screen as
+// it was, the question before unsaved work is dropped comes exactly when there is some, the
+// title shows the session and the unsaved mark, and a file given at start is opened.
+
+#include "common/messagecatcher.h"
+
+#include "model/session.h"
+#include "model/sessionfile.h"
+#include "shell/mainwindow.h"
+#include "shell/windowkeeper.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <functional>
+
+namespace
+{
+
+QString example()
+{
+    return QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat");
+}
+
+const char *const kTypedOnly[] = {"txtraiord",     "txtraiort",     "txtdt",        "txtlargtrab",
+                                  "txteficiencia", "txtfreq",       "txttrator",    "txtrotacao",
+                                  "txtmarcha",     "txtimplemento", "txtobservacao"};
+
+template <typename T> T *child(QWidget *w, const char *name)
+{
+    T *found = w->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qWarning("no %s", name);
+    return found;
+}
+
+void analyse(MainWindow *w, const QStringList &runs)
+{
+    const std::pair<const char *, const char *> typed[] = {
+        {"txtraiord", "3,2"}, {"txtraiort", "4,1"},    {"txtdt", "50"},
+        {"txtlargtrab", "3"}, {"txteficiencia", "80"}, {"txtfreq", "5"}};
+    for (const auto &[name, text] : typed)
+        child<QLineEdit>(w, name)->setText(QString::fromLatin1(text));
+    auto *list = child<QListWidget>(w, "lstarquivos");
+    for (const QString &run : runs) {
+        list->setCurrentItem(list->findItems(run, Qt::MatchExactly).value(0));
+        child<QPushButton>(w, "cmbcalcular")->click();
+    }
+}
+
+// An afternoon on every screen: analyses, report entries, a generated report, a chart list.
+void work(MainWindow *w)
+{
+    QVERIFY(w->importFile(example()));
+    analyse(w, {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2")});
+    child<QAction>(w, "cmbrelatorio")->trigger();
+    auto *combo = child<QComboBox>(w, "comboarq");
+    for (int i : {1, 0}) {
+        combo->setCurrentIndex(i);
+        child<QLineEdit>(w, "txttrator")->setText(QStringLiteral("Trator %1").arg(i));
+        child<QLineEdit>(w, "txtobservacao")->setText(QStringLiteral("solo úmido"));
+        child<QPushButton>(w, "cmbokdados")->click();
+    }
+    child<QPushButton>(w, "cmbokrelatorio")->click();
+    child<QAction>(w, "cmbgraficom")->trigger();
+    auto *charts = child<QComboBox>(w, "comboarqgraficos");
+    for (int i : {2, 0}) {
+        charts->setCurrentIndex(i);
+        child<QPushButton>(w, "cmbincluirarqgrafico")->click();
+    }
+    child<QRadioButton>(w, "optdes")->click();
+}
+
+// What every named control shows, and the state of every command.
+QStringList snapshot(MainWindow *w)
+{
+    QStringList lines;
+    for (QWidget *c : w->findChildren<QWidget *>()) {
+        const QString name = c->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+            continue;
+        bool typedOnly = false;
+        for (const char *t : kTypedOnly)
+            typedOnly = typedOnly || name == QLatin1String(t);
+        QString content;
+        if (typedOnly)
+            content = QStringLiteral("(typed)");
+        else if (auto *e = qobject_cast<QLineEdit *>(c))
+            content = e->text();
+        else if (auto *l = qobject_cast<QLabel *>(c))
+            content = l->text() + QLatin1Char('|') + l->toolTip();
+        else if (auto *list = qobject_cast<QListWidget *>(c)) {
+            for (int i = 0; i < list->count(); ++i)
+                content += list->item(i)->text() + QLatin1Char(',');
+            content += QStringLiteral(" sel %1").arg(list->currentRow());
+        } else if (auto *combo = qobject_cast<QComboBox *>(c)) {
+            for (int i = 0; i < combo->count(); ++i)
+                content += combo->itemText(i) + QLatin1Char(',');
+            content += QStringLiteral(" sel %1").arg(combo->currentIndex());
+        } else if (auto *p = qobject_cast<QPlainTextEdit *>(c))
+            content = p->toPlainText();
+        else if (auto *t = qobject_cast<QTextEdit *>(c))
+            content = t->toPlainText();
+        else if (auto *b = qobject_cast<QAbstractButton *>(c))
+            content = b->isChecked() ? QStringLiteral("checked") : QString();
+        lines << QStringLiteral("%1 %2 enabled %3 visible %4")
+                     .arg(name, content)
+                     .arg(c->isEnabled())
+                     .arg(c->isVisibleTo(w));
+    }
+    for (QAction *a : w->findChildren<QAction *>()) {
+        if (!a->objectName().isEmpty())
+            lines << QStringLiteral("%1 enabled %2").arg(a->objectName()).arg(a->isEnabled());
+    }
+    lines << QStringLiteral("telas ") +
+                 child<QStackedWidget>(w, "telas")->currentWidget()->objectName();
+    // Raising a screen reorders the children.
+    lines.sort();
+    return lines;
+}
+
+// The answers the window gets, and the questions it asked.
+struct Asker {
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    QStringList asked;
+    MainWindow::SaveQuestion question()
+    {
+        return [this](QWidget *, const QString &text) {
+            asked << text;
+            return answer;
+        };
+    }
+};
+
+const QString kClose = QStringLiteral("Deseja salvar a sessão antes de fechar?");
+const QString kNew = QStringLiteral("Deseja salvar a sessão antes de começar uma nova análise?");
+
+using Step = std::function<void(MainWindow *, const QString &folder)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Step)
+
+class TestSessionWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+
+    void reopenedScreensAreAsSaved()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tarde.tarvek"));
+        Session first;
+        MainWindow a(first);
+        a.show();
+        work(&a);
+        if (QTest::currentTestFailed())
+            return;
+        a.setSessionSaveChooser([&](QWidget *, const QString &) { return path; });
+        QVERIFY(a.saveSessionWithDialog());
+
+        Session second;
+        MainWindow b(second);
+        b.show();
+        MessageCatcher catcher;
+        QVERIFY(b.openSession(path));
+        QVERIFY(catcher.messages().isEmpty());
+        const QStringList saved = snapshot(&a);
+        const QStringList reopened = snapshot(&b);
+        for (int i = 0; i < std::min(saved.size(), reopened.size()); ++i)
+            QCOMPARE(reopened.at(i), saved.at(i));
+        QCOMPARE(reopened.size(), saved.size());
+        QCOMPARE(SessionFile::toJson(second), SessionFile::toJson(first));
+        QCOMPARE(b.windowTitle(), QStringLiteral("tarde.tarvek[*] - TARVEK"));
+        QVERIFY(!b.isWindowModified());
+    }
+
+    void questionsComeExactlyWithUnsavedWork_data()
+    {
+        QTest::addColumn<Step>("before");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("question");
+
+        const Step nothing = [](MainWindow *, const QString &) {};
+        const Step imported = [](MainWindow *w, const QString &) {
+            QVERIFY(w->importFile(example()));
+        };
+        const Step analysed = [](MainWindow *w, const QString &) {
+            QVERIFY(w->importFile(example()));
+            analyse(w, {QStringLiteral("1")});
+        };
+        const Step saved = [](MainWindow *w, const QString &folder) {
+            QVERIFY(w->importFile(example()));
+            analyse(w, {QStringLiteral("1")});
+            QVERIFY(w->saveSession(folder + QStringLiteral("/s.tarvek")));
+        };
+        const Step savedThenMore = [](MainWindow *w, const QString &folder) {
+            QVERIFY(w->importFile(example()));
+            analyse(w, {QStringLiteral("1")});
+            QVERIFY(w->saveSession(folder + QStringLiteral("/s.tarvek")));
+            analyse(w, {QStringLiteral("2")});
+        };
+        const Step reportEntry = [](MainWindow *w, const QString &folder) {
+            QVERIFY(w->importFile(example()));
+            analyse(w, {QStringLiteral("1")});
+            QVERIFY(w->saveSession(folder + QStringLiteral("/s.tarvek")));
+            child<QComboBox>(w, "comboarq")->setCurrentIndex(0);
+            child<QPushButton>(w, "cmbokdados")->click();
+        };
+        for (const char *command : {"close", "cmbfecharm", "cmbnovom", "open"}) {
+            const QString c = QString::fromLatin1(command);
+            const QString q = c == QLatin1String("cmbnovom") ? kNew : kClose;
+            QTest::addRow("%s, nothing done", command) << nothing << c << QString();
+            QTest::addRow("%s, imported only", command) << imported << c << QString();
+            QTest::addRow("%s, analysed", command) << analysed << c << q;
+            QTest::addRow("%s, saved", command) << saved << c << QString();
+            QTest::addRow("%s, analysed after saving", command) << savedThenMore << c << q;
+            QTest::addRow("%s, report entry after saving", command) << reportEntry << c << q;
+        }
+    }
+
+    void questionsComeExactlyWithUnsavedWork()
+    {
+        QFETCH(Step, before);
+        QFETCH(QString, command);
+        QFETCH(QString, question);
+        QTemporaryDir dir;
+        const QString other = dir.filePath(QStringLiteral("outra.tarvek"));
+        {
+            Session s;
+            QVERIFY(SessionFile::write(other, s));
+        }
+        WindowKeeper keeper;
+        QPointer<MainWindow> w = keeper.window();
+        w->show();
+        before(w, dir.path());
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(w->isWindowModified(), !question.isEmpty());
+
+        // Cancel first: nothing happens.
+        Asker asker;
+        w->setSaveQuestion(asker.question());
+        QSignalSpy end(&keeper, &WindowKeeper::endProgramRequested);
+        const QByteArray state = SessionFile::toJson(keeper.session());
+        auto act = [&] {
+            if (command == QLatin1String("close"))
+                w->close();
+            else if (command == QLatin1String("open"))
+                w->openSession(other);
+            else
+                child<QAction>(w, qPrintable(command))->trigger();
+        };
+        act();
+        QCOMPARE(asker.asked, question.isEmpty() ? QStringList() : QStringList{question});
+        if (question.isEmpty()) {
+            // Acted at once, as designed.
+            if (command == QLatin1String("cmbfecharm"))
+                QCOMPARE(end.count(), 1);
+            if (command == QLatin1String("close"))
+                QTRY_VERIFY(w.isNull() || !w->isVisible());
+            return;
+        }
+        QVERIFY(!w.isNull() && w->isVisible());
+        QCOMPARE(end.count(), 0);
+        QCOMPARE(SessionFile::toJson(keeper.session()), state);
+
+        // "Salvar" with its dialog cancelled is no answer either.
+        asker.answer = QMessageBox::Save;
+        w->setSessionSaveChooser([](QWidget *, const QString &) { return QString(); });
+        act();
+        QVERIFY(!w.isNull() && w->isVisible());
+        QCOMPARE(SessionFile::toJson(keeper.session()), state);
+
+        // "Salvar": saved first, then done.
+        const QString saved = dir.filePath(QStringLiteral("salva.tarvek"));
+        w->setSessionSaveChooser([&](QWidget *, const QString &) { return saved; });
+        act();
+        QVERIFY(QFile::exists(saved));
+        Session check;
+        QVERIFY(SessionFile::read(saved, &check));
+        QCOMPARE(check.lstboxflags.isEmpty(), false);
+        if (command == QLatin1String("cmbfecharm"))
+            QCOMPARE(end.count(), 1);
+        if (command == QLatin1String("cmbnovom"))
+            QVERIFY(keeper.session().lstboxflags.isEmpty());
+        if (command == QLatin1String("open"))
+            QCOMPARE(keeper.session().sessionFile, QFileInfo(other).absoluteFilePath());
+    }
+
+    void discardDropsTheWork()
+    {
+        WindowKeeper keeper;
+        MainWindow *w = keeper.window();
+        w->show();
+        QVERIFY(w->importFile(example()));
+        analyse(w, {QStringLiteral("1")});
+        Asker asker;
+        asker.answer = QMessageBox::Discard;
+        keeper.setSaveQuestion(asker.question());
+        child<QAction>(w, "cmbnovom")->trigger();
+        QCOMPARE(asker.asked, QStringList{kNew});
+        QVERIFY(keeper.session().lstboxflags.isEmpty());
+        QTRY_VERIFY(keeper.window() != w);
+        QVERIFY(!keeper.window()->isWindowModified());
+    }
+
+    void titleFollowsTheSession()
+    {
+        QTemporaryDir dir;
+        Session s;
+        MainWindow w(s);
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("TARVEK[*]"));
+        QVERIFY(!w.isWindowModified());
+        QVERIFY(w.importFile(example()));
+        QVERIFY(!w.isWindowModified());
+        analyse(&w, {QStringLiteral("1")});
+        QVERIFY(w.isWindowModified());
+        QVERIFY(w.saveSession(dir.filePath(QStringLiteral("campo.tarvek"))));
+        QCOMPARE(w.windowTitle(), QStringLiteral("campo.tarvek[*] - TARVEK"));
+        QVERIFY(!w.isWindowModified());
+        analyse(&w, {QStringLiteral("2")});
+        QVERIFY(w.isWindowModified());
+    }
+
+    void aSessionThatCannotBeOpenedChangesNothing()
+    {
+        QTemporaryDir dir;
+        const QString bad = dir.filePath(QStringLiteral("ruim.tarvek"));
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"formato\": \"TARVEK sessão\", \"versaoFormato\": 2}");
+        file.close();
+        Session s;
+        MainWindow w(s);
+        w.show();
+        QVERIFY(w.importFile(example()));
+        analyse(&w, {QStringLiteral("1")});
+        QVERIFY(w.saveSession(dir.filePath(QStringLiteral("boa.tarvek"))));
+        const QStringList before = snapshot(&w);
+        const QByteArray state = SessionFile::toJson(s);
+        MessageCatcher catcher;
+        QVERIFY(!w.openSession(bad));
+        QCOMPARE(catcher.texts(),
+                 QStringList{QStringLiteral("Não foi possível abrir a sessão %1: a sessão foi "
+                                            "gravada por uma versão mais nova do TARVEK (?, "
+                                            "formato 2); esta versão lê até o formato 1.")
+                                 .arg(bad)});
+        QCOMPARE(SessionFile::toJson(s), state);
+        QCOMPARE(snapshot(&w), before);
+    }
+
+    void aSaveThatFailsIsReported()
+    {
+        QTemporaryDir dir;
+        Session s;
+        MainWindow w(s);
+        w.show();
+        QVERIFY(w.importFile(example()));
+        analyse(&w, {QStringLiteral("1")});
+        MessageCatcher catcher;
+        const QString nowhere = dir.filePath(QStringLiteral("falta/s.tarvek"));
+        QVERIFY(!w.saveSession(nowhere));
+        QCOMPARE(catcher.texts(),
+                 QStringList{QStringLiteral("Não foi possível salvar a sessão em %1: a pasta não "
+                                            "existe.")
+                                 .arg(nowhere)});
+        QVERIFY(w.isWindowModified());
+    }
+
+    // Both entries through the menu and through their keys, enabled from the start, off while
+    // an import is read.
+    void entriesEveryWay_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("Salvar sessão") << "cmbsalvarsessaom"
+                                       << "Ctrl+Shift+S";
+        QTest::newRow("Abrir sessão") << "cmbabrirsessaom"
+                                      << "Ctrl+O";
+    }
+
+    void entriesEveryWay()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, keys);
+        Session s;
+        MainWindow w(s);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        int asked = 0;
+        w.setSessionSaveChooser([&](QWidget *, const QString &) {
+            ++asked;
+            return QString();
+        });
+        w.setSessionOpenChooser([&](QWidget *) {
+            ++asked;
+            return QString();
+        });
+        QAction *action = child<QAction>(&w, qPrintable(entry));
+        QVERIFY(action->isEnabled());
+        QCOMPARE(action->shortcut(), QKeySequence(keys));
+        action->trigger();
+        QCOMPARE(asked, 1);
+        QTest::keySequence(&w, QKeySequence(keys));
+        QCOMPARE(asked, 2);
+        QVERIFY(w.startImport(example()));
+        QVERIFY(!action->isEnabled());
+        QTRY_VERIFY(!w.importRunning());
+        QVERIFY(action->isEnabled());
+    }
+
+    void fileGivenAtStart_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("datalogger file") << "dat";
+        QTest::newRow("session") << "tarvek";
+    }
+
+    void fileGivenAtStart()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QString file = example();
+        Session expected;
+        if (kind == QLatin1String("tarvek")) {
+            file = dir.filePath(QStringLiteral("s.tarvek"));
+            MainWindow w(expected);
+            QVERIFY(w.importFile(example()));
+            analyse(&w, {QStringLiteral("3")});
+            QVERIFY(w.saveSession(file));
+        }
+        WindowKeeper keeper;
+        QSignalSpy started(&keeper, &WindowKeeper::started);
+        keeper.start(file);
+        QVERIFY(started.wait());
+        QVERIFY(keeper.window()->isVisible());
+        if (kind == QLatin1String("dat")) {
+            QTRY_VERIFY(!keeper.window()->importRunning());
+            QCOMPARE(keeper.session().lstarquivos,
+                     (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                  QStringLiteral("4")}));
+            QCOMPARE(keeper.session().importedFile, QFileInfo(example()).absoluteFilePath());
+        } else {
+            QCOMPARE(keeper.session().lstboxflags, QStringList{QStringLiteral("3")});
+            QCOMPARE(SessionFile::toJson(keeper.session()), SessionFile::toJson(expected));
+        }
+    }
+};
+
+QTEST_MAIN(TestSessionWindow)
+#include "tst_sessionwindow.moc"
