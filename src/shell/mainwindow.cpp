@@ -792,6 +792,8 @@ void MainWindow::startNew()
     abandonImport();
     WorkFolder::removeScripts();
     m_session.novo();
+    // Nothing left to recover: the copy goes.
+    emit sessionModified();
     if (isSignalConnected(QMetaMethod::fromSignal(&MainWindow::restartRequested))) {
         emit restartRequested();
         return;

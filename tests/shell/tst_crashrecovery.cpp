@@ -128,6 +128,12 @@ private slots:
             ownCopy = keeper.recoveryCopy()->path();
             QCOMPARE(contents(ownCopy), expected);
             QVERIFY(!RecoveryFile::findInterrupted(folder));
+
+            // "Novo" leaves nothing to recover.
+            keeper.setSaveQuestion([](QWidget *, const QString &) { return QMessageBox::Discard; });
+            keeper.window()->startNew();
+            keeper.recoveryCopy()->flush();
+            QVERIFY(!QFile::exists(ownCopy));
         }
         // A clean end removes the copy.
         QVERIFY(!QFile::exists(ownCopy));
