@@ -54,8 +54,27 @@ bool RecoveryFile::claim()
     auto lock = std::make_unique<QLockFile>(lockPathOf(m_path));
     // Only a program that is gone leaves its lock behind, however old.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
-        return false;
+    if (!lock->tryLock(0)) {
+        // A lock in this program's own number is an earlier program's that had the same
+        // number (before the computer restarted): it is taken over.
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        if (!lock->getLockInfo(&pid, &host, &application) ||
+            pid != QCoreApplication::applicationPid() || !lock->removeStaleLockFile() ||
+            !lock->tryLock(0))
+            return false;
+    }
+    // A copy already under this name is that earlier program's: set aside, to be offered.
+    if (QFile::exists(m_path)) {
+        const QString aside = QDir(m_folder).filePath(QStringLiteral("%1%2-%3.%4")
+                                                          .arg(QLatin1String(kPrefix))
+                                                          .arg(QCoreApplication::applicationPid())
+                                                          .arg(QDateTime::currentMSecsSinceEpoch())
+                                                          .arg(SessionFile::fileSuffix()));
+        if (!QFile::rename(m_path, aside))
+            return false;
+    }
     m_lock = std::move(lock);
     m_thread = std::thread([this] { work(); });
     return true;

@@ -21,9 +21,9 @@ class Session;
 // written in the background, at most once a second, whole (a new file renamed over the
 // old one); a clean end removes it. The file carries a lock with the program's process id,
 // so that a start-up offers only the file of a program that no longer runs.
+// No signals of its own, so no meta-object: the model builds without moc (the fuzz build).
 class RecoveryFile : public QObject
 {
-    Q_OBJECT
 public:
     static constexpr int kIntervalMs = 1000;
 

@@ -142,6 +142,43 @@ private slots:
         QCOMPARE(RecoveryFile::findInterrupted(dir.path())->path, older);
     }
 
+    // After a restart of the computer this program may get the number of the one that was
+    // interrupted: that one's copy is still offered, this one's kept apart.
+    void anEarlierProgramWithThisNumber_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("this program's name") << QCoreApplication::applicationName();
+        QTest::newRow("another name") << QStringLiteral("outro");
+    }
+
+    void anEarlierProgramWithThisNumber()
+    {
+        QFETCH(QString, program);
+        QTemporaryDir dir;
+        Session earlier;
+        work(earlier, 4);
+        Session s;
+        RecoveryFile recovery(s, dir.path());
+        {
+            QFile file(recovery.path());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(SessionFile::toJson(earlier));
+            QFile lock(recovery.path() + QStringLiteral(".lock"));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                       program.toUtf8() + "\n\n");
+        }
+        QVERIFY(recovery.claim());
+        const auto found = RecoveryFile::findInterrupted(dir.path());
+        QVERIFY(found);
+        QVERIFY(found->path != recovery.path());
+        QCOMPARE(contents(found->path), SessionFile::toJson(earlier));
+        work(s, 1);
+        recovery.sessionChanged();
+        recovery.flush();
+        QCOMPARE(contents(recovery.path()), SessionFile::toJson(s));
+    }
+
     void noFolderNoCopy()
     {
         QTemporaryDir dir;
