@@ -415,11 +415,10 @@ void MainWindow::cancelImport()
 {
     if (!m_import)
         return;
-    m_import->cancel();
-    // A later tick would bring the dialog back.
-    m_progressTimer.stop();
-    if (m_progress)
-        m_progress->hide();
+    // The session is free at once, also when the reader is held in the kernel: it is left
+    // to end on its own.
+    abandonImport();
+    refreshAll();
 }
 
 void MainWindow::showImportProgress()
@@ -474,7 +473,7 @@ void MainWindow::abandonImport()
     if (!m_import)
         return;
     m_progressTimer.stop();
-    // Waits for the reading thread, which stops at its next progress call.
+    // Not waited for: the reading thread stops at its next progress call, or ends on its own.
     m_import.reset();
     if (m_progress) {
         m_progress->hide();
