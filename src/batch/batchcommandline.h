@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "batch/batchsession.h"
+
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
@@ -25,8 +27,13 @@ public:
     // The datalogger file named, after a parse() that returned nothing.
     QString file() const { return m_file; }
 
-    // Writes `complaint` and the synopsis to stderr; returns the usage error's exit code.
+    // Writes "tarvek-batch: complaint" and the synopsis to stderr; returns the usage error's
+    // exit code.
     int usage(const QString &complaint) const;
+    // Writes "tarvek-batch: complaint" to stderr; returns the input error's exit code.
+    static int inputError(const QString &complaint);
+    // usage() or inputError(), as the failure is.
+    int fail(const BatchSession::Failure &failure) const;
 
 private:
     QCommandLineParser m_parser;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Importing what is not a plain file, in the window: refused at once, and a reader held in
 // the kernel holds neither Cancelar nor the program's end.
-#include "messagecatcher.h"
+#include "common/messagecatcher.h"
 #include "model/session.h"
 #include "programend.h"
 #include "shell/mainwindow.h"
