@@ -118,8 +118,7 @@ ImportResult BatchIo::readData(const QString &path, const DatalogReader::Options
 
 std::optional<QString> BatchIo::sameAsData(const QString &output, const QString &data)
 {
-    if (isStandardStream(data) || isStandardStream(output) || !FileCheck::sameFile(output, data))
+    if (isStandardStream(data) || isStandardStream(output))
         return std::nullopt;
-    return QStringLiteral("%1 é o próprio arquivo de dados; escolha outro arquivo de saída.")
-        .arg(QDir::toNativeSeparators(output));
+    return FileCheck::sameAsData(output, data);
 }

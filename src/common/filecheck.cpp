@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/filecheck.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -81,4 +82,12 @@ bool FileCheck::sameFile(const QString &first, const QString &second)
     const QFileInfo b(second);
     return a.exists() && b.exists() && a.canonicalFilePath() == b.canonicalFilePath();
 #endif
+}
+
+std::optional<QString> FileCheck::sameAsData(const QString &output, const QString &data)
+{
+    if (output.isEmpty() || data.isEmpty() || !sameFile(output, data))
+        return std::nullopt;
+    return QStringLiteral("%1 é o próprio arquivo de dados; escolha outro arquivo de saída.")
+        .arg(QDir::toNativeSeparators(output));
 }

@@ -18,4 +18,7 @@ public:
     // True when both paths name one existing file (the same device and inode), however
     // written: links, "./", ".." and hard links included.
     static bool sameFile(const QString &first, const QString &second);
+    // "X é o próprio arquivo de dados; escolha outro arquivo de saída." when writing
+    // `output` would replace the data file `data` (X: `output` as given); nothing otherwise.
+    static std::optional<QString> sameAsData(const QString &output, const QString &data);
 };

@@ -68,6 +68,9 @@ public:
 
     bool checksalvar = false; // "Salvar gráfico"
 
+    // The imported datalogger file, which no output of the session may replace.
+    QString dataFile;
+
     CommandState commands;
 
     // Back to the start-up state, keeping `opcao` and the report blocks.

@@ -9,6 +9,7 @@
 #include "analysis/resultcsv.h"
 #include "charts/gnuplotrunner.h"
 #include "charts/gui/chartscreen.h"
+#include "common/filecheck.h"
 #include "common/numbertext.h"
 #include "common/wholefile.h"
 #include "common/workfolder.h"
@@ -462,6 +463,7 @@ void MainWindow::finishImport()
     }
     m_importedFile = job->path();
     m_importedFingerprint = job->fingerprint();
+    m_session.dataFile = job->path();
     m_summary = result.summary();
     statusBar()->showMessage(m_summary);
     refreshAll();
@@ -507,6 +509,10 @@ bool MainWindow::exportResults(const QString &path)
 
 bool MainWindow::exportResults(const QString &path, char separator)
 {
+    if (const auto same = FileCheck::sameAsData(path, m_session.dataFile)) {
+        showUserMessage(this, UserMessage{*same, QString()});
+        return false;
+    }
     ResultCsv::Options options;
     options.separator = separator;
     const QByteArray csv = ResultCsv::analysedRuns(m_session, options);
