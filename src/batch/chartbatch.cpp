@@ -17,6 +17,7 @@
 #include <QHash>
 
 #include <cerrno>
+#include <utility>
 
 namespace
 {
@@ -104,13 +105,20 @@ int runChartBatch(const QStringList &arguments)
         return line.inputError(GnuplotString::refusalMessage(refused));
 
     // Nothing the chart writes may be the data file: the image, dados.txt, comandos.txt.
-    const QString folder = QDir(parser.value(folderOption)).absolutePath();
-    for (const QString &output : {image, QDir(folder).filePath(PlotterFiles::dataFileName()),
-                                  QDir(folder).filePath(PlotterFiles::scriptFileName())}) {
+    // Named as typed.
+    const QString typedFolder = parser.value(folderOption);
+    const QString folder = QDir(typedFolder).absolutePath();
+    const std::pair<QString, QString> outputs[] = {
+        {image, parser.value(imageOption)},
+        {QDir(folder).filePath(PlotterFiles::dataFileName()),
+         QDir(typedFolder).filePath(PlotterFiles::dataFileName())},
+        {QDir(folder).filePath(PlotterFiles::scriptFileName()),
+         QDir(typedFolder).filePath(PlotterFiles::scriptFileName())}};
+    for (const auto &[output, typed] : outputs) {
         if (output.isEmpty())
             continue;
         if (const auto same = BatchIo::sameAsData(output, line.file()))
-            return line.inputError(*same);
+            return line.inputError(BatchIo::sameAsData(typed, line.file()).value_or(*same));
     }
 
     Session session;
@@ -131,7 +139,7 @@ int runChartBatch(const QStringList &arguments)
     errno = 0;
     if (!QDir().mkpath(folder)) {
         const QString cause = FileErrorText::creatingFolder(errno);
-        const QString shown = QDir::toNativeSeparators(folder);
+        const QString shown = QDir::toNativeSeparators(typedFolder);
         return line.inputError(
             cause.isEmpty()
                 ? QStringLiteral("Não foi possível criar a pasta %1.").arg(shown)
