@@ -79,7 +79,7 @@ ImportResult ChunkedImport::run(const OpenSource &open, qint64 size, int threads
     const Plan p = plan(size, pieceBytes);
     const int workers = static_cast<int>(std::clamp<qint64>(threads, 1, p.tasks));
     // Tasks done ahead of the merge wait in the queue; the window bounds their memory.
-    PieceQueue queue(p.tasks, 4 * static_cast<qint64>(workers));
+    PieceQueue queue(p.tasks, 16 * static_cast<qint64>(workers));
     std::atomic<bool> stop{false};
 
     auto work = [&]() {

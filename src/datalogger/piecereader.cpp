@@ -13,14 +13,18 @@ namespace
 
 // The rest of a piece's last line is short as a rule: read it in small steps first.
 constexpr qint64 kFirstTailRead = 256;
+constexpr qint64 kPage = 4096;
 
 } // namespace
 
 bool PieceReader::read(ChunkSource &source, qint64 begin, qint64 end, DatalogReader &reader,
                        ReadBuffer &buffer, const std::atomic<bool> &stop)
 {
-    // From the byte before `begin`: a line starts at `begin` only if that byte ends a line.
-    qint64 position = begin > 0 ? begin - 1 : 0;
+    // The byte before `begin` tells whether a line starts at `begin`. Reading starts on the
+    // page that holds it: the kernel copies from a page start into the page-aligned buffer
+    // fastest.
+    const qint64 lookFrom = begin > 0 ? begin - 1 : 0;
+    qint64 position = lookFrom / kPage * kPage;
     bool seekingStart = begin > 0;
     bool atLineStart = true;
     const auto capacity = static_cast<qint64>(buffer.size());
@@ -45,10 +49,13 @@ bool PieceReader::read(ChunkSource &source, qint64 begin, qint64 end, DatalogRea
         const char *data = buffer.data();
         const char *dataEnd = data + got;
         if (seekingStart) {
-            // Only a line end before end - 1 opens a line that starts inside the piece.
+            // Only a line end from lookFrom to before end - 1 opens a line that starts
+            // inside the piece.
+            const qint64 from = std::max<qint64>(0, lookFrom - position);
             const qint64 limit = std::min(got, end - 1 - position);
-            const void *nl =
-                limit > 0 ? std::memchr(data, '\n', static_cast<size_t>(limit)) : nullptr;
+            const void *nl = limit > from
+                                 ? std::memchr(data + from, '\n', static_cast<size_t>(limit - from))
+                                 : nullptr;
             if (!nl) {
                 position += got;
                 if (position >= end - 1)
