@@ -9,6 +9,7 @@
 #include <optional>
 
 class Session;
+struct RunRow;
 
 // The six parameters as numbers, once their texts have passed the checks.
 struct AnalysisValues {
@@ -33,11 +34,27 @@ public:
     // The checks in their order; the first that fails gives its message. Changes nothing.
     static std::optional<UserMessage> check(const Session &session, const AnalysisInputs &inputs,
                                             const QLocale &locale);
-    // check(), then the analysis. On a message nothing in the session has changed.
+    // check(), then the analysis. On a message nothing in the session has changed, unless
+    // the message is marked `done`: then the run was analysed and the message names the
+    // parameter that left an index not computed.
     static std::optional<UserMessage> run(Session &session, const AnalysisInputs &inputs,
                                           const QLocale &locale);
+    // As run() on each entry of `lstarquivos` at the positions `entries` (each once), in
+    // that order, the entries taken out of the list in one pass at the end. Every check is
+    // made before the first analysis; on a message nothing has changed. `notes` receives
+    // run()'s `done` messages.
+    static std::optional<UserMessage> runEntries(Session &session, const AnalysisInputs &inputs,
+                                                 const QLocale &locale, const QList<int> &entries,
+                                                 QList<UserMessage> *notes = nullptr);
 
-    // Only the checks of the six fields (empty, not a number, frequency out of range), in
+    // Consumption per area and rhythm were computed: a capacity not 0 and not so small that
+    // dividing by it leaves the doubles. Otherwise the row keeps what it held, as for 0.
+    static bool areaComputed(const RunRow &row);
+    // A wheel's slip was computed: a distance not 0 and not too small to divide by.
+    static bool slipComputed(double distance, double comprimento);
+
+    // Only the checks of the six fields (empty, not a number, a negative perimeter, length or
+    // width, an efficiency outside 0..100, frequency out of range), in
     // the order check() makes them; on success *values holds the numbers.
     static std::optional<UserMessage> checkInputs(const AnalysisInputs &inputs,
                                                   const QLocale &locale,
@@ -48,4 +65,9 @@ public:
     // The frequency field: the nearest whole number, halves to the even one; false when
     // it is not a number or falls outside 1..32767.
     static bool wholeFrequency(double value, qint16 *frequency);
+
+private:
+    // The analysis of the run named `t` once checked; returns its number.
+    static int analyse(Session &session, const QString &t, const AnalysisValues &values,
+                       const QLocale &locale);
 };

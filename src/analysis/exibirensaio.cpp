@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/exibirensaio.h"
 
+#include "analysis/analysiscommand.h"
 #include "analysis/lampband.h"
 #include "common/numbertext.h"
 #include "model/testtable.h"
@@ -8,11 +9,14 @@
 namespace
 {
 
-void showWheel(PanelTexts &panel, Wheel wheel, double distance, double slip, const QLocale &locale)
+void showWheel(PanelTexts &panel, Wheel wheel, double distance, double comprimento, double slip,
+               const QLocale &locale)
 {
     const auto i = static_cast<size_t>(wheel);
-    panel.slip[i] = distance == 0 ? QStringLiteral("N/A") : NumberText::f2(slip, locale);
-    panel.lamp[i] = lampFor(distance, slip);
+    // A distance too small to divide by is shown as none at all.
+    const bool computed = AnalysisCommand::slipComputed(distance, comprimento);
+    panel.slip[i] = computed ? NumberText::f2(slip, locale) : QStringLiteral("N/A");
+    panel.lamp[i] = computed ? lampFor(distance, slip) : lampFor(0, 0);
 }
 
 } // namespace
@@ -37,9 +41,9 @@ PanelTexts exibirensaio(const TestTable &table, int run, bool justAnalysed, cons
     panel.lblpotmin = f2(r.potmin, locale);
     panel.lblpotmed = f2(r.potmed, locale);
     panel.lblpotmax = f2(r.potmax, locale);
-    // The analysis stored nothing in these two for a zero capacity; browsing shows
-    // whatever the row holds.
-    if (justAnalysed && r.capacidade == 0) {
+    // The analysis stored nothing in these two for a zero capacity (or one too small to
+    // divide by); browsing shows whatever the row holds.
+    if (justAnalysed && !AnalysisCommand::areaComputed(r)) {
         panel.lblconsarea = QStringLiteral("0,00");
         panel.lblritmo = QStringLiteral("0,00");
     } else {
@@ -50,9 +54,9 @@ PanelTexts exibirensaio(const TestTable &table, int run, bool justAnalysed, cons
     panel.lblpotminTip = NumberText::cvTooltip(panel.lblpotmin, locale);
     panel.lblpotmedTip = NumberText::cvTooltip(panel.lblpotmed, locale);
     panel.lblpotmaxTip = NumberText::cvTooltip(panel.lblpotmax, locale);
-    showWheel(panel, Wheel::Rtd, r.distrtd, r.patrtd, locale);
-    showWheel(panel, Wheel::Rte, r.distrte, r.patrte, locale);
-    showWheel(panel, Wheel::Rdd, r.distrdd, r.patrdd, locale);
-    showWheel(panel, Wheel::Rde, r.distrde, r.patrde, locale);
+    showWheel(panel, Wheel::Rtd, r.distrtd, r.comprimento, r.patrtd, locale);
+    showWheel(panel, Wheel::Rte, r.distrte, r.comprimento, r.patrte, locale);
+    showWheel(panel, Wheel::Rdd, r.distrdd, r.comprimento, r.patrdd, locale);
+    showWheel(panel, Wheel::Rde, r.distrde, r.comprimento, r.patrde, locale);
     return panel;
 }

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/resultcsv.h"
 
+#include "analysis/analysiscommand.h"
 #include "analysis/qualitywarnings.h"
 #include "analysis/resultcolumns.h"
 #include "common/csvnumber.h"
 #include "model/session.h"
 #include "model/testtable.h"
 
+#include <cmath>
 #include <optional>
 
 QByteArray ResultCsv::accumulatorHeader()
@@ -38,9 +40,9 @@ QByteArray ResultCsv::analysisHeader()
 
 QByteArray ResultCsv::analysisRow(int run, const RunRow &r)
 {
-    const bool capacity = r.capacidade != 0;
-    const auto slip = [](double distance, double value) -> std::optional<double> {
-        if (distance == 0)
+    const bool capacity = AnalysisCommand::areaComputed(r);
+    const auto slip = [&r](double distance, double value) -> std::optional<double> {
+        if (!AnalysisCommand::slipComputed(distance, r.comprimento))
             return std::nullopt;
         return value;
     };
@@ -69,7 +71,8 @@ QByteArray ResultCsv::analysisRow(int run, const RunRow &r)
     QByteArray line = accumulatorFields(run, r);
     for (const std::optional<double> &v : fields) {
         line += ',';
-        if (v)
+        // Not computed, or not a number at all: empty.
+        if (v && std::isfinite(*v))
             line += csvNumber(*v);
     }
     return line;

@@ -11,6 +11,8 @@
 #include "model/session.h"
 #include "model/sessionfile.h"
 
+#include <QDir>
+
 namespace
 {
 
@@ -91,7 +93,8 @@ QString helpText()
                "      Campos separados por ';' e vírgula decimal, como as planilhas em português\n"
                "      abrem direto. Sem a opção: ',' e ponto decimal.\n"
                "  --saida ARQUIVO.csv\n"
-               "      Grava o CSV nesse arquivo (por inteiro ou nada) em vez da saída padrão.\n"
+               "      Grava o CSV nesse arquivo (por inteiro ou nada) em vez da saída padrão\n"
+               "      ('-': a saída padrão). Não pode ser o próprio ARQUIVO.dat.\n"
                "  --gravar-sessao ARQUIVO.tarvek\n"
                "      Grava também a sessão que a janela teria depois das mesmas análises\n"
                "      (Arquivo > Abrir sessão a abre).\n"
@@ -101,9 +104,8 @@ QString helpText()
                "  -h, --help\n"
                "      Mostra esta ajuda.\n"
                "\n"
-               "O resumo da importação vai para a saída de erros.\n"
-               "Saída 0: sucesso; 1: erro nos dados de entrada (nada na saída padrão); 2: erro "
-               "de uso.\n");
+               "O resumo da importação vai para a saída de erros.\n") +
+           BatchIo::exitHelp();
 }
 
 } // namespace
@@ -172,52 +174,55 @@ int runAnalyseBatch(const QStringList &arguments)
         // As the six parameters: ',' or '.' as the decimal point, under C conventions.
         double value = 0;
         if (!AnalysisCommand::parseField(parser.value(option), QLocale::c(), &value)) {
-            BatchIo::err(QStringLiteral("Informe um valor numérico para %1 (--%2).\n")
-                             .arg(QString::fromUtf8(o.subject), option));
-            return ExitInputError;
+            return line.usage(QStringLiteral("Informe um valor numérico para %1 (--%2).")
+                                  .arg(QString::fromUtf8(o.subject), option));
         }
         extras.*o.value = value;
     }
 
+    const QString path = parser.value(outputOption);
+    if (parser.isSet(outputOption) && path.isEmpty())
+        return line.usage(QStringLiteral("Falta o valor da opção --saida."));
+    const bool toStdout = !parser.isSet(outputOption) || BatchIo::isStandardStream(path);
+    if (!toStdout) {
+        const QString input = line.sessionFile().isEmpty() ? line.file() : line.sessionFile();
+        if (const auto same = BatchIo::sameAsData(path, input))
+            return line.inputError(*same);
+    }
+
     Session session;
-    QString error;
     if (!line.sessionFile().isEmpty()) {
         const QString extra = BatchSession::analysisOptionGiven(parser);
         if (!extra.isEmpty() || parser.isSet(saveSessionOption))
             return line.usage(
                 QStringLiteral("A opção %1 não se combina com --sessao.")
                     .arg(extra.isEmpty() ? QStringLiteral("--gravar-sessao") : extra));
-        if (!SessionFile::read(line.sessionFile(), &session, &error)) {
-            BatchIo::err(error + QLatin1Char('\n'));
-            return ExitInputError;
-        }
+        QString error;
+        if (!SessionFile::read(line.sessionFile(), &session, &error))
+            return line.inputError(error);
         // The session's own, but for those given here.
         for (const Optional &o : kOptionals) {
             if (parser.isSet(QString::fromLatin1(o.option)))
                 session.extras.*o.value = extras.*o.value;
         }
     } else {
+        BatchSession::Failure failure;
         if (!BatchSession::prepareEach(session, line.file(), parser,
-                                       BatchSession::runsOption(parser), &error)) {
-            BatchIo::err(error + QLatin1Char('\n'));
-            return ExitInputError;
-        }
+                                       BatchSession::runsOption(parser), &failure))
+            return line.fail(failure);
         session.extras = extras;
-        if (!BatchSession::saveSessionIfAsked(parser, session, &error)) {
-            BatchIo::err(error + QLatin1Char('\n'));
-            return ExitInputError;
-        }
+        if (!BatchSession::saveSessionIfAsked(parser, session, &failure))
+            return line.fail(failure);
     }
     const QByteArray csv = ResultCsv::analysedRuns(session, options);
 
-    if (!parser.isSet(outputOption)) {
+    if (toStdout) {
         BatchIo::outBytes(csv);
         return ExitOk;
     }
-    const QString path = parser.value(outputOption);
-    if (!WholeFile::write(path, csv, &error)) {
-        BatchIo::err(QStringLiteral("Não foi possível gravar %1: %2.\n").arg(path, error));
-        return ExitInputError;
-    }
+    QString error;
+    if (!WholeFile::write(path, csv, &error))
+        return line.inputError(QStringLiteral("Não foi possível gravar %1: %2.")
+                                   .arg(QDir::toNativeSeparators(path), error));
     return ExitOk;
 }

@@ -54,6 +54,18 @@ std::optional<int> BatchCommandLine::parse(const QStringList &arguments)
 
 int BatchCommandLine::usage(const QString &complaint) const
 {
-    BatchIo::err(complaint + QLatin1Char('\n') + m_synopsis);
+    BatchIo::complain(complaint);
+    BatchIo::err(m_synopsis);
     return ExitUsage;
+}
+
+int BatchCommandLine::inputError(const QString &complaint)
+{
+    BatchIo::complain(complaint);
+    return ExitInputError;
+}
+
+int BatchCommandLine::fail(const BatchSession::Failure &failure) const
+{
+    return failure.usage ? usage(failure.text) : inputError(failure.text);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "batch/batchsession.h"
+
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
@@ -34,8 +36,13 @@ public:
     // The value of the session option; empty when it is not set.
     QString sessionFile() const { return m_session; }
 
-    // Writes `complaint` and the synopsis to stderr; returns the usage error's exit code.
+    // Writes "tarvek-batch: complaint" and the synopsis to stderr; returns the usage error's
+    // exit code.
     int usage(const QString &complaint) const;
+    // Writes "tarvek-batch: complaint" to stderr; returns the input error's exit code.
+    static int inputError(const QString &complaint);
+    // usage() or inputError(), as the failure is.
+    int fail(const BatchSession::Failure &failure) const;
 
 private:
     QCommandLineParser m_parser;

@@ -1,11 +1,72 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/batchio.h"
 
+#include "common/filecheck.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
 #include <cstdio>
+
+namespace
+{
+
+int g_outError = 0; // errno of the first failed write to stdout
+bool g_outFailed = false;
+
+void noteOutError()
+{
+    if (!g_outFailed)
+        g_outError = errno;
+    g_outFailed = true;
+}
+
+QString outCause(int code)
+{
+    switch (code) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("o disco está cheio");
+    case EIO:
+        return QStringLiteral("erro de entrada e saída no dispositivo");
+    case EBADF:
+        return QStringLiteral("a saída padrão está fechada");
+    case EPIPE:
+        return QStringLiteral("quem lia a saída a fechou");
+    default:
+        return code != 0 ? qt_error_string(code) : QStringLiteral("erro desconhecido");
+    }
+}
+
+} // namespace
+
+QString BatchIo::exitHelp()
+{
+    return QStringLiteral(
+        "Saída 0: sucesso.\n"
+        "Saída 1: os arquivos ou os dados não permitem o trabalho: um arquivo que não pode ser\n"
+        "  lido ou gravado, uma saída que é o próprio arquivo de dados, um ensaio que o arquivo\n"
+        "  não lista, a saída padrão que não aceita o que se escreve nela.\n"
+        "Saída 2: erro de uso: uma opção que falta ou é desconhecida, um valor malformado ou fora\n"
+        "  do intervalo (--ensaios x, --eficiencia 150); a mensagem vem com a linha de uso.\n"
+        "As mensagens de erro começam por \"tarvek-batch: \" e nomeiam o arquivo como foi\n"
+        "escrito. ARQUIVO.dat \"-\" (ou /dev/stdin) lê a entrada padrão.\n");
+}
+
+bool BatchIo::isStandardStream(const QString &path)
+{
+    return path == QLatin1String("-");
+}
 
 void BatchIo::outBytes(const QByteArray &bytes)
 {
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    if (bytes.isEmpty() || g_outFailed)
+        return;
+    errno = 0;
+    if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout) !=
+        static_cast<size_t>(bytes.size()))
+        noteOutError();
 }
 
 void BatchIo::out(const QString &text)
@@ -17,4 +78,47 @@ void BatchIo::err(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+}
+
+void BatchIo::complain(const QString &text)
+{
+    err(QStringLiteral("tarvek-batch: ") + text + QLatin1Char('\n'));
+}
+
+int BatchIo::finish(int exitCode)
+{
+    errno = 0;
+    if (!g_outFailed && std::fflush(stdout) != 0)
+        noteOutError();
+    errno = 0;
+    // Closing is the last chance for a buffered device (NFS, a pipe's reader) to refuse.
+    if (std::fclose(stdout) != 0)
+        noteOutError();
+    if (!g_outFailed)
+        return exitCode;
+    complain(QStringLiteral("Erro ao gravar a saída: %1.").arg(outCause(g_outError)));
+    return exitCode == ExitOk ? ExitInputError : exitCode;
+}
+
+ImportResult BatchIo::readData(const QString &path, const DatalogReader::Options &options)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (isStandardStream(path) || path == QLatin1String("/dev/stdin")) {
+        QFile in;
+        if (!in.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered, QFile::DontCloseHandle)) {
+            ImportResult failed;
+            failed.ok = false;
+            failed.error = QStringLiteral("Não foi possível ler a entrada padrão.");
+            return failed;
+        }
+        return DatalogReader::readDevice(in, shown, {}, options);
+    }
+    return DatalogReader::readFile(path, {}, options, shown);
+}
+
+std::optional<QString> BatchIo::sameAsData(const QString &output, const QString &data)
+{
+    if (isStandardStream(data) || isStandardStream(output))
+        return std::nullopt;
+    return FileCheck::sameAsData(output, data);
 }

@@ -18,6 +18,8 @@
 namespace
 {
 
+using Failure = BatchSession::Failure;
+
 struct Parameter {
     const char *option;
     QString AnalysisInputs::*field;
@@ -72,72 +74,106 @@ std::optional<QString> runName(const QString &text)
     return QString::number(run);
 }
 
-bool fail(QString *error, const QString &text)
+bool fail(Failure *failure, const QString &text, bool usage = false)
 {
-    if (error)
-        *error = text;
+    if (failure)
+        *failure = Failure{usage, text};
     return false;
 }
 
+QString times(int count)
+{
+    return count == 1 ? QStringLiteral("1 vez") : QStringLiteral("%1 vezes").arg(count);
+}
+
 bool prepareRuns(Session &session, const QString &file, const QCommandLineParser &parser,
-                 const QStringList &runs, bool once, QString *error, QStringList *analysed)
+                 const QStringList &runs, bool once, Failure *failure, QStringList *analysed)
 {
     // The batch reads the parameters as the C locale writes them; ',' counts as '.'.
     const QLocale locale = QLocale::c();
     const AnalysisInputs inputs = inputsFrom(parser);
-    // Also when the file lists no run, a wrong parameter is an error.
+    // Also when the file lists no run, a wrong parameter is an error, of the command line.
     if (const auto message = AnalysisCommand::checkInputs(inputs, locale))
-        return fail(error, explain(*message));
+        return fail(failure, explain(*message), true);
 
-    // The names are checked before the file is read; the list itself only after.
+    // The names are checked before the file is read; the list itself only after. A hash of
+    // the names keeps every step linear in the number of names.
     QStringList names;
+    QHash<QString, int> wanted;
     for (const QString &text : runs) {
         const std::optional<QString> name = runName(text);
         if (!name)
-            return fail(
-                error, QStringLiteral("Número de ensaio inválido em --ensaios: \"%1\".").arg(text));
-        if (!once || !names.contains(*name))
-            names << *name;
+            return fail(failure,
+                        QStringLiteral("Número de ensaio inválido em --ensaios: \"%1\".").arg(text),
+                        true);
+        int &count = wanted[*name];
+        if (once && count > 0)
+            continue;
+        ++count;
+        names << *name;
     }
+    if (names.size() > BatchSession::kMaxAnalyses)
+        return fail(failure,
+                    QStringLiteral("--ensaios pede %1 análises; o limite é %2.")
+                        .arg(names.size())
+                        .arg(BatchSession::kMaxAnalyses),
+                    true);
 
-    const ImportResult result = DatalogReader::readFile(file);
+    const ImportResult result = BatchIo::readData(file);
     if (!result.ok)
-        return fail(error, result.error);
+        return fail(failure, result.error);
     ImportCommand::apply(session, result, file);
     BatchIo::err(result.summary() + QLatin1Char('\n'));
 
+    // Where each name stands in the run list, in list order.
+    QHash<QString, QList<int>> positions;
+    for (qsizetype i = 0; i < session.lstarquivos.size(); ++i)
+        positions[session.lstarquivos.at(i)] << int(i);
     if (runs.isEmpty()) {
         for (const QString &entry : session.lstarquivos) {
-            if (!once || !names.contains(entry))
-                names << entry;
+            int &count = wanted[entry];
+            if (once && count > 0)
+                continue;
+            ++count;
+            names << entry;
         }
+        if (names.size() > BatchSession::kMaxAnalyses)
+            return fail(failure, QStringLiteral("O arquivo lista %1 ensaios; o limite é de %2 "
+                                                "análises.")
+                                     .arg(names.size())
+                                     .arg(BatchSession::kMaxAnalyses));
     }
     // Every run is looked up before the first is analysed: an error leaves no half-done work.
+    QHash<QString, int> used;
+    QList<int> entries;
+    entries.reserve(names.size());
     for (const QString &name : names) {
-        const int listed = session.lstarquivos.count(name);
-        const int wanted = names.count(name);
+        const QList<int> at = positions.value(name);
+        const int listed = int(at.size());
         if (listed == 0 && name == QLatin1String("0") && session.table.row(0).nmostras > 0)
-            return fail(error, QStringLiteral("O ensaio 0 não está na lista de ensaios do arquivo: "
-                                              "os registros do ensaio 0 no início do arquivo não "
-                                              "formam um ensaio."));
+            return fail(failure, QStringLiteral("O ensaio 0 não está na lista de ensaios do "
+                                                "arquivo: os registros do ensaio 0 no início do "
+                                                "arquivo não formam um ensaio."));
         if (listed == 0)
             return fail(
-                error,
+                failure,
                 QStringLiteral("O ensaio %1 não está na lista de ensaios do arquivo.").arg(name));
-        if (wanted > listed)
-            return fail(error, QStringLiteral("O ensaio %1 aparece %2 na lista de ensaios do "
-                                              "arquivo; não pode ser analisado %3 vezes.")
-                                   .arg(name, listed == 1 ? QStringLiteral("1 vez")
-                                                          : QStringLiteral("%1 vezes").arg(listed))
-                                   .arg(wanted));
+        const int count = wanted.value(name);
+        if (count > listed)
+            return fail(failure, QStringLiteral("O ensaio %1 aparece %2 na lista de ensaios do "
+                                                "arquivo; não pode ser analisado %3 vezes.")
+                                     .arg(name, times(listed))
+                                     .arg(count));
+        // The n-th analysis of a name takes its n-th entry, as ANALISAR one after another.
+        entries << at.at(used[name]++);
     }
-    for (const QString &name : names) {
-        session.lstarquivosSel = session.lstarquivos.indexOf(name);
-        if (const auto message = AnalysisCommand::run(session, inputs, locale))
-            return fail(error, explain(*message));
-        if (analysed)
-            *analysed << name;
-    }
+    QList<UserMessage> notes;
+    if (const auto message = AnalysisCommand::runEntries(session, inputs, locale, entries, &notes))
+        return fail(failure, explain(*message));
+    for (const UserMessage &note : notes)
+        BatchIo::complain(explain(note));
+    if (analysed)
+        *analysed << names;
     // The panel as the window shows it, in the regional format: a saved session opens
     // with it.
     if (!names.isEmpty())
@@ -162,16 +198,25 @@ void BatchSession::addAnalysisOptions(QCommandLineParser &parser)
 }
 
 bool BatchSession::prepare(Session &session, const QString &file, const QCommandLineParser &parser,
-                           const QStringList &runs, QString *error, QStringList *analysed)
+                           const QStringList &runs, Failure *failure, QStringList *analysed)
 {
-    return prepareRuns(session, file, parser, runs, true, error, analysed);
+    return prepareRuns(session, file, parser, runs, true, failure, analysed);
 }
 
 bool BatchSession::prepareEach(Session &session, const QString &file,
                                const QCommandLineParser &parser, const QStringList &runs,
-                               QString *error, QStringList *analysed)
+                               Failure *failure, QStringList *analysed)
 {
-    return prepareRuns(session, file, parser, runs, false, error, analysed);
+    return prepareRuns(session, file, parser, runs, false, failure, analysed);
+}
+
+QHash<QString, int> BatchSession::firstPositions(const QStringList &list)
+{
+    QHash<QString, int> first;
+    first.reserve(list.size());
+    for (qsizetype i = list.size() - 1; i >= 0; --i)
+        first.insert(list.at(i), int(i));
+    return first;
 }
 
 QStringList BatchSession::runsOption(const QCommandLineParser &parser)
@@ -220,12 +265,15 @@ QCommandLineOption BatchSession::sessionOption()
 }
 
 bool BatchSession::saveSessionIfAsked(const QCommandLineParser &parser, Session &session,
-                                      QString *error)
+                                      Failure *failure)
 {
     const QString name = QStringLiteral("gravar-sessao");
     if (!parser.isSet(name))
         return true;
-    return SessionFile::write(parser.value(name), session, error);
+    QString error;
+    if (SessionFile::write(parser.value(name), session, &error))
+        return true;
+    return fail(failure, error);
 }
 
 QString BatchSession::analysisOptionGiven(const QCommandLineParser &parser)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QCommandLineOption>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -16,23 +17,37 @@ class Session;
 class BatchSession
 {
 public:
+    // Why a subcommand cannot go on: a usage error (exit 2, with the synopsis) or an input
+    // error (exit 1).
+    struct Failure {
+        bool usage = false;
+        QString text;
+    };
+
+    // The limit of analyses between two resets.
+    static constexpr int kMaxAnalyses = 32767;
+
     // --perimetrord --perimetrort --comprimento --largura --eficiencia --frequencia (+ --ensaios)
     static void addAnalysisOptions(QCommandLineParser &parser);
 
     // Imports `file`, then analyses `runs` (entries of the run list, in order; empty = every list
     // entry in list order), each run the first time it appears, exactly as ANALISAR would one
-    // after another. Returns false with a Portuguese message in *error (input error, exit 1).
-    // `analysed` receives the runs analysed, in order. After a successful import the import's
-    // summary line goes to stderr.
+    // after another. The parameters and the names are checked before the file is read, every
+    // run before the first analysis. Returns false with the failure in *failure. `analysed`
+    // receives the runs analysed, in order. After a successful import the import's summary
+    // line goes to stderr, and so does a note on each index left not computed.
     static bool prepare(Session &session, const QString &file, const QCommandLineParser &parser,
-                        const QStringList &runs, QString *error, QStringList *analysed = nullptr);
+                        const QStringList &runs, Failure *failure, QStringList *analysed = nullptr);
 
     // As prepare(), but every entry of `runs` is one analysis: a run the file lists twice may be
     // named twice (the second analysis takes the run's second list entry); empty = every list
     // entry, repeated entries included.
     static bool prepareEach(Session &session, const QString &file, const QCommandLineParser &parser,
-                            const QStringList &runs, QString *error,
+                            const QStringList &runs, Failure *failure,
                             QStringList *analysed = nullptr);
+
+    // The first position of every name in `list`, so that a lookup per name costs no search.
+    static QHash<QString, int> firstPositions(const QStringList &list);
 
     // --ensaios "3,5,3" -> {"3","5","3"}; empty if absent.
     static QStringList runsOption(const QCommandLineParser &parser);
@@ -50,9 +65,9 @@ public:
     static QCommandLineOption sessionOption();
 
     // With --gravar-sessao set, writes `session` there (whole or not at all); false with the
-    // message in *error when it could not.
+    // message in *failure when it could not.
     static bool saveSessionIfAsked(const QCommandLineParser &parser, Session &session,
-                                   QString *error);
+                                   Failure *failure);
 
     // The first of addAnalysisOptions()' options that is set (it has no meaning beside
     // --sessao), as "--name"; empty when none is.

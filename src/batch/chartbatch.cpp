@@ -14,8 +14,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <cerrno>
+#include <utility>
 
 namespace
 {
@@ -56,15 +58,8 @@ QString helpText()
                "      dão esses formatos, qualquer outro nome uma imagem GIF. Requer o gnuplot.\n"
                "  -h, --help\n"
                "      Mostra esta ajuda.\n"
-               "\n"
-               "Saída 0: sucesso; 1: erro nos dados de entrada ou imagem não gravada; 2: erro "
-               "de uso.\n");
-}
-
-int inputError(const QString &text)
-{
-    BatchIo::err(text + QLatin1Char('\n'));
-    return ExitInputError;
+               "\n") +
+           BatchIo::exitHelp();
 }
 
 } // namespace
@@ -107,27 +102,45 @@ int runChartBatch(const QStringList &arguments)
         return line.usage(QStringLiteral("Falta o valor da opção --imagem."));
     const QString refused = GnuplotString::refusedCharacter(image);
     if (!refused.isEmpty())
-        return inputError(GnuplotString::refusalMessage(refused));
+        return line.inputError(GnuplotString::refusalMessage(refused));
+
+    // Nothing the chart writes may be the data file: the image, dados.txt, comandos.txt.
+    // Named as typed.
+    const QString typedFolder = parser.value(folderOption);
+    const QString folder = QDir(typedFolder).absolutePath();
+    const std::pair<QString, QString> outputs[] = {
+        {image, parser.value(imageOption)},
+        {QDir(folder).filePath(PlotterFiles::dataFileName()),
+         QDir(typedFolder).filePath(PlotterFiles::dataFileName())},
+        {QDir(folder).filePath(PlotterFiles::scriptFileName()),
+         QDir(typedFolder).filePath(PlotterFiles::scriptFileName())}};
+    for (const auto &[output, typed] : outputs) {
+        if (output.isEmpty())
+            continue;
+        if (const auto same = BatchIo::sameAsData(output, line.file()))
+            return line.inputError(BatchIo::sameAsData(typed, line.file()).value_or(*same));
+    }
 
     Session session;
-    QString error;
-    if (!BatchSession::prepare(session, line.file(), parser, runs, &error))
-        return inputError(error);
-    // As INCLUIR would take each one from the chooser, in the order named.
+    BatchSession::Failure failure;
+    if (!BatchSession::prepare(session, line.file(), parser, runs, &failure))
+        return line.fail(failure);
+    // As INCLUIR would take each one from the chooser, in the order named; the chooser does
+    // not change meanwhile, so one lookup table serves every name.
+    const QHash<QString, int> chooser = BatchSession::firstPositions(session.comboarqgraficos);
     for (const QString &text : runs) {
-        session.comboarqgraficosSel =
-            session.comboarqgraficos.indexOf(QString::number(text.trimmed().toInt()));
+        session.comboarqgraficosSel = chooser.value(QString::number(text.trimmed().toInt()), -1);
         if (const auto message = ChartList::include(session))
-            return inputError(message->text);
+            return line.inputError(message->text);
     }
     ChartList::setKind(session, kind);
+    QString error;
 
-    const QString folder = QDir(parser.value(folderOption)).absolutePath();
     errno = 0;
     if (!QDir().mkpath(folder)) {
         const QString cause = FileErrorText::creatingFolder(errno);
-        const QString shown = QDir::toNativeSeparators(folder);
-        return inputError(
+        const QString shown = QDir::toNativeSeparators(typedFolder);
+        return line.inputError(
             cause.isEmpty()
                 ? QStringLiteral("Não foi possível criar a pasta %1.").arg(shown)
                 : QStringLiteral("Não foi possível criar a pasta %1: %2.").arg(shown, cause));
@@ -146,15 +159,15 @@ int runChartBatch(const QStringList &arguments)
     if (!PlotterFiles::write(folder, session.table, session.lstboxgraficos, session.opcao, image,
                              &error, command.drawn)) {
         ChartImage::discard(command.drawn);
-        return inputError(QStringLiteral("Não foi possível gravar %1.").arg(error));
+        return line.inputError(QStringLiteral("Não foi possível gravar %1.").arg(error));
     }
     if (image.isEmpty())
         return ExitOk;
     if (command.program.isEmpty())
-        return inputError(GnuplotRunner::notStartedMessage());
+        return line.inputError(GnuplotRunner::notStartedMessage());
     if (!drawingError.isEmpty())
-        return inputError(drawingError);
+        return line.inputError(drawingError);
     if (!GnuplotRunner::runToEnd(command, kRenderTimeoutMs, &error))
-        return inputError(error);
+        return line.inputError(error);
     return ExitOk;
 }

@@ -29,13 +29,13 @@ QString helpText()
                "      ensaio que volta no arquivo aparece de novo.\n"
                "  --threads N\n"
                "      Número de threads de leitura (padrão: um por núcleo; 1: leitura\n"
-               "      sequencial). O resultado é o mesmo com qualquer número.\n"
+               "      sequencial). O resultado é o mesmo, bit a bit, com qualquer número e em\n"
+               "      qualquer máquina: o arquivo é dividido em posições fixas.\n"
                "  -h, --help\n"
                "      Mostra esta ajuda.\n"
                "\n"
-               "O resumo da importação vai para a saída de erros.\n"
-               "Saída 0: sucesso; 1: arquivo que não pôde ser lido (nada na saída padrão); 2: "
-               "erro de uso.\n");
+               "O resumo da importação vai para a saída de erros.\n") +
+           BatchIo::exitHelp();
 }
 
 } // namespace
@@ -62,11 +62,9 @@ int runImportBatch(const QStringList &arguments)
                 QStringLiteral("--threads deve ser um número inteiro positivo, não \"%1\".")
                     .arg(parser.value(threadsOption)));
     }
-    const ImportResult result = DatalogReader::readFile(line.file(), {}, options);
-    if (!result.ok) {
-        BatchIo::err(result.error + QLatin1Char('\n'));
-        return ExitInputError;
-    }
+    const ImportResult result = BatchIo::readData(line.file(), options);
+    if (!result.ok)
+        return line.inputError(result.error);
     QByteArray text;
     if (parser.isSet(listOption)) {
         for (qint16 run : result.runList)

@@ -48,18 +48,22 @@ const char kUsage[] =
     "\n"
     "'tarvek-batch SUBCOMANDO --help' descreve cada subcomando; 'tarvek-batch --version'\n"
     "mostra a versão.\n"
-    "Saída 0: sucesso; 1: erro nos dados de entrada; 2: erro de uso.\n";
+    "Saída 0: sucesso.\n"
+    "Saída 1: os arquivos ou os dados não permitem o trabalho: um arquivo que não pode ser\n"
+    "  lido ou gravado, uma saída que é o próprio arquivo de dados, um ensaio que o arquivo\n"
+    "  não lista, a saída padrão que não aceita o que se escreve nela.\n"
+    "Saída 2: erro de uso: uma opção que falta ou é desconhecida, um valor malformado ou fora\n"
+    "  do intervalo (--ensaios x, --eficiencia 150); a mensagem vem com a linha de uso.\n"
+    "As mensagens de erro começam por \"tarvek-batch: \" e nomeiam o arquivo como foi\n"
+    "escrito. ARQUIVO.dat \"-\" (ou /dev/stdin) lê a entrada padrão.\n";
 
 } // namespace
 
-int main(int argc, char *argv[])
+namespace
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("tarvek-batch"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TARVEK_VERSION));
-    // What killed runs of either program left in the temporary folder.
-    WorkFolder::removeLeftovers();
-    const QStringList arguments = QCoreApplication::arguments();
+
+int dispatch(const QStringList &arguments)
+{
     const QString command = arguments.value(1);
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         BatchIo::out(QString::fromUtf8(kUsage));
@@ -81,6 +85,22 @@ int main(int argc, char *argv[])
         return runSignalsBatch(arguments);
     if (command == QLatin1String("sessao"))
         return runSessionBatch(arguments);
+    BatchIo::complain(command.isEmpty()
+                          ? QStringLiteral("Falta o subcomando.")
+                          : QStringLiteral("Subcomando desconhecido: \"%1\".").arg(command));
     BatchIo::err(QString::fromUtf8(kUsage));
     return ExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tarvek-batch"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARVEK_VERSION));
+    // What killed runs of either program left in the temporary folder.
+    WorkFolder::removeLeftovers();
+    // Every write to standard output is checked at the end, its flush and close included.
+    return BatchIo::finish(dispatch(QCoreApplication::arguments()));
 }

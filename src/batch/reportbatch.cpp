@@ -7,12 +7,18 @@
 #include "common/numbertext.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
+#include "report/descriptiontext.h"
 #include "report/reportentries.h"
 #include "report/reportfile.h"
 #include "report/reporttext.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <utility>
 
 namespace
 {
@@ -54,11 +60,12 @@ QString helpText()
                "  --observacao O\n"
                "      Observação.\n"
                "  --data-hora AAAA-MM-DDTHH:MM:SS\n"
-               "      Data e horário do cabeçalho (padrão: agora), por exemplo\n"
-               "      2026-12-06T21:05:09.\n"
+               "      Data e horário do cabeçalho (padrão: agora), exatamente nessa forma e\n"
+               "      com data e hora válidas, por exemplo 2026-12-06T21:05:09.\n"
                "  --saida ARQUIVO\n"
                "      Grava o relatório nesse arquivo (substituído por inteiro ou mantido como\n"
-               "      estava, se a gravação falhar) em vez de escrevê-lo na saída padrão.\n"
+               "      estava, se a gravação falhar) em vez de escrevê-lo na saída padrão ('-':\n"
+               "      a saída padrão). Não pode ser o próprio ARQUIVO.dat.\n"
                "  --gravar-sessao ARQUIVO.tarvek\n"
                "      Grava também a sessão que a janela teria depois dos mesmos passos\n"
                "      (importar, analisar, incluir, gerar o relatório).\n"
@@ -69,14 +76,23 @@ QString helpText()
                "  -h, --help\n"
                "      Mostra esta ajuda.\n"
                "\n"
-               "Saída 0: sucesso; 1: erro nos dados de entrada ou relatório não gravado; 2: erro "
-               "de uso.\n");
+               "As descrições (--trator ... --observacao) ocupam uma linha cada: uma quebra\n"
+               "de linha ou outro caractere de controle nelas é um erro de uso.\n") +
+           BatchIo::exitHelp();
 }
 
-int inputError(const QString &text)
+// Exactly AAAA-MM-DDTHH:MM:SS with a date and a time of the calendar and the clock.
+QDateTime clockValue(const QString &text)
 {
-    BatchIo::err(text + QLatin1Char('\n'));
-    return ExitInputError;
+    static const QRegularExpression shape(
+        QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}$"));
+    if (!shape.match(text).hasMatch())
+        return QDateTime();
+    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"));
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time);
 }
 
 QCommandLineOption textOption(const char *name, const char *help, const char *valueName)
@@ -94,8 +110,9 @@ int writeReport(const Session &session, const QString &path)
     }
     QString error;
     if (!ReportFile::write(path, session.txtcabecalho, session.txtrelatorio, &error))
-        return inputError(QStringLiteral("Não foi possível salvar o relatório em %1: %2.")
-                              .arg(QDir::toNativeSeparators(path), error));
+        return BatchCommandLine::inputError(
+            QStringLiteral("Não foi possível salvar o relatório em %1: %2.")
+                .arg(QDir::toNativeSeparators(path), error));
     return ExitOk;
 }
 
@@ -106,14 +123,16 @@ int writeFromSession(const QString &file, const QDateTime &now, const QString &p
     Session session;
     QString error;
     if (!SessionFile::read(file, &session, &error))
-        return inputError(error);
+        return BatchCommandLine::inputError(error);
     if (now.isValid()) {
         if (session.lstrelatorio.isEmpty())
-            return inputError(QStringLiteral("A sessão não tem ensaios no relatório."));
+            return BatchCommandLine::inputError(
+                QStringLiteral("A sessão não tem ensaios no relatório."));
         ReportEntries::generate(session, now, NumberText::displayLocale());
     } else if (session.txtcabecalho.isEmpty()) {
-        return inputError(QStringLiteral("A sessão não tem relatório gerado; --data-hora gera "
-                                         "um dos ensaios da lista do relatório."));
+        return BatchCommandLine::inputError(
+            QStringLiteral("A sessão não tem relatório gerado; --data-hora gera "
+                           "um dos ensaios da lista do relatório."));
     }
     return writeReport(session, path);
 }
@@ -160,48 +179,70 @@ int runReportBatch(const QStringList &arguments)
         return line.usage(QStringLiteral("Falta a opção --ensaios."));
     QDateTime now = QDateTime::currentDateTime();
     if (parser.isSet(clockOption)) {
-        now = QDateTime::fromString(parser.value(clockOption), Qt::ISODate);
+        now = clockValue(parser.value(clockOption));
         if (!now.isValid())
             return line.usage(
                 QStringLiteral("--data-hora deve ser AAAA-MM-DDTHH:MM:SS, não \"%1\".")
                     .arg(parser.value(clockOption)));
     }
-    if (parser.isSet(outputOption) && parser.value(outputOption).isEmpty())
+    const QString path = parser.value(outputOption);
+    if (parser.isSet(outputOption) && path.isEmpty())
         return line.usage(QStringLiteral("Falta o valor da opção --saida."));
+    const bool toStdout = !parser.isSet(outputOption) || BatchIo::isStandardStream(path);
+
+    const std::pair<const QCommandLineOption *, QString ReportDescription::*> texts[] = {
+        {&tratorOption, &ReportDescription::txttrator},
+        {&rotacaoOption, &ReportDescription::txtrotacao},
+        {&marchaOption, &ReportDescription::txtmarcha},
+        {&implementoOption, &ReportDescription::txtimplemento},
+        {&observacaoOption, &ReportDescription::txtobservacao},
+    };
+    ReportDescription description;
+    for (const auto &[option, field] : texts) {
+        const QString value = parser.value(*option);
+        // Refused rather than cleaned: a script's text goes into the report as given or not.
+        if (const auto character = DescriptionText::forbiddenCharacter(value))
+            return line.usage(QStringLiteral("--%1 contém um caractere de controle (%2); cada "
+                                             "descrição ocupa uma linha do relatório.")
+                                  .arg(option->names().constFirst(), *character));
+        description.*field = value;
+    }
+    if (!toStdout) {
+        if (const auto same =
+                BatchIo::sameAsData(path, fromSession ? line.sessionFile() : line.file()))
+            return line.inputError(*same);
+    }
 
     if (fromSession)
         return writeFromSession(line.sessionFile(), parser.isSet(clockOption) ? now : QDateTime(),
-                                parser.isSet(outputOption) ? parser.value(outputOption)
-                                                           : QString());
+                                toStdout ? QString() : path);
 
     QStringList once;
+    QSet<QString> seen;
     for (const QString &run : runs) {
-        if (!once.contains(run))
+        if (!seen.contains(run)) {
+            seen.insert(run);
             once << run;
+        }
     }
     Session session;
-    QString error;
-    if (!BatchSession::prepare(session, line.file(), parser, once, &error))
-        return inputError(error);
+    BatchSession::Failure failure;
+    if (!BatchSession::prepare(session, line.file(), parser, once, &failure))
+        return line.fail(failure);
 
-    ReportDescription description;
-    description.txttrator = parser.value(tratorOption);
-    description.txtrotacao = parser.value(rotacaoOption);
-    description.txtmarcha = parser.value(marchaOption);
-    description.txtimplemento = parser.value(implementoOption);
-    description.txtobservacao = parser.value(observacaoOption);
     const QLocale locale = NumberText::displayLocale();
     // The entry screen, where INCLUIR is.
     session.commands.applyScreenCommand(ScreenCommand::GerarRelatorio, session.ativabotao == 1);
-    // As INCLUIR would take each one from the chooser, in the order named.
+    // As INCLUIR would take each one from the chooser, in the order named; the chooser does
+    // not change meanwhile, so one lookup table serves every name.
+    const QHash<QString, int> chooser = BatchSession::firstPositions(session.comboarq);
     for (const QString &run : runs) {
-        session.comboarqSel = session.comboarq.indexOf(QString::number(run.toInt()));
+        session.comboarqSel = chooser.value(QString::number(run.toInt()), -1);
         if (const auto message = ReportEntries::include(session, description, locale))
-            return inputError(message->text);
+            return line.inputError(message->text);
     }
     ReportEntries::generate(session, now, locale);
-    if (!BatchSession::saveSessionIfAsked(parser, session, &error))
-        return inputError(error);
-    return writeReport(session,
-                       parser.isSet(outputOption) ? parser.value(outputOption) : QString());
+    if (!BatchSession::saveSessionIfAsked(parser, session, &failure))
+        return line.fail(failure);
+    return writeReport(session, toStdout ? QString() : path);
 }

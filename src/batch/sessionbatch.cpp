@@ -73,10 +73,8 @@ int runSessionBatch(const QStringList &arguments)
         return *done;
     Session session;
     QString error;
-    if (!SessionFile::read(line.file(), &session, &error)) {
-        BatchIo::err(error + QLatin1Char('\n'));
-        return ExitInputError;
-    }
+    if (!SessionFile::read(line.file(), &session, &error))
+        return line.inputError(error);
     BatchIo::out(sessionSummary(session));
     return ExitOk;
 }

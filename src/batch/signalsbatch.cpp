@@ -8,6 +8,8 @@
 #include "signals/signalcsv.h"
 #include "signals/signalparameters.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -115,32 +117,35 @@ int runSignalsBatch(const QStringList &arguments)
         parameters.perimetrort = *positiveNumber(parser.value(rearOption));
     }
 
+    const QString path = parser.value(outputOption);
+    if (parser.isSet(outputOption) && path.isEmpty())
+        return line.usage(QStringLiteral("Falta o valor da opção --saida."));
+    const bool toStdout = !parser.isSet(outputOption) || BatchIo::isStandardStream(path);
+    if (!toStdout) {
+        if (const auto same = BatchIo::sameAsData(path, line.file()))
+            return line.inputError(*same);
+    }
+
     SignalCsv csv(parameters);
     const RunRecords::Result read =
         RunRecords::read(line.file(), run, RunRecords::kAllEntries,
                          [&csv](const double(&fields)[11]) { csv.add(fields); });
-    if (!read.ok) {
-        BatchIo::err(read.error + QLatin1Char('\n'));
-        return ExitInputError;
-    }
+    if (!read.ok)
+        return line.inputError(read.error);
     BatchIo::err(read.import.summary() + QLatin1Char('\n'));
     const bool listed = std::find(read.import.runList.begin(), read.import.runList.end(), run) !=
                         read.import.runList.end();
-    if (!listed) {
-        BatchIo::err(
-            QStringLiteral("O ensaio %1 não está na lista de ensaios do arquivo.\n").arg(run));
-        return ExitInputError;
-    }
+    if (!listed)
+        return line.inputError(
+            QStringLiteral("O ensaio %1 não está na lista de ensaios do arquivo.").arg(run));
 
-    if (!parser.isSet(outputOption)) {
+    if (toStdout) {
         BatchIo::outBytes(csv.csv());
         return ExitOk;
     }
-    const QString path = parser.value(outputOption);
     QString error;
-    if (!WholeFile::write(path, csv.take(), &error)) {
-        BatchIo::err(QStringLiteral("Não foi possível gravar %1: %2.\n").arg(path, error));
-        return ExitInputError;
-    }
+    if (!WholeFile::write(path, csv.take(), &error))
+        return line.inputError(QStringLiteral("Não foi possível gravar %1: %2.")
+                                   .arg(QDir::toNativeSeparators(path), error));
     return ExitOk;
 }

@@ -3,5 +3,6 @@
 
 #include <QByteArray>
 
-// Shortest text that reads back as the same double, '.' decimal point, no grouping.
+// Shortest text that reads back as the same double, '.' decimal point, no grouping; empty
+// for infinity and NaN.
 QByteArray csvNumber(double value);

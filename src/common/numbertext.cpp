@@ -11,6 +11,9 @@ QLocale NumberText::displayLocale()
 
 QString NumberText::f2(double value, const QLocale &locale)
 {
+    // Never "inf" or "nan" before a person: such a value was not computed.
+    if (!qIsFinite(value))
+        return QStringLiteral("N/A");
     return locale.toString(value, 'f', 2);
 }
 
@@ -21,6 +24,8 @@ QString NumberText::fd(double value, const QLocale &locale)
 
 QString NumberText::general(double value, const QLocale &locale)
 {
+    if (!qIsFinite(value))
+        return QStringLiteral("N/A");
     QLocale plain = locale;
     plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
     return plain.toString(value, 'g', 15);

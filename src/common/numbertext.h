@@ -12,6 +12,7 @@ public:
     static QLocale displayLocale();
 
     // Two decimals in the regional format, with grouping: 1234.5 -> "1.234,50" (pt_BR).
+    // Infinity and NaN, which no index may be, read "N/A" in this and general().
     static QString f2(double value, const QLocale &locale);
 
     // The regional default count of decimals; this platform has no such setting, so two.

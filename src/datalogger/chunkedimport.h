@@ -8,19 +8,18 @@
 
 class ChunkSource;
 
-// Reduces an input of known size on several threads: the input is cut into pieces at
-// line boundaries, each piece is reduced on its own, and the pieces are merged in file
-// order, so the run list, the latest values and the seeded minima come out as one
-// sequential pass gives them (sums may differ in their last bits).
+// Reduces an input of known size on several threads. The input is cut into pieces of
+// `pieceBytes` at fixed offsets (each piece owning the lines that start in it, see
+// PieceReader), the tasks are handed out by a PieceQueue, each piece is reduced on its
+// own, and a PieceMerge joins them in file order. The cuts depend on the input alone, never
+// on the number of threads, and one pass (DatalogReader with the same piece size) sums
+// piece by piece too: every thread count gives the same bits.
 class ChunkedImport
 {
 public:
     using OpenSource = std::function<std::unique_ptr<ChunkSource>()>;
 
     // `open` is called once per worker thread. Progress is reported from this thread.
-    static ImportResult run(const OpenSource &open, qint64 size, int threads, qint64 chunkBytes,
+    static ImportResult run(const OpenSource &open, qint64 size, int threads, qint64 pieceBytes,
                             const DatalogReader::Progress &progress);
-
-    // Bytes per piece when the caller does not say.
-    static qint64 defaultChunkBytes(qint64 size, int threads);
 };

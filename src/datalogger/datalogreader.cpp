@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "datalogger/datalogreader.h"
 
+#include "common/filecheck.h"
 #include "common/fileerrortext.h"
 #include "datalogger/chunkedimport.h"
 #include "datalogger/chunksource.h"
+#include "datalogger/readbuffer.h"
 #include "model/recordpower.h"
 #include "model/testtable.h"
 
@@ -129,7 +131,8 @@ int DatalogReader::defaultThreads()
     return static_cast<int>(std::clamp(cores, 1u, 16u));
 }
 
-DatalogReader::DatalogReader()
+DatalogReader::DatalogReader(qint64 pieceBytes)
+    : m_pieceBytes(std::max<qint64>(pieceBytes, 0)), m_pieceEnd(m_pieceBytes)
 {
     m_result.runs.resize(TestTable::kRunCount);
 }
@@ -151,6 +154,7 @@ void DatalogReader::beginPiece(bool fileStart)
     m_bomMatched = 0;
     m_lineNumber = 0;
     m_previousRun = -1;
+    m_pieceBytes = 0;
 }
 
 void DatalogReader::takePiece(Piece &piece)
@@ -169,6 +173,66 @@ void DatalogReader::takePiece(Piece &piece)
 }
 
 void DatalogReader::feed(const char *data, std::size_t size)
+{
+    if (m_pieceBytes == 0) {
+        feedPiece(data, size);
+        return;
+    }
+    while (size > 0) {
+        if (!m_closeAtLineEnd) {
+            const auto room = static_cast<std::size_t>(m_pieceEnd - m_offset);
+            if (size < room) {
+                feedPiece(data, size);
+                m_offset += static_cast<qint64>(size);
+                return;
+            }
+            feedPiece(data, room);
+            m_offset += static_cast<qint64>(room);
+            data += room;
+            size -= room;
+            // A line that starts at the cut opens the next piece; one that crosses it is
+            // still this piece's, as PieceReader has it.
+            if (data[-1] == '\n') {
+                closePiece();
+                continue;
+            }
+            m_closeAtLineEnd = true;
+            if (size == 0)
+                return;
+        }
+        const void *nl = std::memchr(data, '\n', size);
+        const std::size_t take =
+            nl ? static_cast<std::size_t>(static_cast<const char *>(nl) + 1 - data) : size;
+        feedPiece(data, take);
+        m_offset += static_cast<qint64>(take);
+        data += take;
+        size -= take;
+        if (nl)
+            closePiece();
+    }
+}
+
+void DatalogReader::closePiece()
+{
+    foldPiece();
+    m_pieceEnd = (m_offset / m_pieceBytes + 1) * m_pieceBytes;
+    m_closeAtLineEnd = false;
+}
+
+void DatalogReader::foldPiece()
+{
+    // Piece sums merged into the totals exactly as PieceMerge merges a split import's.
+    if (m_totals.empty())
+        m_totals.resize(TestTable::kRunCount);
+    for (int run : m_touched) {
+        RunAccumulators &piece = m_result.runs[static_cast<size_t>(run)];
+        m_totals[static_cast<size_t>(run)].merge(piece);
+        piece = RunAccumulators();
+    }
+    m_touched.clear();
+}
+
+void DatalogReader::feedPiece(const char *data, std::size_t size)
 {
     m_result.bytes += static_cast<qint64>(size);
     // The byte-order mark may itself be split across calls.
@@ -337,6 +401,11 @@ void DatalogReader::endInput()
 ImportResult DatalogReader::finish()
 {
     endInput();
+    if (m_pieceBytes > 0) {
+        foldPiece();
+        m_result.runs.swap(m_totals);
+        m_totals.clear();
+    }
     return std::move(m_result);
 }
 
@@ -381,13 +450,14 @@ ImportResult DatalogReader::readBytes(std::string_view data)
 ImportResult DatalogReader::readBytes(std::string_view data, const Options &options)
 {
     const int threads = options.threads > 0 ? options.threads : defaultThreads();
-    const auto size = static_cast<qint64>(data.size());
-    if (threads == 1)
-        return readBytes(data);
-    const qint64 chunk = options.chunkBytes > 0 ? options.chunkBytes
-                                                : ChunkedImport::defaultChunkBytes(size, threads);
-    return ChunkedImport::run([data] { return std::make_unique<ChunkSource>(data); }, size, threads,
-                              chunk, {});
+    const qint64 piece = options.chunkBytes > 0 ? options.chunkBytes : kPieceBytes;
+    if (threads == 1) {
+        DatalogReader reader(piece);
+        reader.feed(data.data(), data.size());
+        return reader.finish();
+    }
+    return ChunkedImport::run([data] { return std::make_unique<ChunkSource>(data); },
+                              static_cast<qint64>(data.size()), threads, piece, {});
 }
 
 ImportResult DatalogReader::readFile(const QString &path, const Progress &progress)
@@ -396,9 +466,9 @@ ImportResult DatalogReader::readFile(const QString &path, const Progress &progre
 }
 
 ImportResult DatalogReader::readFile(const QString &path, const Progress &progress,
-                                     const Options &options)
+                                     const Options &options, const QString &shownName)
 {
-    return readFile(path, progress, options, {}, {});
+    return readPath(path, progress, options, shownName, {}, {});
 }
 
 ImportResult DatalogReader::readFileInOrder(const QString &path, const Progress &progress,
@@ -406,53 +476,72 @@ ImportResult DatalogReader::readFileInOrder(const QString &path, const Progress 
 {
     Options sequential;
     sequential.threads = 1;
-    return readFile(path, progress, sequential, records, blocks);
+    return readPath(path, progress, sequential, QString(), records, blocks);
 }
 
-ImportResult DatalogReader::readFile(const QString &path, const Progress &progress,
-                                     const Options &options, const RecordSink &records,
-                                     const BlockSink &blocks)
+namespace
+{
+
+ImportResult failure(const QString &error)
 {
     ImportResult failed;
     failed.ok = false;
+    failed.error = error;
+    return failed;
+}
+
+} // namespace
+
+ImportResult DatalogReader::readPath(const QString &path, const Progress &progress,
+                                     const Options &options, const QString &shownName,
+                                     const RecordSink &records, const BlockSink &blocks)
+{
     const QFileInfo info(path);
-    if (info.isDir()) {
-        failed.error = QStringLiteral("Não foi possível ler %1: é uma pasta, não um arquivo.")
-                           .arg(info.fileName());
-        return failed;
-    }
+    const QString name = shownName.isEmpty() ? info.fileName() : shownName;
+    if (info.isDir())
+        return failure(
+            QStringLiteral("Não foi possível ler %1: é uma pasta, não um arquivo.").arg(name));
+    // A pipe nobody writes would hold open() for good, a device or /proc file never ends:
+    // refused before they are opened.
+    if (const auto refusal = FileCheck::notRegular(path, name))
+        return failure(*refusal);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        failed.error = QStringLiteral("Não foi possível abrir o arquivo %1: %2.")
-                           .arg(info.fileName(), FileErrorText::openingToRead(file));
-        return failed;
-    }
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return failure(QStringLiteral("Não foi possível abrir o arquivo %1: %2.")
+                           .arg(name, FileErrorText::openingToRead(file)));
     const qint64 total = file.size();
     const int threads = options.threads > 0 ? options.threads : defaultThreads();
-    const qint64 chunk = options.chunkBytes > 0 ? options.chunkBytes
-                                                : ChunkedImport::defaultChunkBytes(total, threads);
-    // A pipe or a special file has no size to split; a small file is not worth it.
-    if (threads > 1 && !file.isSequential() && (total > chunk || options.chunkBytes > 0)) {
+    const qint64 piece = options.chunkBytes > 0 ? options.chunkBytes : kPieceBytes;
+    // One piece is not worth a thread.
+    if (threads > 1 && !file.isSequential() && total > piece) {
         file.close();
         ImportResult result =
             ChunkedImport::run([path] { return std::make_unique<ChunkSource>(path); }, total,
-                               threads, chunk, progress);
+                               threads, piece, progress);
         if (!result.ok && !result.cancelled)
-            result.error =
-                QStringLiteral("Erro ao ler o arquivo %1: %2.").arg(info.fileName(), result.error);
+            result.error = QStringLiteral("Erro ao ler o arquivo %1: %2.").arg(name, result.error);
         return result;
     }
-    std::vector<char> buffer(static_cast<size_t>(kReadBlock));
-    DatalogReader reader;
+    return readDevice(file, name, progress, options, records, blocks);
+}
+
+ImportResult DatalogReader::readDevice(QIODevice &device, const QString &name,
+                                       const Progress &progress, const Options &options,
+                                       const RecordSink &records, const BlockSink &blocks)
+{
+    const qint64 total = device.isSequential() ? 0 : device.size();
+    ReadBuffer buffer(static_cast<size_t>(kReadBlock));
+    DatalogReader reader(options.chunkBytes > 0 ? options.chunkBytes : kPieceBytes);
     reader.m_records = records;
     qint64 done = 0;
     for (;;) {
         errno = 0;
-        const qint64 got = file.read(buffer.data(), kReadBlock);
+        const qint64 got = device.read(buffer.data(), kReadBlock);
         if (got < 0) {
-            failed.error = QStringLiteral("Erro ao ler o arquivo %1: %2.")
-                               .arg(info.fileName(), FileErrorText::reading(file, errno));
-            return failed;
+            const auto *file = qobject_cast<const QFileDevice *>(&device);
+            return failure(
+                QStringLiteral("Erro ao ler o arquivo %1: %2.")
+                    .arg(name, file ? FileErrorText::reading(*file, errno) : device.errorString()));
         }
         if (got == 0)
             break;
@@ -461,10 +550,8 @@ ImportResult DatalogReader::readFile(const QString &path, const Progress &progre
         reader.feed(buffer.data(), static_cast<size_t>(got));
         done += got;
         if (progress && !progress(done, total, reader.m_result.records)) {
-            ImportResult cancelled;
-            cancelled.ok = false;
+            ImportResult cancelled = failure(QStringLiteral("Importação cancelada."));
             cancelled.cancelled = true;
-            cancelled.error = QStringLiteral("Importação cancelada.");
             return cancelled;
         }
     }

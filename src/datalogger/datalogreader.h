@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QIODevice;
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -16,6 +18,10 @@
 // A record is one line of exactly 11 comma-separated numbers (blanks around a field,
 // LF or CR LF, a last line without line end and a leading UTF-8 BOM are accepted).
 // Every other line is skipped whole and counted, so it never shifts later records.
+//
+// The sums are kept per piece of kPieceBytes at fixed offsets of the input and the pieces
+// merged in order, just as a split import on any number of threads does: the result
+// depends on the bytes alone.
 class DatalogReader
 {
 public:
@@ -31,15 +37,21 @@ public:
     // The file's bytes as they are read, in order.
     using BlockSink = std::function<void(const char *data, std::size_t size)>;
 
+    // Bytes per piece. Past a few hundred KiB a piece costs nothing to merge; small enough
+    // that a file of some MB is shared among many threads.
+    static constexpr qint64 kPieceBytes = 1 << 20;
+
     struct Options {
         int threads = 0;       // 0: defaultThreads(); 1: one sequential pass
-        qint64 chunkBytes = 0; // share of the input per task; 0: chosen from the size
+        qint64 chunkBytes = 0; // bytes per piece, the same for every thread count; 0: kPieceBytes
     };
 
     // The machine's cores, capped: past that the disk or memory is the limit.
     static int defaultThreads();
 
-    DatalogReader();
+    // `pieceBytes` 0: one sum over the whole input (what a split import's worker wants, as
+    // it is handed one piece at a time).
+    explicit DatalogReader(qint64 pieceBytes = kPieceBytes);
 
     // Feeds the next bytes of the file; lines may be split across calls.
     void feed(const char *data, std::size_t size);
@@ -47,12 +59,17 @@ public:
     ImportResult finish();
 
     static ImportResult readFile(const QString &path, const Progress &progress = {});
+    // `shownName` is the file as messages name it; empty: its name without the folder.
     static ImportResult readFile(const QString &path, const Progress &progress,
-                                 const Options &options);
+                                 const Options &options, const QString &shownName = QString());
     // One sequential pass that also hands each block read and each record added to a run to
     // the sinks (either may be empty), in file order.
     static ImportResult readFileInOrder(const QString &path, const Progress &progress,
                                         const RecordSink &records, const BlockSink &blocks);
+    // An open device read to its end in one pass (standard input); `name` for messages.
+    static ImportResult readDevice(QIODevice &device, const QString &name, const Progress &progress,
+                                   const Options &options, const RecordSink &records = {},
+                                   const BlockSink &blocks = {});
     // In-memory input; one sequential pass unless told otherwise.
     static ImportResult readBytes(std::string_view data);
     static ImportResult readBytes(std::string_view data, const Options &options);
@@ -71,17 +88,19 @@ public:
         qint64 outOfRange = 0;
     };
 
-private:
-    friend class ChunkedImport;
-
-    static ImportResult readFile(const QString &path, const Progress &progress,
-                                 const Options &options, const RecordSink &records,
-                                 const BlockSink &blocks);
-
+    // For a split import's worker: one piece at a time, from nothing.
     void beginPiece(bool fileStart);
     void endInput();
     void takePiece(Piece &piece);
 
+private:
+    static ImportResult readPath(const QString &path, const Progress &progress,
+                                 const Options &options, const QString &shownName,
+                                 const RecordSink &records, const BlockSink &blocks);
+
+    void feedPiece(const char *data, std::size_t size);
+    void closePiece();
+    void foldPiece();
     void feedLines(const char *data, std::size_t size);
     void processLines(const char *begin, const char *end);
     void takeLine(const char *begin, const char *end);
@@ -98,4 +117,10 @@ private:
     int m_bomMatched = 0;       // BOM bytes seen so far at the start
     qint64 m_lineNumber = 0;
     int m_previousRun = 0; // -1: unknown (a piece that does not start the file)
+
+    qint64 m_pieceBytes;
+    qint64 m_offset = 0;           // input bytes fed
+    qint64 m_pieceEnd;             // where the current piece's range ends
+    bool m_closeAtLineEnd = false; // past m_pieceEnd inside a line, which is still this piece's
+    std::vector<RunAccumulators> m_totals; // the pieces before, merged
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "datalogger/filefingerprint.h"
 
+#include "common/filecheck.h"
+
 #include "datalogger/sha256.h"
 
 #include <QDateTime>
@@ -22,6 +24,9 @@ FileFingerprint FileFingerprint::sizeAndTime(const QString &path)
 
 FileFingerprint FileFingerprint::ofFile(const QString &path, const std::function<bool()> &keepGoing)
 {
+    // A pipe nobody writes would hold open() for good: only plain files are hashed.
+    if (FileCheck::notRegular(path, path))
+        return {};
     const FileFingerprint before = sizeAndTime(path);
     if (before.size < 0)
         return {};

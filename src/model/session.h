@@ -82,6 +82,9 @@ public:
 
     bool checksalvar = false; // "Salvar gráfico"
 
+    // The imported datalogger file, which no output of the session may replace.
+    QString dataFile;
+
     CommandState commands;
 
     // Where the session was saved to or opened from (empty: never saved), and whether it

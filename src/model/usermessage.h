@@ -6,5 +6,6 @@
 // A message box the command wants shown, and the control that gets the focus after it.
 struct UserMessage {
     QString text;
-    QString focus; // objectName; empty: leave the focus where it is
+    QString focus;     // objectName; empty: leave the focus where it is
+    bool done = false; // the command went ahead; the message says what it left undone
 };

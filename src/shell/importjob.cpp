@@ -3,9 +3,10 @@
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QThread>
+#include <QMetaObject>
 
 #include <cmath>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -34,56 +35,100 @@ QString rate(double perSecond, const QLocale &locale)
 
 } // namespace
 
+struct ImportJob::Shared {
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> finished{false};
+    std::atomic<qint64> bytesRead{0};
+    std::atomic<qint64> bytesTotal{0};
+    std::atomic<qint64> records{0};
+    ImportResult result;         // written by the thread before `finished`, read after it
+    FileFingerprint fingerprint; // likewise
+
+    std::mutex ownerMutex;
+    ImportJob *owner = nullptr; // null once the job is gone
+};
+
 ImportJob::ImportJob(QString path, Reader reader, QObject *parent)
-    : QObject(parent), m_path(std::move(path)), m_reader(std::move(reader))
+    : QObject(parent), m_path(std::move(path)), m_reader(std::move(reader)),
+      m_shared(std::make_shared<Shared>())
 {
     if (!m_reader)
         m_reader = [](const QString &p, const DatalogReader::Progress &progress) {
             return DatalogReader::readFile(p, progress);
         };
+    m_shared->owner = this;
 }
 
 ImportJob::~ImportJob()
 {
-    if (!m_thread)
-        return;
     cancel();
-    m_thread->wait();
-    delete m_thread;
+    std::lock_guard<std::mutex> lock(m_shared->ownerMutex);
+    m_shared->owner = nullptr;
 }
 
 void ImportJob::start()
 {
-    if (m_thread)
+    if (m_started)
         return;
+    m_started = true;
     const QFileInfo info(m_path);
     if (info.isFile())
-        m_bytesTotal = info.size();
+        m_shared->bytesTotal = info.size();
     m_clock.start();
-    m_thread = QThread::create([this] {
-        const DatalogReader::Progress progress = [this](qint64 read, qint64 total, qint64 records) {
-            m_bytesRead = read;
-            m_bytesTotal = total;
-            m_records = records;
-            return !m_cancel.load();
+    // Everything the thread uses is its own copy or shared with it: nothing of `this`.
+    std::thread reading([shared = m_shared, path = m_path, reader = m_reader] {
+        const DatalogReader::Progress progress = [&shared](qint64 read, qint64 total,
+                                                           qint64 records) {
+            shared->bytesRead = read;
+            shared->bytesTotal = total;
+            shared->records = records;
+            return !shared->cancel.load();
         };
         // The run view reads the file again later and must know whether it is still the file
         // imported; hashing on a second thread costs the import no time on most files.
-        std::thread hashing([this] {
-            m_fingerprint = FileFingerprint::ofFile(m_path, [this] { return !m_cancel.load(); });
+        std::thread hashing([&shared, &path] {
+            shared->fingerprint =
+                FileFingerprint::ofFile(path, [&shared] { return !shared->cancel.load(); });
         });
-        m_result = m_reader(m_path, progress);
+        shared->result = reader(path, progress);
         hashing.join();
-        m_finished = true;
+        shared->finished = true;
+        std::lock_guard<std::mutex> lock(shared->ownerMutex);
+        // Queued to the job's thread; dropped by Qt if the job goes before it is delivered.
+        if (ImportJob *owner = shared->owner)
+            QMetaObject::invokeMethod(owner, &ImportJob::finished, Qt::QueuedConnection);
     });
-    // Emitted on the reading thread; reaches the job's own thread queued.
-    connect(m_thread, &QThread::finished, this, &ImportJob::finished);
-    m_thread->start();
+    reading.detach();
 }
 
 void ImportJob::cancel()
 {
-    m_cancel = true;
+    m_shared->cancel = true;
+}
+
+bool ImportJob::cancelRequested() const
+{
+    return m_shared->cancel.load();
+}
+
+bool ImportJob::isFinished() const
+{
+    return m_shared->finished.load();
+}
+
+qint64 ImportJob::bytesRead() const
+{
+    return m_shared->bytesRead.load();
+}
+
+qint64 ImportJob::bytesTotal() const
+{
+    return m_shared->bytesTotal.load();
+}
+
+qint64 ImportJob::records() const
+{
+    return m_shared->records.load();
 }
 
 qint64 ImportJob::elapsedMs() const
@@ -91,11 +136,16 @@ qint64 ImportJob::elapsedMs() const
     return m_clock.isValid() ? m_clock.elapsed() : 0;
 }
 
+const FileFingerprint &ImportJob::fingerprint() const
+{
+    return m_shared->fingerprint;
+}
+
 ImportResult ImportJob::takeResult()
 {
-    if (!m_finished)
+    if (!isFinished())
         return {};
-    return std::move(m_result);
+    return std::move(m_shared->result);
 }
 
 QString ImportJob::progressText(const QLocale &locale) const
@@ -108,8 +158,9 @@ QString ImportJob::progressText(const QLocale &locale) const
 QString ImportJob::progressText(const QString &fileName, qint64 bytesRead, qint64 bytesTotal,
                                 double recordsPerSecond, const QLocale &locale)
 {
-    QString text = QStringLiteral("Lendo %1: %2 de %3")
-                       .arg(fileName, megabytes(bytesRead, locale), megabytes(bytesTotal, locale));
+    QString text = QStringLiteral("Lendo %1: %2").arg(fileName, megabytes(bytesRead, locale));
+    if (bytesTotal > 0 && bytesTotal >= bytesRead)
+        text += QStringLiteral(" de ") + megabytes(bytesTotal, locale);
     if (recordsPerSecond >= 0)
         text += QStringLiteral(" — ") + rate(recordsPerSecond, locale);
     return text;

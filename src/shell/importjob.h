@@ -11,13 +11,17 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class QLocale;
-class QThread;
 
 // One datalogger import on a thread of its own, so that the window goes on answering
 // while a large file is read. How far it has got can be asked at any time; the result is
 // handed over once finished() has come, on the thread that made the job.
+//
+// The job never waits for its thread: a reader held in the kernel (a file system that does
+// not answer) cannot hold Cancelar, Fechar or the program's end. An abandoned reader keeps
+// what it works on alive by itself and touches nothing of the job once it is gone.
 class ImportJob : public QObject
 {
     Q_OBJECT
@@ -27,19 +31,20 @@ public:
         std::function<ImportResult(const QString &path, const DatalogReader::Progress &progress)>;
 
     explicit ImportJob(QString path, Reader reader = {}, QObject *parent = nullptr);
-    // Cancels a read still running and waits for its thread: nothing is left behind.
+    // Cancels a read still running and lets its thread end on its own, unwaited.
     ~ImportJob() override;
 
     void start();
     // The reader stops at its next progress call; finished() still comes.
     void cancel();
-    bool cancelRequested() const { return m_cancel.load(); }
-    bool isFinished() const { return m_finished.load(); }
+    bool cancelRequested() const;
+    bool isFinished() const;
 
     const QString &path() const { return m_path; }
-    qint64 bytesRead() const { return m_bytesRead.load(); }
-    qint64 bytesTotal() const { return m_bytesTotal.load(); }
-    qint64 records() const { return m_records.load(); }
+    qint64 bytesRead() const;
+    // 0 when the size is not known.
+    qint64 bytesTotal() const;
+    qint64 records() const;
     // Since start().
     qint64 elapsedMs() const;
 
@@ -47,11 +52,12 @@ public:
     ImportResult takeResult();
     // The file as the import read it (size, time, SHA-256), hashed alongside the reading;
     // only once finished() has come. Not valid when the file could not be hashed.
-    const FileFingerprint &fingerprint() const { return m_fingerprint; }
+    const FileFingerprint &fingerprint() const;
 
     // "Lendo ensaio.dat: 123 MB de 416 MB — 2,1 milhões de registros/s"
     QString progressText(const QLocale &locale) const;
-    // The same for given figures; a negative rate is left out.
+    // The same for given figures; a negative rate is left out, and so is the total where
+    // it is not known (0, or less than what was read): "Lendo ensaio.dat: 79.590 MB".
     static QString progressText(const QString &fileName, qint64 bytesRead, qint64 bytesTotal,
                                 double recordsPerSecond, const QLocale &locale);
 
@@ -59,16 +65,12 @@ signals:
     void finished();
 
 private:
+    struct Shared;
+
     QString m_path;
     Reader m_reader;
-    QThread *m_thread = nullptr;
     QElapsedTimer m_clock;
-    ImportResult m_result;
-    FileFingerprint m_fingerprint;
-
-    std::atomic<bool> m_cancel{false};
-    std::atomic<bool> m_finished{false};
-    std::atomic<qint64> m_bytesRead{0};
-    std::atomic<qint64> m_bytesTotal{0};
-    std::atomic<qint64> m_records{0};
+    // Owned together with the reading thread, which may outlive the job.
+    std::shared_ptr<Shared> m_shared;
+    bool m_started = false;
 };

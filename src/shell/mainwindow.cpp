@@ -9,6 +9,7 @@
 #include "analysis/resultcsv.h"
 #include "charts/gnuplotrunner.h"
 #include "charts/gui/chartscreen.h"
+#include "common/filecheck.h"
 #include "common/numbertext.h"
 #include "common/wholefile.h"
 #include "common/workfolder.h"
@@ -585,11 +586,10 @@ void MainWindow::cancelImport()
 {
     if (!m_import)
         return;
-    m_import->cancel();
-    // A later tick would bring the dialog back.
-    m_progressTimer.stop();
-    if (m_progress)
-        m_progress->hide();
+    // The session is free at once, also when the reader is held in the kernel: it is left
+    // to end on its own.
+    abandonImport();
+    refreshAll();
 }
 
 void MainWindow::showImportProgress()
@@ -633,6 +633,7 @@ void MainWindow::finishImport()
     }
     m_importedFile = job->path();
     m_importedFingerprint = job->fingerprint();
+    m_session.dataFile = job->path();
     m_summary = result.summary();
     statusBar()->showMessage(m_summary);
     noteChange();
@@ -645,7 +646,7 @@ void MainWindow::abandonImport()
     if (!m_import)
         return;
     m_progressTimer.stop();
-    // Waits for the reading thread, which stops at its next progress call.
+    // Not waited for: the reading thread stops at its next progress call, or ends on its own.
     m_import.reset();
     if (m_progress) {
         m_progress->hide();
@@ -679,6 +680,10 @@ bool MainWindow::exportResults(const QString &path)
 
 bool MainWindow::exportResults(const QString &path, char separator)
 {
+    if (const auto same = FileCheck::sameAsData(path, m_session.dataFile)) {
+        showUserMessage(this, UserMessage{*same, QString()});
+        return false;
+    }
     ResultCsv::Options options;
     options.separator = separator;
     const QByteArray csv = ResultCsv::analysedRuns(m_session, options);

@@ -12,7 +12,8 @@ namespace
 // A picture to a screen reader, named by its accessible name (a lamp: which wheel, which band).
 QAccessibleInterface *accessiblePicture(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("SvgPicture") && object && object->isWidgetType())
+    if (className == QLatin1String(SvgPicture::staticMetaObject.className()) && object &&
+        object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
     return nullptr;
 }

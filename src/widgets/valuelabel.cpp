@@ -40,7 +40,8 @@ public:
 
 QAccessibleInterface *accessibleValueLabel(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("ValueLabel") && object && object->isWidgetType())
+    if (className == QLatin1String(ValueLabel::staticMetaObject.className()) && object &&
+        object->isWidgetType())
         return new AccessibleValueLabel(static_cast<QWidget *>(object));
     return nullptr;
 }

@@ -13,6 +13,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 #include <limits>
 
 namespace
@@ -83,6 +85,8 @@ private slots:
     void frequencyRounding();
     void notComputedKeepsEarlierValues_data();
     void notComputedKeepsEarlierValues();
+    void tooSmallToDivideBy_data();
+    void tooSmallToDivideBy();
     void sameRunListedTwice();
     void englishSettings();
     void divisionsFromFile_data();
@@ -327,6 +331,36 @@ void TestAnalysisCommand::rejected_data()
     QTest::newRow("frequency 70000 would wrap")
         << typed(&AnalysisInputs::txtfreq, "70000") << range << "txtfreq";
 
+    const auto nonNegative = [](const char *subject) {
+        return QStringLiteral("Informe um valor não negativo para ") + QString::fromUtf8(subject);
+    };
+    QTest::newRow("negative front perimeter")
+        << typed(&AnalysisInputs::txtraiord, "-3,2")
+        << nonNegative("o perímetro dos rodados dianteiros") << "txtraiord";
+    QTest::newRow("negative rear perimeter")
+        << typed(&AnalysisInputs::txtraiort, "-0,001")
+        << nonNegative("o perímetro dos rodados traseiros") << "txtraiort";
+    QTest::newRow("negative length")
+        << typed(&AnalysisInputs::txtdt, "-50")
+        << nonNegative("o comprimento da parcela experimental") << "txtdt";
+    QTest::newRow("negative width")
+        << typed(&AnalysisInputs::txtlargtrab, "-3")
+        << nonNegative("a largura de trabalho do implemento/máquina") << "txtlargtrab";
+    const char efficiency[] = "Informe uma eficiência de campo entre 0 e 100";
+    QTest::newRow("negative efficiency")
+        << typed(&AnalysisInputs::txteficiencia, "-1") << efficiency << "txteficiencia";
+    QTest::newRow("efficiency above 100")
+        << typed(&AnalysisInputs::txteficiencia, "100,01") << efficiency << "txteficiencia";
+    QTest::newRow("capacity beyond the doubles")
+        << typed(&AnalysisInputs::txtlargtrab, "1e308")
+        << "A capacidade de campo efetiva não é um número finito: informe um valor menor para a "
+           "largura de trabalho do implemento/máquina"
+        << "txtlargtrab";
+    QTest::newRow("rear distance beyond the doubles")
+        << typed(&AnalysisInputs::txtraiort, "1e308")
+        << "A distância percorrida pelos rodados traseiros não é um número finito: informe um "
+           "valor menor para o perímetro dos rodados traseiros"
+        << "txtraiort";
     QTest::newRow("column 1 of the last record 0")
         << with([](RejectCase &c) { c.ultimacol1 = 0; })
         << "O ensaio 3 não pode ser analisado: a coluna 1 do último registro é zero."
@@ -467,6 +501,68 @@ void TestAnalysisCommand::notComputedKeepsEarlierValues()
     // The rear wheels are unaffected.
     QCOMPARE(p.slip[size_t(Wheel::Rtd)], QStringLiteral("3,85"));
     QCOMPARE(p.lamp[size_t(Wheel::Rtd)], Lamp::Yellow);
+}
+
+void TestAnalysisCommand::tooSmallToDivideBy_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("area");
+    QTest::addColumn<bool>("rearSlip");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("width of a subnormal capacity") << "txtlargtrab"
+                                                   << "1e-320" << false << true << "txtlargtrab";
+    QTest::newRow("rear perimeter of a subnormal distance")
+        << "txtraiort"
+        << "1e-310" << true << false << "txtraiort";
+    QTest::newRow("small but fine") << "txtlargtrab"
+                                    << "1e-100" << true << true << QString();
+}
+
+// A parameter that leaves an index beyond the doubles: the run is analysed, the index is
+// not computed, as for a zero divisor (the row keeps what it held, the panel shows 0,00 or
+// N/A), and a message names the parameter.
+void TestAnalysisCommand::tooSmallToDivideBy()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(bool, area);
+    QFETCH(bool, rearSlip);
+    QFETCH(QString, focus);
+    Session s = importedSession();
+    RunRow &r = s.table.row(3);
+    r.consumoarea = 11.5;
+    r.ritmo = 22.25;
+    r.patrtd = 33.75;
+    AnalysisInputs in = goodInputs();
+    (field == QLatin1String("txtlargtrab") ? in.txtlargtrab : in.txtraiort) = value;
+    s.lstarquivosSel = 0;
+    const auto message = AnalysisCommand::run(s, in, kPt);
+    QCOMPARE(s.lstboxflags, QStringList{QStringLiteral("3")}); // analysed all the same
+    QCOMPARE(bool(message), !focus.isEmpty());
+    if (message) {
+        QVERIFY(message->done);
+        QCOMPARE(message->focus, focus);
+        QVERIFY2(message->text.startsWith(QStringLiteral("Não foi possível calcular ")),
+                 qPrintable(message->text));
+    }
+    QCOMPARE(AnalysisCommand::areaComputed(r), area);
+    QVERIFY(std::isfinite(r.consumoarea) && std::isfinite(r.ritmo) && std::isfinite(r.patrtd));
+    if (!area) {
+        TARVEK_COMPARE_EXACT(r.consumoarea, 11.5);
+        TARVEK_COMPARE_EXACT(r.ritmo, 22.25);
+        QCOMPARE(s.panel->lblconsarea, QStringLiteral("0,00"));
+        QCOMPARE(s.panel->lblritmo, QStringLiteral("0,00"));
+    }
+    if (!rearSlip) {
+        TARVEK_COMPARE_EXACT(r.patrtd, 33.75);
+        QCOMPARE(s.panel->slip[size_t(Wheel::Rtd)], QStringLiteral("N/A"));
+        QCOMPARE(s.panel->lamp[size_t(Wheel::Rtd)], Lamp::None);
+    }
+    for (const QString &text : {s.panel->lblconsarea, s.panel->lblritmo, s.panel->lblcapop,
+                                s.panel->slip[size_t(Wheel::Rtd)]})
+        QVERIFY2(!text.contains(QStringLiteral("inf")) && !text.contains(QStringLiteral("nan")),
+                 qPrintable(text));
 }
 
 void TestAnalysisCommand::sameRunListedTwice()

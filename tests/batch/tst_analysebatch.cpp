@@ -239,10 +239,12 @@ void TestAnalyseBatch::optionalParameters()
 
     const Run wrong = batch(
         QStringList{kExample, QStringLiteral("--massa"), QStringLiteral("cinco")} + kParameters);
-    QCOMPARE(wrong.exitCode, 1);
+    // A malformed value is the command line's fault: exit 2, with the usage line.
+    QCOMPARE(wrong.exitCode, 2);
     QCOMPARE(wrong.out, QByteArray());
-    QCOMPARE(wrong.err,
-             QStringLiteral("Informe um valor numérico para a massa do trator (--massa).\n"));
+    QCOMPARE(wrong.err.split(QLatin1Char('\n')).first(),
+             QStringLiteral("tarvek-batch: Informe um valor numérico para a massa do trator "
+                            "(--massa)."));
 }
 
 void TestAnalyseBatch::chosenColumns()
@@ -265,8 +267,8 @@ void TestAnalyseBatch::chosenColumns()
         kParameters);
     QCOMPARE(unknown.exitCode, 2);
     QCOMPARE(unknown.out, QByteArray());
-    QVERIFY(
-        unknown.err.startsWith(QStringLiteral("Coluna desconhecida em --colunas: \"velocidade\"")));
+    QVERIFY(unknown.err.startsWith(QStringLiteral("tarvek-batch: Coluna desconhecida em --colunas: "
+                                                  "\"velocidade\"")));
 }
 
 void TestAnalyseBatch::columnList()
@@ -320,6 +322,51 @@ void TestAnalyseBatch::inputErrors_data()
         << (QStringList{kRepeated, QStringLiteral("--ensaios=1,1,1")} + kParameters)
         << "O ensaio 1 aparece 2 vezes na lista de ensaios do arquivo; não pode ser analisado 3 "
            "vezes.";
+    QTest::newRow("last column 1 zero")
+        << (QStringList{kDivisions, QStringLiteral("--ensaios=1,2")} + kParameters)
+        << "O ensaio 2 não pode ser analisado: a coluna 1 do último registro é zero.";
+    QTest::newRow("every run: stops at the first refused")
+        << (QStringList{kDivisions} + kParameters)
+        << "O ensaio 2 não pode ser analisado: a coluna 1 do último "
+           "registro é zero.";
+    QTest::newRow("test time zero, named")
+        << (QStringList{kDivisions, QStringLiteral("--ensaios=3")} + kParameters)
+        << "O ensaio 3 não pode ser analisado: o tempo de ensaio é zero.";
+    QTest::newRow("missing file")
+        << (QStringList{m_dir.filePath(QStringLiteral("nao-existe.dat"))} + kParameters)
+        << QString(); // the reader's own message
+}
+
+void TestAnalyseBatch::inputErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run run = batch(arguments);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY(run.err.endsWith(QLatin1Char('\n')));
+    if (!message.isEmpty())
+        QCOMPARE(run.err.trimmed().split(QLatin1Char('\n')).last(),
+                 QStringLiteral("tarvek-batch: ") + message);
+    else
+        QVERIFY(run.err.contains(QStringLiteral("nao-existe.dat")));
+}
+
+void TestAnalyseBatch::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown option")
+        << (QStringList{kExample, QStringLiteral("--bogus")} + kParameters)
+        << "Opção desconhecida: --bogus.";
+    QTest::newRow("no file") << kParameters << "Falta o arquivo do datalogger.";
+    QTest::newRow("two files") << (QStringList{kExample, kExample} + kParameters)
+                               << "Argumento a mais: " + kExample;
+    QTest::newRow("option without value")
+        << (QStringList{kExample} + kParameters + QStringList{QStringLiteral("--saida")})
+        << "Falta o valor da opção --saida.";
+    // A parameter or a name that is malformed, missing or out of range is the command line's
+    // fault, found before the file is read.
     QTest::newRow("run name not a number")
         << (QStringList{kExample, QStringLiteral("--ensaios=1,x")} + kParameters)
         << "Número de ensaio inválido em --ensaios: \"x\".";
@@ -348,48 +395,19 @@ void TestAnalyseBatch::inputErrors_data()
     QTest::newRow("frequency too large")
         << (QStringList{kExample} + parametersWith(QStringLiteral("--frequencia"), "40000"))
         << "Informe uma frequência de aquisição entre 1 e 32767 (--frequencia).";
-    QTest::newRow("last column 1 zero")
-        << (QStringList{kDivisions, QStringLiteral("--ensaios=1,2")} + kParameters)
-        << "O ensaio 2 não pode ser analisado: a coluna 1 do último registro é zero.";
-    QTest::newRow("every run: stops at the first refused")
-        << (QStringList{kDivisions} + kParameters)
-        << "O ensaio 2 não pode ser analisado: a coluna 1 do último "
-           "registro é zero.";
-    QTest::newRow("test time zero, named")
-        << (QStringList{kDivisions, QStringLiteral("--ensaios=3")} + kParameters)
-        << "O ensaio 3 não pode ser analisado: o tempo de ensaio é zero.";
-    QTest::newRow("missing file")
-        << (QStringList{m_dir.filePath(QStringLiteral("nao-existe.dat"))} + kParameters)
-        << QString(); // the reader's own message
-}
-
-void TestAnalyseBatch::inputErrors()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, message);
-    const Run run = batch(arguments);
-    QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, QByteArray());
-    QVERIFY(run.err.endsWith(QLatin1Char('\n')));
-    if (!message.isEmpty())
-        QCOMPARE(run.err.trimmed().split(QLatin1Char('\n')).last(), message);
-    else
-        QVERIFY(run.err.contains(QStringLiteral("nao-existe.dat")));
-}
-
-void TestAnalyseBatch::usageErrors_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("unknown option")
-        << (QStringList{kExample, QStringLiteral("--bogus")} + kParameters)
-        << "Opção desconhecida: --bogus.";
-    QTest::newRow("no file") << kParameters << "Falta o arquivo do datalogger.";
-    QTest::newRow("two files") << (QStringList{kExample, kExample} + kParameters)
-                               << "Argumento a mais: " + kExample;
-    QTest::newRow("option without value")
-        << (QStringList{kExample} + kParameters + QStringList{QStringLiteral("--saida")})
-        << "Falta o valor da opção --saida.";
+    QTest::newRow("negative width")
+        << (QStringList{kExample} + parametersWith(QStringLiteral("--largura"), "-3"))
+        << "Informe um valor não negativo para a largura de trabalho do implemento/máquina "
+           "(--largura).";
+    QTest::newRow("negative perimeter")
+        << (QStringList{kExample} + parametersWith(QStringLiteral("--perimetrort"), "-0,1"))
+        << "Informe um valor não negativo para o perímetro dos rodados traseiros (--perimetrort).";
+    QTest::newRow("efficiency above 100")
+        << (QStringList{kExample} + parametersWith(QStringLiteral("--eficiencia"), "100,5"))
+        << "Informe uma eficiência de campo entre 0 e 100 (--eficiencia).";
+    QTest::newRow("negative efficiency")
+        << (QStringList{kExample} + parametersWith(QStringLiteral("--eficiencia"), "-1"))
+        << "Informe uma eficiência de campo entre 0 e 100 (--eficiencia).";
 }
 
 void TestAnalyseBatch::usageErrors()
@@ -399,7 +417,7 @@ void TestAnalyseBatch::usageErrors()
     const Run run = batch(arguments);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QByteArray());
-    QCOMPARE(run.err.split(QLatin1Char('\n')).first(), message);
+    QCOMPARE(run.err.split(QLatin1Char('\n')).first(), QStringLiteral("tarvek-batch: ") + message);
     QVERIFY(run.err.contains(QStringLiteral("Uso: tarvek-batch analisar ARQUIVO.dat")));
 }
 
@@ -442,7 +460,8 @@ void TestAnalyseBatch::outputFileFails()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
     QVERIFY2(run.err.endsWith(
-                 QStringLiteral("Não foi possível gravar %1: a pasta não existe.\n").arg(path)),
+                 QStringLiteral("tarvek-batch: Não foi possível gravar %1: a pasta não existe.\n")
+                     .arg(path)),
              qPrintable(run.err));
     QVERIFY(!QFile::exists(path));
 

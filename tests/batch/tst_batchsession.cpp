@@ -2,7 +2,11 @@
 // BatchSession, which the batch subcommands share: options, run choice and the session
 // they get.
 
+#include "analysis/analysiscommand.h"
+#include "analysis/resultcsv.h"
 #include "batch/batchsession.h"
+#include "datalogger/datalogreader.h"
+#include "datalogger/importcommand.h"
 #include "model/session.h"
 
 #include <QtTest>
@@ -39,6 +43,7 @@ private slots:
     void prepareRuns();
     void sessionAsTheWindowWouldHaveIt();
     void refusedParameter();
+    void sameAsOneAnalysisAfterAnother();
 };
 
 void TestBatchSession::runsOption_data()
@@ -97,11 +102,11 @@ void TestBatchSession::prepareRuns()
     QCommandLineParser parser;
     QVERIFY(parse(parser, {}));
     Session session;
-    QString error;
+    BatchSession::Failure failure;
     QStringList done;
-    const bool ok = each ? BatchSession::prepareEach(session, file, parser, runs, &error, &done)
-                         : BatchSession::prepare(session, file, parser, runs, &error, &done);
-    QVERIFY2(ok, qPrintable(error));
+    const bool ok = each ? BatchSession::prepareEach(session, file, parser, runs, &failure, &done)
+                         : BatchSession::prepare(session, file, parser, runs, &failure, &done);
+    QVERIFY2(ok, qPrintable(failure.text));
     QCOMPARE(done, analysed);
     QCOMPARE(session.lstboxflags, analysed);
     QCOMPARE(session.comboarq, analysed);
@@ -114,9 +119,9 @@ void TestBatchSession::sessionAsTheWindowWouldHaveIt()
     QCommandLineParser parser;
     QVERIFY(parse(parser, {}));
     Session session;
-    QString error;
+    BatchSession::Failure failure;
     QVERIFY(BatchSession::prepare(session, kExample, parser,
-                                  {QStringLiteral("2"), QStringLiteral("4")}, &error));
+                                  {QStringLiteral("2"), QStringLiteral("4")}, &failure));
     QCOMPARE(session.lstarquivos, QStringList({QStringLiteral("1"), QStringLiteral("3")}));
     QCOMPARE(session.txtflag, QStringLiteral("4"));
     QVERIFY(session.panel);
@@ -136,11 +141,55 @@ void TestBatchSession::refusedParameter()
     QCommandLineParser parser;
     QVERIFY(parse(parser, {QStringLiteral("--frequencia=0")}));
     Session session;
-    QString error;
-    QVERIFY(!BatchSession::prepare(session, kExample, parser, {}, &error));
-    QCOMPARE(error, QStringLiteral("Informe uma frequência de aquisição entre 1 e 32767 "
-                                   "(--frequencia)."));
+    BatchSession::Failure failure;
+    QVERIFY(!BatchSession::prepare(session, kExample, parser, {}, &failure));
+    QCOMPARE(failure.text, QStringLiteral("Informe uma frequência de aquisição entre 1 e 32767 "
+                                          "(--frequencia)."));
+    QVERIFY(failure.usage);
     QVERIFY(session.lstarquivos.isEmpty()); // refused before the file is read
+}
+
+// The analyses taken in one go, the list shortened once, leave the session exactly as
+// ANALISAR on each entry one after another: list, choosers, counter, rows, panel.
+void TestBatchSession::sameAsOneAnalysisAfterAnother()
+{
+    QTemporaryDir dir;
+    QFile data(dir.filePath(QStringLiteral("voltas.dat")));
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    for (int run : {3, 1, 3, 2, 1, 4, 3})
+        for (int k = 0; k < 20; ++k)
+            data.write("1,0.2,1," + QByteArray::number(100 + k * run) + ",2,1." +
+                       QByteArray::number(k) + ",60,61,62,63," + QByteArray::number(run) + "\n");
+    data.close();
+    const QStringList runs{QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("3"),
+                           QStringLiteral("1")};
+    QCommandLineParser parser;
+    QVERIFY(parse(parser, {}));
+    Session batch;
+    BatchSession::Failure failure;
+    QVERIFY2(BatchSession::prepareEach(batch, data.fileName(), parser, runs, &failure),
+             qPrintable(failure.text));
+
+    Session window;
+    QVERIFY(ImportCommand::apply(window, DatalogReader::readFile(data.fileName())));
+    AnalysisInputs inputs;
+    inputs.txtraiord = QStringLiteral("3.2");
+    inputs.txtraiort = QStringLiteral("4.1");
+    inputs.txtdt = QStringLiteral("50");
+    inputs.txtlargtrab = QStringLiteral("3");
+    inputs.txteficiencia = QStringLiteral("80");
+    inputs.txtfreq = QStringLiteral("5");
+    for (const QString &run : runs) {
+        window.lstarquivosSel = window.lstarquivos.indexOf(run);
+        QVERIFY(!AnalysisCommand::run(window, inputs, QLocale::c()));
+    }
+    QCOMPARE(batch.lstarquivos, window.lstarquivos);
+    QCOMPARE(batch.comboarq, window.comboarq);
+    QCOMPARE(batch.lstboxflags, window.lstboxflags);
+    QCOMPARE(batch.posicao, window.posicao);
+    QCOMPARE(batch.txtflag, window.txtflag);
+    QVERIFY(batch.commands == window.commands);
+    QCOMPARE(ResultCsv::analysedRuns(batch), ResultCsv::analysedRuns(window));
 }
 
 QTEST_GUILESS_MAIN(TestBatchSession)

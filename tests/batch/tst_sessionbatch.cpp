@@ -168,7 +168,8 @@ private slots:
             QVERIFY(run.out.isEmpty());
             const QString expected =
                 QStringLiteral("Não foi possível abrir a sessão %1: %2").arg(session, message);
-            QVERIFY2(run.err.startsWith(expected), qPrintable(run.err));
+            QVERIFY2(run.err.startsWith(QStringLiteral("tarvek-batch: ") + expected),
+                     qPrintable(run.err));
         }
     }
 
@@ -225,7 +226,8 @@ private slots:
         QFETCH(QString, complaint);
         const Run run = BatchProcess::run(arguments);
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.startsWith(complaint), qPrintable(run.err));
+        QVERIFY2(run.err.startsWith(QStringLiteral("tarvek-batch: ") + complaint),
+                 qPrintable(run.err));
     }
 };
 

@@ -79,6 +79,14 @@ inline Outcome batch(const QString &image, const QString &folder, const QString 
     outcome.exitCode = r.exitCode;
     outcome.messages = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     outcome.messages.removeAll(QStringLiteral("674 registros importados de 4 ensaios."));
+    // The batch's messages carry its name in front; the window's boxes do not.
+    const QString prefix = QStringLiteral("tarvek-batch: ");
+    for (QString &message : outcome.messages) {
+        if (!message.startsWith(prefix))
+            message.prepend(QStringLiteral("<no prefix> "));
+        else
+            message.remove(0, prefix.size());
+    }
     outcome.folder = folder;
     return outcome;
 }

@@ -258,8 +258,8 @@ void TestChartBatch::errors_data()
     QTest::newRow("run not in the file")
         << base + QStringList{"--ensaios", "1,99"} + kind + folder << 1 << QStringLiteral("99");
     QTest::newRow("bad parameter")
-        << QStringList{"grafico", kExample, "--perimetrord", "x"} + runs + kind + folder << 1
-        << QString();
+        << QStringList{"grafico", kExample, "--perimetrord", "x"} + runs + kind + folder << 2
+        << QStringLiteral("--perimetrord");
 }
 
 void TestChartBatch::errors()

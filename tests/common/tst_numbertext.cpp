@@ -48,6 +48,9 @@ void TestNumberText::f2_data()
     QTest::newRow("en grouping") << "en_US" << 1234.5 << "1,234.50";
     QTest::newRow("en exact tie") << "en_US" << 2.125 << "2.13";
     QTest::newRow("en small negative") << "en_US" << -0.004 << "-0.00";
+    QTest::newRow("infinity") << "pt_BR" << qInf() << "N/A";
+    QTest::newRow("minus infinity") << "en_US" << -qInf() << "N/A";
+    QTest::newRow("nan") << "pt_BR" << qQNaN() << "N/A";
 }
 
 void TestNumberText::f2()
@@ -65,6 +68,7 @@ void TestNumberText::general_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("pt 12.4") << "pt_BR" << 12.4 << "12,4";
     QTest::newRow("pt 40") << "pt_BR" << 40.0 << "40";
+    QTest::newRow("infinity") << "pt_BR" << qInf() << "N/A";
     QTest::newRow("pt no grouping") << "pt_BR" << 1234.5 << "1234,5";
     QTest::newRow("pt 37.2") << "pt_BR" << 37.2 << "37,2";
     QTest::newRow("pt 15 digits") << "pt_BR" << 8.199999999999996 << "8,2";

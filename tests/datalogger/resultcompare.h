@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 
 namespace ResultCompare
 {
@@ -86,6 +87,18 @@ inline QString difference(const ImportResult &expected, const ImportResult &actu
             return QStringLiteral("run %1 differs").arg(r);
         if (!sameSpread(e, a))
             return QStringLiteral("run %1: spreads differ").arg(r);
+    }
+    return QString();
+}
+
+// Empty when both results hold the same bits: every count, list and accumulator.
+inline QString bitDifference(const ImportResult &expected, const ImportResult &actual)
+{
+    if (const QString d = difference(expected, actual); !d.isEmpty())
+        return d;
+    for (size_t r = 0; r < expected.runs.size(); ++r) {
+        if (std::memcmp(&expected.runs[r], &actual.runs[r], sizeof(RunAccumulators)) != 0)
+            return QStringLiteral("run %1 differs in its last bits").arg(r);
     }
     return QString();
 }

@@ -7,12 +7,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <cmath>
+#include <cstring>
 #include <random>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using ResultCompare::skippedLineNumbers;
 
@@ -173,6 +179,11 @@ private slots:
     void threadsAgree();
     void threadsAgreeOnFiles_data();
     void threadsAgreeOnFiles();
+    void sameBitsForEveryThreadCount_data();
+    void sameBitsForEveryThreadCount();
+    void sameBitsOnFiles();
+    void notRegularFiles_data();
+    void notRegularFiles();
     void progress_data();
     void progress();
     void cancel_data();
@@ -642,6 +653,111 @@ void TestDatalogReader::threadsAgreeOnFiles()
     QCOMPARE(split.bytes, qint64(data.size()));
 }
 
+void TestDatalogReader::sameBitsForEveryThreadCount_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<qint64>("piece");
+    // Values whose sums round differently when grouped differently.
+    QByteArray rounding;
+    for (int i = 0; i < 20000; ++i)
+        rounding += record(0.1 * (i % 97) + 1e-7 * i, 1.1 + 1e-9 * i, (i / 700) % 5);
+    QTest::newRow("rounding, 1000-byte pieces") << rounding << qint64(1000);
+    QTest::newRow("rounding, 4096-byte pieces") << rounding << qint64(4096);
+    QTest::newRow("rounding, 64 KiB pieces") << rounding << qint64(65536);
+    QTest::newRow("messy with long lines, 3000-byte pieces")
+        << messyData(31, 3000, true) << qint64(3000);
+    QTest::newRow("messy, 7-byte pieces") << messyData(32, 300, false) << qint64(7);
+}
+
+// The cuts depend on the piece size alone: one pass, fed in any blocks, and every thread
+// count give the same bits, not merely close sums.
+void TestDatalogReader::sameBitsForEveryThreadCount()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(qint64, piece);
+    const std::string_view view(data.constData(), size_t(data.size()));
+    const ImportResult onePass = DatalogReader::readBytes(view, {1, piece});
+    QVERIFY(onePass.records > 0);
+    for (int threads : {2, 3, 7, 16}) {
+        const QString d =
+            ResultCompare::bitDifference(onePass, DatalogReader::readBytes(view, {threads, piece}));
+        QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("%1 threads: %2").arg(threads).arg(d)));
+    }
+    for (qsizetype block :
+         {qsizetype(1), qsizetype(13), qsizetype(piece), qsizetype(piece + 1), qsizetype(65536)}) {
+        DatalogReader reader(piece);
+        for (qsizetype at = 0; at < data.size(); at += block)
+            reader.feed(data.constData() + at, size_t(qMin(block, data.size() - at)));
+        const QString d = ResultCompare::bitDifference(onePass, reader.finish());
+        QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("blocks of %1: %2").arg(block).arg(d)));
+    }
+}
+
+// The default pieces on a file of several of them, as tarvek-batch reads it.
+void TestDatalogReader::sameBitsOnFiles()
+{
+    QByteArray data;
+    for (int i = 0; data.size() < 5 * DatalogReader::kPieceBytes + 12345; ++i)
+        data += record(0.1 * (i % 89) + 1e-7 * i, 1.3 + 1e-9 * i, (i / 900) % 7);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("ensaio.dat")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+    const ImportResult onePass = DatalogReader::readFile(file.fileName(), {}, {1, 0});
+    QVERIFY(onePass.ok);
+    QCOMPARE(ResultCompare::bitDifference(onePass, read(data)), QString());
+    for (int threads : {2, 3, 7, 16})
+        QCOMPARE(ResultCompare::bitDifference(
+                     onePass, DatalogReader::readFile(file.fileName(), {}, {threads, 0})),
+                 QString());
+}
+
+void TestDatalogReader::notRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe nobody writes") << QStringLiteral("fifo");
+    QTest::newRow("socket") << QStringLiteral("socket");
+    QTest::newRow("/dev/zero") << QStringLiteral("/dev/zero");
+    QTest::newRow("/dev/null") << QStringLiteral("/dev/null");
+    QTest::newRow("/proc file") << QStringLiteral("/proc/self/status");
+}
+
+// Refused by name before open(): a pipe without writer would otherwise hold the reader in
+// the kernel for good, /dev/zero never ends.
+void TestDatalogReader::notRegularFiles()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QString path = kind;
+    if (kind == QLatin1String("fifo")) {
+        path = dir.filePath(QStringLiteral("cano.dat"));
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (kind == QLatin1String("socket")) {
+        path = dir.filePath(QStringLiteral("tomada.dat"));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray native = QFile::encodeName(path);
+        QVERIFY(size_t(native.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+        QVERIFY(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
+        ::close(fd);
+    } else if (!QFile::exists(path)) {
+        QSKIP("not on this system");
+    }
+    const QString name = QFileInfo(path).fileName();
+    for (int threads : {1, 4}) {
+        const ImportResult result = DatalogReader::readFile(path, {}, {threads, 0});
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, QStringLiteral("%1 não é um arquivo comum.").arg(name));
+    }
+    // The name as the caller shows it.
+    QCOMPARE(DatalogReader::readFile(path, {}, {}, QStringLiteral("./x/") + name).error,
+             QStringLiteral("./x/%1 não é um arquivo comum.").arg(name));
+}
+
 void TestDatalogReader::progress_data()
 {
     QTest::addColumn<int>("threads");
@@ -787,7 +903,12 @@ void TestDatalogReader::readFails()
     if (!QFile::exists(path))
         QSKIP("no /proc here");
     const QString cause = QStringLiteral("erro de entrada e saída no dispositivo");
-    const ImportResult result = DatalogReader::readFile(path, {}, {1, 0});
+    // By name it is refused before it is opened; opened by hand it shows the read error.
+    QCOMPARE(DatalogReader::readFile(path, {}, {1, 0}).error,
+             QStringLiteral("mem não é um arquivo comum."));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    const ImportResult result = DatalogReader::readDevice(file, QStringLiteral("mem"), {}, {1, 0});
     QVERIFY(!result.ok);
     QVERIFY(!result.cancelled);
     QCOMPARE(result.error, QStringLiteral("Erro ao ler o arquivo mem: %1.").arg(cause));

@@ -103,13 +103,14 @@ void TestImportBatch::failures_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("missing file")
         << QStringList{QStringLiteral("importar"), fixture("nao-existe.dat")} << 1
-        << QStringLiteral(
-               "Não foi possível abrir o arquivo nao-existe.dat: o arquivo não existe.\n");
+        << QStringLiteral("tarvek-batch: Não foi possível abrir o arquivo ") +
+               fixture("nao-existe.dat") + QStringLiteral(": o arquivo não existe.\n");
     QTest::newRow("directory") << QStringList{QStringLiteral("importar"),
                                               QStringLiteral(TARVEK_TEST_DATA "/datalogger")}
                                << 1
-                               << QStringLiteral("Não foi possível ler datalogger: é uma pasta, "
-                                                 "não um arquivo.");
+                               << QStringLiteral(
+                                      "tarvek-batch: Não foi possível ler " TARVEK_TEST_DATA
+                                      "/datalogger: é uma pasta, não um arquivo.");
     QTest::newRow("no file") << QStringList{QStringLiteral("importar")} << 2
                              << QStringLiteral("Uso: tarvek-batch importar");
     QTest::newRow("two files") << QStringList{QStringLiteral("importar"), fixture("crlf.dat"),
@@ -172,8 +173,9 @@ void TestImportBatch::usageErrors()
     const Run run = BatchProcess::run(arguments);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QByteArray());
-    QCOMPARE(run.err, message + QStringLiteral("\nUso: tarvek-batch importar ARQUIVO.dat [--lista] "
-                                               "[--threads N]\n"));
+    QCOMPARE(run.err, QStringLiteral("tarvek-batch: ") + message +
+                          QStringLiteral("\nUso: tarvek-batch importar ARQUIVO.dat [--lista] "
+                                         "[--threads N]\n"));
 }
 
 void TestImportBatch::help()

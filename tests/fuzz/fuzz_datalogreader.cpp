@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the datalogger reader. Checks, for any input, that the reader
 // neither crashes nor misbehaves, that one pass gives exactly what a plain line-by-line
-// reference reduction gives, and that the split reduction on several threads agrees.
+// reference reduction gives, and that the split reduction on several threads agrees (to
+// the bit with one pass over the same pieces).
 //
 // A byte 0x01 followed by a byte c stands for 30000 copies of c, so that small inputs
 // reach lines past the length limit.
@@ -278,6 +279,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fail("split not ok");
     compareCounts(sequential, split);
     compareRuns(sequential.runs, split.runs, ref.magnitude, false);
+    // One pass with the same pieces sums in the same order: the same bits.
+    const ImportResult onePass = DatalogReader::readBytes(view, {1, chunk});
+    compareCounts(split, onePass);
+    compareRuns(split.runs, onePass.runs, ref.magnitude, true);
+    for (size_t r = 0; r < split.runs.size(); ++r) {
+        if (std::memcmp(&split.runs[r], &onePass.runs[r], sizeof(RunAccumulators)) != 0)
+            fail("split and one pass with the same pieces differ in their bits", int(r));
+    }
 
     // Fed in two parts at a place fixed by the input.
     if (size > 2) {

@@ -40,7 +40,9 @@ case "$maintainer" in
 *@example.* | *@*.example* | "") problem "not a real maintainer address: $maintainer" ;;
 esac
 grep -q -F "$maintainer" "$source/README.md" || problem "README does not give the maintainer address $maintainer"
-summary=$(dpkg-deb -f "$deb" Description | head -n 1)
+# Whole outputs first: `cmd | head` under pipefail fails whenever head leaves before cmd is done.
+description=$(dpkg-deb -f "$deb" Description)
+summary=${description%%$'\n'*}
 LC_ALL=C grep -q '^[ -~]*$' <<<"$summary" || problem "the package summary is not plain English: $summary"
 
 dpkg -x "$deb" "$work/root"
@@ -55,7 +57,7 @@ done
 
 # Machine-readable copyright that points to Debian's copy of the licence.
 copyright=$root/usr/share/doc/tarvek/copyright
-head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+sed -n 1p "$copyright" | grep '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' >/dev/null ||
     problem "copyright is not in the machine-readable format"
 grep -q '^License: GPL-3+$' "$copyright" || problem "copyright names no GPL-3+ licence"
 grep -q '/usr/share/common-licenses/GPL-3' "$copyright" || problem "copyright does not point to the GPL-3 text"
@@ -67,13 +69,14 @@ for gz in usr/share/doc/tarvek/changelog.gz usr/share/man/man1/tarvek.1.gz usr/s
     [ "$(od -An -tx1 -j4 -N4 "$root/$gz" | tr -d ' ')" = 00000000 ] || problem "$gz carries a time stamp"
 done
 version=$(dpkg-deb -f "$deb" Version)
-top=$(zcat "$root/usr/share/doc/tarvek/changelog.gz" | head -n 1)
+changelog=$(zcat "$root/usr/share/doc/tarvek/changelog.gz")
+top=${changelog%%$'\n'*}
 case "$top" in "tarvek ($version) "*) ;; *) problem "changelog does not start with version $version: $top" ;; esac
 
 # Both programs are bound at start and their relocations read-only (-z relro -z now).
 for program in tarvek tarvek-batch; do
-    readelf -d "$root/usr/bin/$program" | grep -q 'BIND_NOW' || problem "$program is not linked with -z now"
-    readelf -lW "$root/usr/bin/$program" | grep -q 'GNU_RELRO' || problem "$program is not linked with -z relro"
+    readelf -d "$root/usr/bin/$program" | grep 'BIND_NOW' >/dev/null || problem "$program is not linked with -z now"
+    readelf -lW "$root/usr/bin/$program" | grep 'GNU_RELRO' >/dev/null || problem "$program is not linked with -z relro"
 done
 
 desktop=$root/usr/share/applications/tarvek.desktop

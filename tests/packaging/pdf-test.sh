@@ -76,7 +76,7 @@ check_pdf() {
     fi
 
     # Screenshots keep their pixels.
-    if pdfimages -list "$pdf" | awk 'NR > 2 { print $9 }' | grep -q -v '^image$'; then
+    if pdfimages -list "$pdf" | awk 'NR > 2 { print $9 }' | grep -v '^image$' >/dev/null; then
         problem "$name: an image is not stored losslessly: $(pdfimages -list "$pdf" | awk 'NR > 2 { print $9 }' | sort -u | tr '\n' ' ')"
     fi
 }

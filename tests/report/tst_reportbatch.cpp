@@ -214,7 +214,7 @@ void TestReportBatch::refusals_data()
                                   << 1 << QByteArray("abrir");
     QStringList noWidth = parameters();
     noWidth[7] = QString();
-    QTest::newRow("empty width") << file + noWidth + QStringList{"--ensaios", "1"} << 1
+    QTest::newRow("empty width") << file + noWidth + QStringList{"--ensaios", "1"} << 2
                                  << QByteArray("--largura");
 }
 

@@ -10,6 +10,7 @@
 #include "common/messagecatcher.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -109,6 +110,8 @@ private slots:
     void listsFollowEdits();
     void includeWithoutChoiceTellsUser();
     void includeReadsTheBoxes();
+    void pastedLineBreaksBecomeBlanks_data();
+    void pastedLineBreaksBecomeBlanks();
     void clearButtons_data();
     void clearButtons();
     void removeSelectedEntry();
@@ -122,6 +125,8 @@ private slots:
     void saveWritesShownReport();
     void saveCancelledWritesNothing();
     void saveFailureTellsUser();
+    void saveRefusesTheDataFile_data();
+    void saveRefusesTheDataFile();
     void printToPdf();
     void printCancelledPrintsNothing();
     void longReportContinuesOnNewPages();
@@ -303,6 +308,39 @@ void TestReportScreens::includeWithoutChoiceTellsUser()
 }
 
 // INCLUIR reads the boxes as they stand and leaves them filled for the next run.
+void TestReportScreens::pastedLineBreaksBecomeBlanks_data()
+{
+    QTest::addColumn<QString>("box");
+    for (const char *name :
+         {"txttrator", "txtrotacao", "txtmarcha", "txtimplemento", "txtobservacao"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// A paste cannot forge a report line such as "Ensaio: 99": every control character of it
+// (line feed, carriage return, tab, escape, C1, line separator) comes in as a blank.
+void TestReportScreens::pastedLineBreaksBecomeBlanks()
+{
+    QFETCH(QString, box);
+    Session s = sessionWithRuns(3);
+    ReportEntryScreen screen(s);
+    auto *field = child<QLineEdit>(screen, qPrintable(box));
+    const QString pasted = QStringLiteral("A\r\nEnsaio: 99\tB\x1b") + QChar(0x85) + QChar(0x2028) +
+                           QStringLiteral("C");
+    QGuiApplication::clipboard()->setText(pasted);
+    field->setText(QStringLiteral("x"));
+    field->end(false);
+    field->paste();
+    if (field->text() == QLatin1String("x"))
+        field->insert(pasted); // no clipboard on this platform
+    QCOMPARE(field->text(), QStringLiteral("xA  Ensaio: 99 B   C"));
+    QCOMPARE(field->cursorPosition(), field->text().size());
+    child<QComboBox>(screen, "comboarq")->setCurrentIndex(2);
+    child<QPushButton>(screen, "cmbokdados")->click();
+    QCOMPARE(s.blococaracterizacao[3].count(QStringLiteral("\r\n")), 6);
+    QCOMPARE(s.blococaracterizacao[3].count(QLatin1Char('\n')), 6);
+    QVERIFY(!s.blococaracterizacao[3].contains(QStringLiteral("\nEnsaio: 99")));
+}
+
 void TestReportScreens::includeReadsTheBoxes()
 {
     Session s = sessionWithRuns(3);
@@ -548,6 +586,46 @@ void TestReportScreens::saveFailureTellsUser()
                                                          "%1: é uma pasta, não um arquivo.")
                                               .arg(path)});
     QVERIFY(QFileInfo(path).isDir());
+}
+
+// Salvar never replaces the imported data file, whatever the name picked calls it.
+void TestReportScreens::saveRefusesTheDataFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("same name") << "same";
+    QTest::newRow("through ./") << "dot";
+    QTest::newRow("symbolic link") << "link";
+}
+
+void TestReportScreens::saveRefusesTheDataFile()
+{
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("ensaio.dat"));
+    {
+        QFile file(data);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1,0,0,100,2,1.5,60,60,60,60,1\n");
+    }
+    QString picked = data;
+    if (how == QLatin1String("dot"))
+        picked = dir.path() + QStringLiteral("/./ensaio.dat");
+    else if (how == QLatin1String("link"))
+        QVERIFY(QFile::link(data, picked = dir.filePath(QStringLiteral("relatorio.doc"))));
+    Session s = generatedSession(1);
+    s.dataFile = data;
+    ReportScreen screen(s);
+    screen.chooseSaveFile = [&](QWidget *) { return picked; };
+    MessageCatcher catcher;
+    screen.save();
+    QCOMPARE(catcher.titles(), QStringList{QStringLiteral("TARVEK")});
+    QCOMPARE(catcher.texts(),
+             QStringList{QStringLiteral("%1 é o próprio arquivo de dados; escolha outro arquivo de "
+                                        "saída.")
+                             .arg(picked)});
+    QFile file(data);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("1,0,0,100,2,1.5,60,60,60,60,1\n"));
 }
 
 void TestReportScreens::printToPdf()

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <sys/stat.h>
 
 namespace
 {
@@ -53,6 +54,8 @@ private slots:
     void figuresWhileReading();
     void cancelStopsTheReader();
     void destroyedWhileReading();
+    void blockedReaderIsAbandoned();
+    void pipeRefused();
     void missingFile();
     void progressText_data();
     void progressText();
@@ -109,7 +112,8 @@ void TestImportJob::cancelStopsTheReader()
     QVERIFY(job.takeResult().cancelled);
 }
 
-// Closing the window mid-import: the thread is stopped and waited for, never left running.
+// Closing the window mid-import: the job goes at once and asks the reader to stop; the
+// reader, when it ends, touches nothing of the job.
 void TestImportJob::destroyedWhileReading()
 {
     HeldReader held;
@@ -117,7 +121,63 @@ void TestImportJob::destroyedWhileReading()
     job->start();
     QTRY_VERIFY(held.calls > 0);
     job.reset();
-    QVERIFY(held.returned);
+    QTRY_VERIFY(held.returned);
+    // Its finished() had nobody to go to.
+    QCoreApplication::processEvents();
+}
+
+// A reader held in the kernel (open() on a pipe nobody writes, which the default reader
+// refuses by name but a slow file system can do as well): Cancelar and the job's end come
+// at once; the reader, freed much later, finds nothing of the job gone under it.
+void TestImportJob::blockedReaderIsAbandoned()
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("cano.dat"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    std::atomic<bool> opened{false};
+    std::atomic<bool> returned{false};
+    auto blocking = [&](const QString &path, const DatalogReader::Progress &progress) {
+        QFile file(path);
+        opened = file.open(QIODevice::ReadOnly); // waits here for a writer
+        progress(0, 0, 0);
+        returned = true;
+        return ImportResult();
+    };
+    QElapsedTimer clock;
+    {
+        ImportJob job(fifo, blocking);
+        QSignalSpy finished(&job, &ImportJob::finished);
+        job.start();
+        QTest::qWait(50);
+        QVERIFY(!job.isFinished());
+        clock.start();
+        job.cancel();
+        QVERIFY(job.cancelRequested());
+    }
+    QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!returned);
+    // A writer frees the reader, which then ends on its own.
+    QFile writer(fifo);
+    QVERIFY(writer.open(QIODevice::WriteOnly));
+    writer.close();
+    QTRY_VERIFY(returned);
+    QVERIFY(opened);
+    QCoreApplication::processEvents();
+}
+
+// The default reader refuses a pipe before opening it.
+void TestImportJob::pipeRefused()
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("cano.dat"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    ImportJob job(fifo);
+    QSignalSpy finished(&job, &ImportJob::finished);
+    job.start();
+    QVERIFY(finished.wait(2000));
+    const ImportResult result = job.takeResult();
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, QStringLiteral("cano.dat não é um arquivo comum."));
 }
 
 void TestImportJob::missingFile()
@@ -161,6 +221,11 @@ void TestImportJob::progressText_data()
                                 << "Lendo ensaio.dat: 0 MB de 1 MB — 1 mil registros/s";
     QTest::newRow("gigabytes grouped") << br << qint64(1'234'000'000) << qint64(12'345'600'000)
                                        << -1.0 << "Lendo ensaio.dat: 1.234 MB de 12.346 MB";
+    QTest::newRow("size not known")
+        << br << qint64(79'590'000'000) << qint64(0) << -1.0 << "Lendo ensaio.dat: 79.590 MB";
+    QTest::newRow("more read than the size said")
+        << br << qint64(3'000'000) << qint64(1'000'000) << 2.1e6
+        << "Lendo ensaio.dat: 3 MB — 2,1 milhões de registros/s";
     QTest::newRow("no rate yet") << br << qint64(0) << qint64(416'000'000) << -1.0
                                  << "Lendo ensaio.dat: 0 MB de 416 MB";
     QTest::newRow("English numbers")

@@ -247,11 +247,11 @@ void TestLargeImport::progressAndCancel()
     QVERIFY(finished.isEmpty());
 
     QTest::mouseClick(cancel, Qt::LeftButton);
-    QVERIFY(finished.wait(30000));
+    // At once, without waiting for the reader.
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toBool(), false);
-    QVERIFY(held.returned);
     QVERIFY(!w.importRunning());
+    QTRY_VERIFY(held.returned);
     QTRY_VERIFY(!progressDialog(&w));
 
     // Exactly as before: no half of the file anywhere.
@@ -322,7 +322,7 @@ void TestLargeImport::windowGoesDuringImport_data()
     QTest::newRow("window deleted") << "delete";
 }
 
-// No crash, no thread left reading, nothing of the file in the session.
+// No crash, no wait for the reading thread, nothing of the file in the session.
 void TestLargeImport::windowGoesDuringImport()
 {
     QFETCH(QString, how);
@@ -350,7 +350,8 @@ void TestLargeImport::windowGoesDuringImport()
     } else {
         delete w.data();
     }
-    QVERIFY(held.returned);
+    // Not waited for: told to stop, the reader ends on its own, soon.
+    QTRY_VERIFY(held.returned);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toBool(), false);
     QVERIFY(keeper.session().lstarquivos.isEmpty());

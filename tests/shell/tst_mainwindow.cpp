@@ -371,6 +371,7 @@ private slots:
     void exportMatchesBatch_data();
     void exportMatchesBatch();
     void exportReplacesWholeFile();
+    void exportRefusesTheDataFile();
     void exportCancelled();
     void exportFailure_data();
     void exportFailure();
@@ -1498,6 +1499,29 @@ void TestMainWindow::exportReplacesWholeFile()
     QVERIFY(w.exportResults(path));
     QCOMPARE(readAll(path), ResultCsv::analysedRuns(session));
     QCOMPARE(catcher.texts(), QStringList());
+}
+
+// The export never replaces the imported file, however the name picked reaches it.
+void TestMainWindow::exportRefusesTheDataFile()
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("ensaio.dat"));
+    QVERIFY(QFile::copy(example(), data));
+    const QByteArray before = readAll(data);
+    const QString link = dir.filePath(QStringLiteral("resultados.csv"));
+    QVERIFY(QFile::link(data, link));
+    Session session;
+    MainWindow w(session);
+    QVERIFY(w.importFile(data));
+    MessageCatcher catcher;
+    analyse(&w, session.lstarquivos.mid(0, 1));
+    for (const QString &path : {data, dir.path() + QStringLiteral("/./ensaio.dat"), link}) {
+        QVERIFY(!w.exportResults(path));
+        QCOMPARE(catcher.texts().last(),
+                 QStringLiteral("%1 é o próprio arquivo de dados; escolha outro arquivo de saída.")
+                     .arg(path));
+        QCOMPARE(readAll(data), before);
+    }
 }
 
 void TestMainWindow::exportCancelled()

@@ -3,6 +3,7 @@
 
 #include "common/numbertext.h"
 #include "model/session.h"
+#include "report/descriptiontext.h"
 #include "report/reportentries.h"
 #include "ui_reportentryscreen.h"
 #include "widgets/messagebox.h"
@@ -36,6 +37,15 @@ ReportEntryScreen::ReportEntryScreen(Session &session, QWidget *parent)
         keepVisible(button, QStringLiteral(":/icons/limpar.svg"), QStringLiteral("×"));
         QLineEdit *target = field;
         connect(button, &QToolButton::clicked, target, &QLineEdit::clear);
+        // A pasted line break or other control character becomes a blank as it comes in:
+        // each description is one line of the report.
+        connect(target, &QLineEdit::textChanged, target, [target](const QString &text) {
+            if (!DescriptionText::forbiddenCharacter(text))
+                return;
+            const int cursor = target->cursorPosition();
+            target->setText(DescriptionText::cleaned(text));
+            target->setCursorPosition(cursor);
+        });
     }
     keepVisible(m_ui->cmbexcuirrelatorio, QStringLiteral(":/icons/remover.svg"),
                 QStringLiteral("−"));

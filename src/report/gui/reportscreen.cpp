@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/gui/reportscreen.h"
 
+#include "common/filecheck.h"
+
 #include "model/session.h"
 #include "report/gui/reportprinter.h"
 #include "report/reportfile.h"
@@ -116,6 +118,10 @@ void ReportScreen::save()
     const QString path = chooseSaveFile(this);
     if (path.isEmpty())
         return;
+    if (const auto same = FileCheck::sameAsData(path, m_session.dataFile)) {
+        showUserMessage(this, {*same, QString()});
+        return;
+    }
     QString error;
     if (!ReportFile::write(path, m_session.txtcabecalho, m_session.txtrelatorio, &error))
         showUserMessage(this, {QStringLiteral("Não foi possível salvar o relatório em %1: %2.")

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Questions asked of a path before it is opened, so that a pipe nobody writes cannot hold a
+// reader in the kernel and an output cannot overwrite the input it comes from.
+class FileCheck
+{
+public:
+    // "X não é um arquivo comum." when `path` names something other than a plain file (a
+    // pipe, a socket, a device, a file the kernel makes up as it is read, as under /proc),
+    // with `shownName` as X. Nothing for a plain file, a folder or a missing path: opening
+    // them says why better. Links are followed.
+    static std::optional<QString> notRegular(const QString &path, const QString &shownName);
+    // True when both paths name one existing file (the same device and inode), however
+    // written: links, "./", ".." and hard links included.
+    static bool sameFile(const QString &first, const QString &second);
+    // "X é o próprio arquivo de dados; escolha outro arquivo de saída." when writing
+    // `output` would replace the data file `data` (X: `output` as given); nothing otherwise.
+    static std::optional<QString> sameAsData(const QString &output, const QString &data);
+};

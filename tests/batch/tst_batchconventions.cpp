@@ -1,0 +1,463 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What every tarvek-batch subcommand does alike: standard input and output as "-", a
+// refused output that is the input, special files refused at once, a failed write to
+// standard output, exit codes and messages, and results that do not follow the threads.
+#include "common/batchprocess.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+const QString kExample = QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat");
+const QStringList kParameters{QStringLiteral("--perimetrord"), QStringLiteral("3,2"),
+                              QStringLiteral("--perimetrort"), QStringLiteral("4,1"),
+                              QStringLiteral("--comprimento"), QStringLiteral("50"),
+                              QStringLiteral("--largura"),     QStringLiteral("3"),
+                              QStringLiteral("--eficiencia"),  QStringLiteral("80"),
+                              QStringLiteral("--frequencia"),  QStringLiteral("5")};
+
+using BatchProcess::Result;
+
+// tarvek-batch with standard input from `input` and standard output to `output` (a file
+// name; empty: captured).
+Result runWith(const QStringList &arguments, const QString &input, const QString &output = {},
+               const QString &folder = {})
+{
+    QProcess process;
+    process.setProgram(QStringLiteral(TARVEK_BIN_DIR "/tarvek-batch"));
+    process.setArguments(arguments);
+    process.setStandardInputFile(input.isEmpty() ? QProcess::nullDevice() : input);
+    if (!output.isEmpty())
+        process.setStandardOutputFile(output);
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    process.start();
+    Result result;
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+    } else if (process.exitStatus() == QProcess::NormalExit) {
+        result.exitCode = process.exitCode();
+    }
+    result.out = process.readAllStandardOutput();
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestBatchConventions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void standardInputAndOutput_data();
+    void standardInputAndOutput();
+    void outputIsTheInput_data();
+    void outputIsTheInput();
+    void specialFilesRefusedAtOnce_data();
+    void specialFilesRefusedAtOnce();
+    void fullStandardOutput_data();
+    void fullStandardOutput();
+    void unknownSubcommand_data();
+    void unknownSubcommand();
+    void clockOption_data();
+    void clockOption();
+    void controlCharacters_data();
+    void controlCharacters();
+    void sameBytesForEveryThreadCount();
+    void analysisLimitBeforeAnyWork();
+    void nonFiniteResults_data();
+    void nonFiniteResults();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestBatchConventions::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+void TestBatchConventions::standardInputAndOutput_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("importar") << QStringList{QStringLiteral("importar")};
+    QTest::newRow("analisar") << QStringList{QStringLiteral("analisar")} + kParameters;
+    QTest::newRow("relatorio") << QStringList{QStringLiteral("relatorio"),
+                                              QStringLiteral("--ensaios"), QStringLiteral("1,3"),
+                                              QStringLiteral("--data-hora"),
+                                              QStringLiteral("2026-12-06T21:05:09")} +
+                                      kParameters;
+}
+
+// "-" reads standard input (and /dev/stdin does too); "--saida -" writes standard output:
+// the same bytes as the file named.
+void TestBatchConventions::standardInputAndOutput()
+{
+    QFETCH(QStringList, options);
+    QStringList named = options;
+    named.insert(1, kExample);
+    const Result expected = runWith(named, {});
+    QCOMPARE(expected.exitCode, 0);
+    QVERIFY(!expected.out.isEmpty());
+    for (const char *data : {"-", "/dev/stdin"}) {
+        QStringList piped = options;
+        piped.insert(1, QLatin1String(data));
+        const Result fromStdin = runWith(piped, kExample);
+        QCOMPARE(fromStdin.exitCode, 0);
+        QCOMPARE(fromStdin.out, expected.out);
+        QCOMPARE(fromStdin.err, expected.err);
+    }
+    if (options.first() != QLatin1String("importar")) {
+        const Result dash =
+            runWith(named + QStringList{QStringLiteral("--saida"), QStringLiteral("-")}, {});
+        QCOMPARE(dash.exitCode, 0);
+        QCOMPARE(dash.out, expected.out);
+        QVERIFY(!QFile::exists(QStringLiteral("-")));
+    }
+}
+
+void TestBatchConventions::outputIsTheInput_data()
+{
+    QTest::addColumn<QString>("subcommand");
+    QTest::addColumn<QString>("how"); // how the output names the input
+    for (const char *sub : {"analisar", "relatorio", "grafico"}) {
+        for (const char *how : {"same", "dot", "hard link", "symbolic link"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(sub, how))) << sub << how;
+    }
+}
+
+// The data file is never overwritten, however the output names it; nothing is written.
+void TestBatchConventions::outputIsTheInput()
+{
+    QFETCH(QString, subcommand);
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    const QString data =
+        dir.filePath(subcommand == QLatin1String("grafico") ? QStringLiteral("dados.txt")
+                                                            : QStringLiteral("ensaio.dat"));
+    QVERIFY(QFile::copy(kExample, data));
+    const QByteArray before = contents(data);
+    QString output = QFileInfo(data).fileName();
+    if (how == QLatin1String("dot")) {
+        output = QStringLiteral("./") + output;
+    } else if (how == QLatin1String("hard link")) {
+        output = QStringLiteral("outro.txt");
+        QVERIFY(::link(QFile::encodeName(data).constData(),
+                       QFile::encodeName(dir.filePath(output)).constData()) == 0);
+    } else if (how == QLatin1String("symbolic link")) {
+        output = QStringLiteral("atalho.txt");
+        QVERIFY(QFile::link(data, dir.filePath(output)));
+    }
+    QStringList arguments{subcommand, QFileInfo(data).fileName()};
+    arguments += kParameters;
+    arguments += {QStringLiteral("--ensaios"), QStringLiteral("1")};
+    if (subcommand == QLatin1String("grafico")) {
+        arguments += {QStringLiteral("--tipo"), QStringLiteral("2")};
+        // dados.txt goes into the folder: the folder of the data file writes over it.
+        arguments += {QStringLiteral("--pasta"),
+                      how == QLatin1String("same") ? QStringLiteral(".") : dir.path()};
+        if (how != QLatin1String("same"))
+            arguments += {QStringLiteral("--imagem"), output};
+    } else {
+        arguments += {QStringLiteral("--saida"), output};
+    }
+    const Result r = runWith(arguments, {}, {}, dir.path());
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith(QStringLiteral("tarvek-batch: ")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("é o próprio arquivo de dados")), qPrintable(r.err));
+    QCOMPARE(contents(data), before);
+    QVERIFY(r.out.isEmpty());
+}
+
+void TestBatchConventions::specialFilesRefusedAtOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe nobody writes") << "fifo";
+    QTest::newRow("/dev/zero") << "/dev/zero";
+    QTest::newRow("/proc file") << "/proc/self/status";
+}
+
+// Named as typed, refused before they are opened: a pipe without a writer does not hold
+// the command.
+void TestBatchConventions::specialFilesRefusedAtOnce()
+{
+    QFETCH(QString, kind);
+    QString path = kind;
+    if (kind == QLatin1String("fifo")) {
+        path = m_dir.filePath(QStringLiteral("cano.dat"));
+        QFile::remove(path);
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (!QFile::exists(path)) {
+        QSKIP("not on this system");
+    }
+    for (const QString &sub : {QStringLiteral("importar"), QStringLiteral("analisar")}) {
+        QStringList arguments{sub, path};
+        if (sub == QLatin1String("analisar"))
+            arguments += kParameters;
+        QElapsedTimer clock;
+        clock.start();
+        const Result r = runWith(arguments, {});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err, QStringLiteral("tarvek-batch: %1 não é um arquivo comum.\n").arg(path));
+        QVERIFY(r.out.isEmpty());
+    }
+}
+
+void TestBatchConventions::fullStandardOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("importar") << QStringList{QStringLiteral("importar"), kExample};
+    QTest::newRow("importar --lista")
+        << QStringList{QStringLiteral("importar"), kExample, QStringLiteral("--lista")};
+    QTest::newRow("analisar") << QStringList{QStringLiteral("analisar"), kExample} + kParameters;
+    QTest::newRow("relatorio") << QStringList{QStringLiteral("relatorio"), kExample,
+                                              QStringLiteral("--ensaios"), QStringLiteral("1")} +
+                                      kParameters;
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")};
+}
+
+// > /dev/full: the output is lost, and the command says so and fails.
+void TestBatchConventions::fullStandardOutput()
+{
+    QFETCH(QStringList, arguments);
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full here");
+    const Result r = runWith(arguments, {}, QStringLiteral("/dev/full"));
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.endsWith(
+                 QStringLiteral("tarvek-batch: Erro ao gravar a saída: o disco está cheio.\n")),
+             qPrintable(r.err));
+}
+
+void TestBatchConventions::unknownSubcommand_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("misspelt") << QStringList{QStringLiteral("importa"), kExample}
+                              << "tarvek-batch: Subcomando desconhecido: \"importa\".";
+    QTest::newRow("a file first") << QStringList{kExample}
+                                  << "tarvek-batch: Subcomando desconhecido: \"" + kExample + "\".";
+    QTest::newRow("none") << QStringList{} << "tarvek-batch: Falta o subcomando.";
+}
+
+void TestBatchConventions::unknownSubcommand()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Result r = runWith(arguments, {});
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.err.split(QLatin1Char('\n')).first(), message);
+    QVERIFY(r.err.contains(QStringLiteral("Uso: tarvek-batch SUBCOMANDO")));
+    QVERIFY(r.out.isEmpty());
+}
+
+void TestBatchConventions::clockOption_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("as the help says") << "2026-12-06T21:05:09" << 0;
+    QTest::newRow("leap day") << "2028-02-29T00:00:00" << 0;
+    QTest::newRow("date only") << "2026-12-06" << 2;
+    QTest::newRow("hour 24") << "2026-12-06T24:00:00" << 2;
+    QTest::newRow("no leap day") << "2026-02-29T10:00:00" << 2;
+    QTest::newRow("month 13") << "2026-13-01T10:00:00" << 2;
+    QTest::newRow("no seconds") << "2026-12-06T21:05" << 2;
+    QTest::newRow("milliseconds") << "2026-12-06T21:05:09.123" << 2;
+    QTest::newRow("time zone") << "2026-12-06T21:05:09Z" << 2;
+    QTest::newRow("blank for T") << "2026-12-06 21:05:09" << 2;
+    QTest::newRow("second 60") << "2026-12-06T21:05:60" << 2;
+    QTest::newRow("short year") << "26-12-06T21:05:09" << 2;
+}
+
+void TestBatchConventions::clockOption()
+{
+    QFETCH(QString, value);
+    QFETCH(int, exitCode);
+    const Result r =
+        runWith(QStringList{QStringLiteral("relatorio"), kExample, QStringLiteral("--ensaios"),
+                            QStringLiteral("1"), QStringLiteral("--data-hora"), value} +
+                    kParameters,
+                {});
+    QCOMPARE(r.exitCode, exitCode);
+    if (exitCode == 2)
+        QCOMPARE(r.err.split(QLatin1Char('\n')).first(),
+                 QStringLiteral("tarvek-batch: --data-hora deve ser AAAA-MM-DDTHH:MM:SS, não "
+                                "\"%1\".")
+                     .arg(value));
+}
+
+void TestBatchConventions::controlCharacters_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("line feed forging a line") << "trator"
+                                              << "X\nEnsaio: 99"
+                                              << "quebra de linha";
+    QTest::newRow("carriage return") << "rotacao"
+                                     << "2000\r"
+                                     << "retorno de carro";
+    QTest::newRow("tab") << "marcha"
+                         << "3\t"
+                         << "tabulação";
+    QTest::newRow("escape") << "implemento"
+                            << "a\x1b[2Jb"
+                            << "U+001B";
+    QTest::newRow("next line (C1)") << "observacao" << QString(QChar(0x85)) << "U+0085";
+    QTest::newRow("line separator") << "observacao" << QString(QChar(0x2028)) << "U+2028";
+}
+
+// Refused: a script's description goes into the report as given, or not at all.
+void TestBatchConventions::controlCharacters()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, value);
+    QFETCH(QString, named);
+    const Result r =
+        runWith(QStringList{QStringLiteral("relatorio"), kExample, QStringLiteral("--ensaios"),
+                            QStringLiteral("1"), QStringLiteral("--") + option, value} +
+                    kParameters,
+                {});
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.err.split(QLatin1Char('\n')).first(),
+             QStringLiteral("tarvek-batch: --%1 contém um caractere de controle (%2); cada "
+                            "descrição ocupa uma linha do relatório.")
+                 .arg(option, named));
+    QVERIFY(r.out.isEmpty());
+}
+
+// A file of several default pieces, sums that round differently when grouped otherwise:
+// one thread, several, and standard input give the same bytes.
+void TestBatchConventions::sameBytesForEveryThreadCount()
+{
+    const QString path = m_dir.filePath(QStringLiteral("pedacos.dat"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray data;
+    for (int i = 0; data.size() < 5'500'000; ++i)
+        data += QByteArray::number(1 + i % 3) + ",0." + QByteArray::number(i % 7) + ",1," +
+                QByteArray::number(0.1 * (i % 89) + 1e-7 * i, 'g', 17) + ",0.3,1." +
+                QByteArray::number(i % 997) + ",61,62,63,64," + QByteArray::number((i / 3000) % 9) +
+                "\n";
+    file.write(data);
+    file.close();
+    const Result one = runWith(
+        {QStringLiteral("importar"), path, QStringLiteral("--threads"), QStringLiteral("1")}, {});
+    QCOMPARE(one.exitCode, 0);
+    for (const char *threads : {"2", "3", "7", "16"}) {
+        const Result r = runWith(
+            {QStringLiteral("importar"), path, QStringLiteral("--threads"), QLatin1String(threads)},
+            {});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out == one.out, threads);
+    }
+    QCOMPARE(runWith({QStringLiteral("importar"), path}, {}).out, one.out);
+    QCOMPARE(runWith({QStringLiteral("importar"), QStringLiteral("-")}, path).out, one.out);
+    const Result analysed1 = runWith(QStringList{QStringLiteral("analisar"), path,
+                                                 QStringLiteral("--saida"), QStringLiteral("-")} +
+                                         kParameters,
+                                     {});
+    QCOMPARE(analysed1.exitCode, 0);
+    QCOMPARE(
+        runWith(QStringList{QStringLiteral("analisar"), QStringLiteral("-")} + kParameters, path)
+            .out,
+        analysed1.out);
+}
+
+// 40 000 names are refused at once, before the file is read.
+void TestBatchConventions::analysisLimitBeforeAnyWork()
+{
+    QStringList names;
+    for (int i = 0; i < 40000; ++i)
+        names << QStringLiteral("1");
+    const Result r =
+        runWith(QStringList{QStringLiteral("analisar"), kExample, QStringLiteral("--ensaios"),
+                            names.join(QLatin1Char(','))} +
+                    kParameters,
+                {});
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.err.split(QLatin1Char('\n')).first(),
+             QStringLiteral("tarvek-batch: --ensaios pede 40000 análises; o limite é 32767."));
+    QVERIFY(!r.err.contains(QStringLiteral("registros importados")));
+}
+
+void TestBatchConventions::nonFiniteResults_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("width too small to divide by")
+        << "largura"
+        << "1e-320" << 0
+        << "tarvek-batch: Não foi possível calcular o consumo por área e o ritmo operacional (a "
+           "capacidade de campo efetiva é pequena demais: verifique a largura de trabalho do "
+           "implemento/máquina) (--largura).";
+    QTest::newRow("rear perimeter too small")
+        << "perimetrort"
+        << "1e-310" << 0
+        << "tarvek-batch: Não foi possível calcular a patinagem dos rodados traseiros (a "
+           "distância percorrida é pequena demais: verifique o perímetro dos rodados traseiros) "
+           "(--perimetrort).";
+    QTest::newRow("width too large")
+        << "largura"
+        << "1e308" << 1
+        << "tarvek-batch: A capacidade de campo efetiva não é um número finito: informe um valor "
+           "menor para a largura de trabalho do implemento/máquina (--largura).";
+    QTest::newRow("front perimeter too large")
+        << "perimetrord"
+        << "1e308" << 1
+        << "tarvek-batch: A distância percorrida pelos rodados dianteiros não é um número finito: "
+           "informe um valor menor para o perímetro dos rodados dianteiros (--perimetrord).";
+}
+
+// No "inf" or "nan" anywhere: an index that cannot be a number is left empty in the CSV
+// and out of the report, and the message names the parameter.
+void TestBatchConventions::nonFiniteResults()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, value);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QStringList parameters = kParameters;
+    parameters[parameters.indexOf(QStringLiteral("--") + option) + 1] = value;
+    const Result csv = runWith(QStringList{QStringLiteral("analisar"), kExample,
+                                           QStringLiteral("--ensaios"), QStringLiteral("1")} +
+                                   parameters,
+                               {});
+    QCOMPARE(csv.exitCode, exitCode);
+    QVERIFY2(csv.err.contains(message), qPrintable(csv.err));
+    const Result report = runWith(QStringList{QStringLiteral("relatorio"), kExample,
+                                              QStringLiteral("--ensaios"), QStringLiteral("1")} +
+                                      parameters,
+                                  {});
+    QCOMPARE(report.exitCode, exitCode);
+    for (const QByteArray &out : {csv.out, report.out}) {
+        const QByteArray lower = out.toLower();
+        QVERIFY2(!lower.contains("inf") && !lower.contains("nan"), out.constData());
+    }
+    if (exitCode == 0) {
+        QVERIFY(csv.out.contains(",,"));
+        QVERIFY(report.out.contains("Ensaio: 1"));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestBatchConventions)
+#include "tst_batchconventions.moc"
