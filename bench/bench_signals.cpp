@@ -31,6 +31,8 @@
 #include <time.h>
 #include <vector>
 
+using namespace tarvek;
+
 namespace
 {
 

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <limits>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -366,3 +369,5 @@ int AnalysisCommand::analyse(Session &session, const QString &t, const AnalysisV
     session.commands.enable({Cmd::cmbrelatorio, Cmd::cmbgraficom});
     return r;
 }
+
+} // namespace tarvek

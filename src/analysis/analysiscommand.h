@@ -8,6 +8,9 @@
 
 #include <optional>
 
+namespace tarvek
+{
+
 class Session;
 struct RunRow;
 
@@ -71,3 +74,5 @@ private:
     static int analyse(Session &session, const QString &t, const AnalysisValues &values,
                        const QLocale &locale);
 };
+
+} // namespace tarvek

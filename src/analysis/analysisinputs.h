@@ -3,6 +3,9 @@
 
 #include <QString>
 
+namespace tarvek
+{
+
 // The six texts typed on the analysis screen, as they stand at the moment of ANALISAR.
 struct AnalysisInputs {
     QString txtraiord;                     // front wheel perimeter, m
@@ -12,3 +15,5 @@ struct AnalysisInputs {
     QString txteficiencia;                 // field efficiency, %
     QString txtfreq = QStringLiteral("5"); // records per second
 };
+
+} // namespace tarvek

@@ -6,6 +6,9 @@
 #include "common/numbertext.h"
 #include "model/testtable.h"
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -60,3 +63,5 @@ PanelTexts exibirensaio(const TestTable &table, int run, bool justAnalysed, cons
     showWheel(panel, Wheel::Rde, r.distrde, r.comprimento, r.patrde, locale);
     return panel;
 }
+
+} // namespace tarvek

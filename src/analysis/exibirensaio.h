@@ -5,8 +5,13 @@
 
 #include <QLocale>
 
+namespace tarvek
+{
+
 class TestTable;
 
 // The results panel for run `run`. justAnalysed: the analysis shows its own run, so a
 // zero capacity shows "0,00" for fuel per area and rhythm; browsing shows the stored values.
 PanelTexts exibirensaio(const TestTable &table, int run, bool justAnalysed, const QLocale &locale);
+
+} // namespace tarvek

@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -100,3 +103,5 @@ ExtraIndices ExtraIndices::of(const RunRow &r, const ExtraParameters &p)
         x.custoarea = times(known(r.consumoarea), p.precocombustivel);
     return x;
 }
+
+} // namespace tarvek

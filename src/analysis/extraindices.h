@@ -5,6 +5,9 @@
 
 #include <optional>
 
+namespace tarvek
+{
+
 struct RunRow;
 
 // Indices beyond the designed ones, from an analysed run's row (accumulators, conditions
@@ -40,3 +43,5 @@ struct ExtraIndices {
 
     static ExtraIndices of(const RunRow &row, const ExtraParameters &parameters);
 };
+
+} // namespace tarvek

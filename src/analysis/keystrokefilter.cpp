@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/keystrokefilter.h"
 
+namespace tarvek
+{
+
 bool KeystrokeFilter::accepts(QChar c, const QLocale &locale)
 {
     const char16_t u = c.unicode();
@@ -27,3 +30,5 @@ QString KeystrokeFilter::strip(const QString &text, const QLocale &locale, int *
         *cursor = newCursor;
     return kept;
 }
+
+} // namespace tarvek

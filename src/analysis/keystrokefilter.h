@@ -5,6 +5,9 @@
 #include <QLocale>
 #include <QString>
 
+namespace tarvek
+{
+
 // The characters the six analysis fields take from the keyboard: Backspace, the comma,
 // the minus sign and the digits. Where the regional decimal separator is not the comma,
 // that separator is taken as well, or decimals could not be typed at all.
@@ -17,3 +20,5 @@ public:
     // given, it is a position in `text` and is moved to the same place in the result.
     static QString strip(const QString &text, const QLocale &locale, int *cursor = nullptr);
 };
+
+} // namespace tarvek

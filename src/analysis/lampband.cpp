@@ -3,6 +3,9 @@
 
 #include <cmath>
 
+namespace tarvek
+{
+
 Lamp lampFor(double distance, double slip)
 {
     // Without a measured distance the slip column holds nothing of this run.
@@ -14,3 +17,5 @@ Lamp lampFor(double distance, double slip)
         return Lamp::Green;
     return Lamp::Red;
 }
+
+} // namespace tarvek

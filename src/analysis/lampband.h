@@ -3,6 +3,11 @@
 
 #include "model/paneltexts.h"
 
+namespace tarvek
+{
+
 // The lamp of a wheel: none without a measured distance, else yellow up to 7 %,
 // green above 7 up to 15 %, red above 15 % (on the stored value, not its text).
 Lamp lampFor(double distance, double slip);
+
+} // namespace tarvek

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QList>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -52,3 +55,5 @@ LampPositions::Rects LampPositions::load()
         return defaults();
     return parse(file.readAll());
 }
+
+} // namespace tarvek

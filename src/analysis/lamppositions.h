@@ -8,6 +8,9 @@
 
 #include <array>
 
+namespace tarvek
+{
+
 // Where each wheel lies on the chassis picture, in its pixels; the lamps are laid on it.
 // The picture ships with lines "<rtd|rte|rdd|rde> x y w h"; a wheel that has no valid
 // line keeps its place in the design.
@@ -21,3 +24,5 @@ public:
     // From :/lamps/positions.txt, or the defaults when it cannot be read.
     static Rects load();
 };
+
+} // namespace tarvek

@@ -6,6 +6,9 @@
 
 #include <cmath>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -157,3 +160,5 @@ QString QualityWarnings::joined(const QStringList &texts)
 {
     return texts.join(QStringLiteral(" | "));
 }
+
+} // namespace tarvek

@@ -4,6 +4,9 @@
 #include <QLocale>
 #include <QStringList>
 
+namespace tarvek
+{
+
 struct RunRow;
 
 // Checks of an analysed run's data that never change its results: each failed check is one
@@ -35,3 +38,5 @@ public:
     // The texts as one CSV field or tooltip: joined by " | ".
     static QString joined(const QStringList &texts);
 };
+
+} // namespace tarvek

@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -176,3 +179,5 @@ int ResultColumns::warningsColumn()
     static const int column = indexOf("avisos");
     return column;
 }
+
+} // namespace tarvek

@@ -9,6 +9,9 @@
 
 #include <optional>
 
+namespace tarvek
+{
+
 struct RunRow;
 
 // What a column is read from: one analysed run, its additional indices.
@@ -47,3 +50,5 @@ public:
     // The column of `avisos`.
     static int warningsColumn();
 };
+
+} // namespace tarvek

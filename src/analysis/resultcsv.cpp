@@ -11,6 +11,9 @@
 #include <cmath>
 #include <optional>
 
+namespace tarvek
+{
+
 QByteArray ResultCsv::accumulatorHeader()
 {
     return "ensaio,nmostras,somacol1,ultimacol1,somaforca,somacomb,somavel,somapulsosrde,"
@@ -167,3 +170,5 @@ QByteArray ResultCsv::analysedRuns(const Session &session, const Options &option
     }
     return csv;
 }
+
+} // namespace tarvek

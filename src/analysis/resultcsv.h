@@ -4,11 +4,14 @@
 #include "model/extraparameters.h"
 #include "model/runaccumulators.h"
 
-class Session;
-struct RunRow;
-
 #include <QByteArray>
 #include <QList>
+
+namespace tarvek
+{
+
+class Session;
+struct RunRow;
 
 // CSV texts of runs for scripts and spreadsheets: C conventions, no grouping.
 class ResultCsv
@@ -47,3 +50,5 @@ public:
     static QByteArray analysedRuns(const Session &session);
     static QByteArray analysedRuns(const Session &session, const Options &options);
 };
+
+} // namespace tarvek

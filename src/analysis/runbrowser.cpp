@@ -6,6 +6,9 @@
 
 #include <limits>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -63,3 +66,5 @@ void RunBrowser::showRun(Session &session, int run, const QLocale &locale)
     session.txtflag = QString::number(run);
     show(session, locale);
 }
+
+} // namespace tarvek

@@ -3,6 +3,9 @@
 
 #include <QLocale>
 
+namespace tarvek
+{
+
 class Session;
 
 // The back and forward buttons of the results panel: they walk `lstboxflags` through its
@@ -16,3 +19,5 @@ public:
     // it; where browsing stands is left alone.
     static void showRun(Session &session, int run, const QLocale &locale);
 };
+
+} // namespace tarvek

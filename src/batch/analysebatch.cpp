@@ -13,6 +13,9 @@
 
 #include <QDir>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -226,3 +229,5 @@ int runAnalyseBatch(const QStringList &arguments)
                                    .arg(QDir::toNativeSeparators(path), error));
     return ExitOk;
 }
+
+} // namespace tarvek

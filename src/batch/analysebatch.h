@@ -3,5 +3,10 @@
 
 #include <QStringList>
 
+namespace tarvek
+{
+
 // tarvek-batch analisar ARQUIVO.dat PARÂMETROS [--ensaios 3,5,...] [--saida ARQUIVO.csv]
 int runAnalyseBatch(const QStringList &arguments);
+
+} // namespace tarvek

@@ -4,6 +4,9 @@
 #include "batch/batchio.h"
 #include "batch/batchsession.h"
 
+namespace tarvek
+{
+
 BatchCommandLine::BatchCommandLine(const QString &subcommand, const QString &synopsis,
                                    const QString &help)
     : m_helpOption({QStringLiteral("h"), QStringLiteral("help")},
@@ -69,3 +72,5 @@ int BatchCommandLine::fail(const BatchSession::Failure &failure) const
 {
     return failure.usage ? usage(failure.text) : inputError(failure.text);
 }
+
+} // namespace tarvek

@@ -9,6 +9,9 @@
 
 #include <optional>
 
+namespace tarvek
+{
+
 // The command line of one tarvek-batch subcommand: "tarvek-batch SUBCOMANDO ARQUIVO.dat
 // [opções]", with -h/--help and the usage errors in Portuguese, each followed by the synopsis.
 class BatchCommandLine
@@ -54,3 +57,5 @@ private:
     QString m_sessionOptionName;
     bool m_sessionFile = false;
 };
+
+} // namespace tarvek

@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -122,3 +125,5 @@ std::optional<QString> BatchIo::sameAsData(const QString &output, const QString 
         return std::nullopt;
     return FileCheck::sameAsData(output, data);
 }
+
+} // namespace tarvek

@@ -7,6 +7,9 @@
 
 #include <optional>
 
+namespace tarvek
+{
+
 // Exit codes of tarvek-batch: 2 when the command line is wrong (an option missing, unknown,
 // or with a value that is malformed or out of range), 1 when the files or the data do not
 // allow the work (a file that cannot be read or written, an output that is the input, a run
@@ -42,3 +45,5 @@ public:
     // The output refused when it names the data file itself: `output` as typed, or nothing.
     static std::optional<QString> sameAsData(const QString &output, const QString &data);
 };
+
+} // namespace tarvek

@@ -15,6 +15,9 @@
 
 #include <optional>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -297,3 +300,5 @@ QString BatchSession::analysisOptionsHelp()
     text += QStringLiteral("  (decimais com ',' ou '.')\n");
     return text;
 }
+
+} // namespace tarvek

@@ -7,6 +7,10 @@
 #include <QStringList>
 
 class QCommandLineParser;
+
+namespace tarvek
+{
+
 class Session;
 
 // The six analysis parameters as options, and the session they produce.
@@ -73,3 +77,5 @@ public:
     // --sessao), as "--name"; empty when none is.
     static QString analysisOptionGiven(const QCommandLineParser &parser);
 };
+
+} // namespace tarvek

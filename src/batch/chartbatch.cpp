@@ -19,6 +19,9 @@
 #include <cerrno>
 #include <utility>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -171,3 +174,5 @@ int runChartBatch(const QStringList &arguments)
         return line.inputError(error);
     return ExitOk;
 }
+
+} // namespace tarvek

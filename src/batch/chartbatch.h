@@ -3,5 +3,10 @@
 
 #include <QStringList>
 
+namespace tarvek
+{
+
 // tarvek-batch grafico ...
 int runChartBatch(const QStringList &arguments);
+
+} // namespace tarvek

@@ -7,6 +7,9 @@
 #include "datalogger/datalogreader.h"
 #include "model/testtable.h"
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -81,3 +84,5 @@ int runImportBatch(const QStringList &arguments)
     BatchIo::err(result.summary() + QLatin1Char('\n'));
     return ExitOk;
 }
+
+} // namespace tarvek

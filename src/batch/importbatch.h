@@ -3,5 +3,10 @@
 
 #include <QStringList>
 
+namespace tarvek
+{
+
 // tarvek-batch importar ARQUIVO.dat [--lista] [--threads N]
 int runImportBatch(const QStringList &arguments);
+
+} // namespace tarvek

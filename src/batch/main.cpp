@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 
+using namespace tarvek;
+
 namespace
 {
 

@@ -20,6 +20,9 @@
 
 #include <utility>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -246,3 +249,5 @@ int runReportBatch(const QStringList &arguments)
         return line.fail(failure);
     return writeReport(session, toStdout ? QString() : path);
 }
+
+} // namespace tarvek

@@ -3,5 +3,10 @@
 
 #include <QStringList>
 
+namespace tarvek
+{
+
 // tarvek-batch relatorio ...
 int runReportBatch(const QStringList &arguments);
+
+} // namespace tarvek

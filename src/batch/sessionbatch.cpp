@@ -6,6 +6,9 @@
 #include "model/session.h"
 #include "model/sessionfile.h"
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -78,3 +81,5 @@ int runSessionBatch(const QStringList &arguments)
     BatchIo::out(sessionSummary(session));
     return ExitOk;
 }
+
+} // namespace tarvek

@@ -3,6 +3,9 @@
 
 #include <QStringList>
 
+namespace tarvek
+{
+
 class Session;
 
 // tarvek-batch sessao ARQUIVO.tarvek: what a saved session holds, in a few lines.
@@ -10,3 +13,5 @@ int runSessionBatch(const QStringList &arguments);
 
 // The summary `sessao` writes, each line ending in LF.
 QString sessionSummary(const Session &session);
+
+} // namespace tarvek

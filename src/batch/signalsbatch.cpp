@@ -15,6 +15,9 @@
 #include <cmath>
 #include <optional>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -149,3 +152,5 @@ int runSignalsBatch(const QStringList &arguments)
                                    .arg(QDir::toNativeSeparators(path), error));
     return ExitOk;
 }
+
+} // namespace tarvek

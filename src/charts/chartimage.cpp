@@ -15,6 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -131,3 +134,5 @@ void ChartImage::discard(const QString &drawn)
     if (!drawn.isEmpty())
         QFile::remove(drawn);
 }
+
+} // namespace tarvek

@@ -3,6 +3,9 @@
 
 #include <QString>
 
+namespace tarvek
+{
+
 // The image file the user asked the chart to be saved to. The plotter never writes it
 // directly: it draws into a new file beside it, which replaces the chosen one only once the
 // drawing is complete, so a failed or killed plotter leaves an earlier picture as it was.
@@ -25,3 +28,5 @@ public:
     // Removes a drawing file that will not become the image.
     static void discard(const QString &drawn);
 };
+
+} // namespace tarvek

@@ -3,6 +3,9 @@
 
 #include "model/session.h"
 
+namespace tarvek
+{
+
 std::optional<UserMessage> ChartList::include(Session &session)
 {
     const QString text = session.comboarqgraficos.value(session.comboarqgraficosSel);
@@ -44,3 +47,5 @@ void ChartList::setKind(Session &session, int kind)
     if (kind >= 1 && kind <= 8)
         session.opcao = static_cast<qint16>(kind);
 }
+
+} // namespace tarvek

@@ -5,6 +5,9 @@
 
 #include <optional>
 
+namespace tarvek
+{
+
 class Session;
 
 // The chart's run list (`lstboxgraficos`, counted by `graficos`) and the chosen chart kind.
@@ -20,3 +23,5 @@ public:
     // An option button: kind 1..8; anything else is ignored.
     static void setKind(Session &session, int kind);
 };
+
+} // namespace tarvek

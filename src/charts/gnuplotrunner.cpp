@@ -17,6 +17,9 @@
 #include <memory>
 #include <vector>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -265,3 +268,5 @@ QString GnuplotRunner::imageNotWrittenMessage(const QString &image, const QStrin
         return QStringLiteral("Não foi possível salvar o gráfico em %1.").arg(shown);
     return QStringLiteral("Não foi possível salvar o gráfico em %1: %2.").arg(shown, cause);
 }
+
+} // namespace tarvek

@@ -8,6 +8,9 @@
 
 class QProcess;
 
+namespace tarvek
+{
+
 // Everything needed to start the plotter once: what runs where, and what it should save.
 struct PlotterCommand {
     QString program; // full path; empty when gnuplot is not installed
@@ -73,3 +76,5 @@ signals:
 private:
     QString m_headlessTerminal;
 };
+
+} // namespace tarvek

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/gnuplotstring.h"
 
+namespace tarvek
+{
+
 QString GnuplotString::refusedCharacter(const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -45,3 +48,5 @@ QString GnuplotString::refusalMessage(const QString &character)
     return QStringLiteral("O nome do arquivo contém um caractere que o gnuplot não aceita (%1).")
         .arg(character);
 }
+
+} // namespace tarvek

@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QString>
 
+namespace tarvek
+{
+
 // A text from outside (a file name, a tick label) as a string constant of a gnuplot script.
 //
 // Measured against gnuplot 5.4 for every byte value and for runs of the special ones: inside
@@ -24,3 +27,5 @@ public:
     // "O nome do arquivo contém um caractere que o gnuplot não aceita (<character>)."
     static QString refusalMessage(const QString &character);
 };
+
+} // namespace tarvek

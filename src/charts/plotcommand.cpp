@@ -10,6 +10,9 @@
 
 #include <QFileInfo>
 
+namespace tarvek
+{
+
 std::optional<UserMessage> PlotCommand::run(Session &session, const QString &chosen,
                                             GnuplotRunner &runner, QString *folder)
 {
@@ -53,3 +56,5 @@ std::optional<UserMessage> PlotCommand::run(Session &session, const QString &cho
         return UserMessage{GnuplotRunner::notStartedMessage(), QString()};
     return std::nullopt;
 }
+
+} // namespace tarvek

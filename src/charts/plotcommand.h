@@ -7,6 +7,9 @@
 
 #include <optional>
 
+namespace tarvek
+{
+
 class GnuplotRunner;
 class Session;
 
@@ -21,3 +24,5 @@ public:
     static std::optional<UserMessage> run(Session &session, const QString &image,
                                           GnuplotRunner &runner, QString *folder = nullptr);
 };
+
+} // namespace tarvek

@@ -12,6 +12,9 @@
 
 #include <cmath>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -218,3 +221,5 @@ bool PlotterFiles::nameImage(const QString &folder, const QString &drawn, const 
     script.replace(from, to);
     return writeFile(path, script, error);
 }
+
+} // namespace tarvek

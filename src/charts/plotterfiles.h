@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace tarvek
+{
+
 class TestTable;
 
 // The plotter's two files for one chart: the data file (one line per bar position) and
@@ -46,3 +49,5 @@ public:
     static bool nameImage(const QString &folder, const QString &drawn, const QString &image,
                           QString *error = nullptr);
 };
+
+} // namespace tarvek

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 
+namespace tarvek
+{
+
 QByteArray csvNumber(double value)
 {
     // A value that is not a number is an empty field, as an index not computed.
@@ -13,3 +16,5 @@ QByteArray csvNumber(double value)
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return QByteArray(buffer, static_cast<int>(result.ptr - buffer));
 }
+
+} // namespace tarvek

@@ -3,6 +3,11 @@
 
 #include <QByteArray>
 
+namespace tarvek
+{
+
 // Shortest text that reads back as the same double, '.' decimal point, no grouping; empty
 // for infinity and NaN.
 QByteArray csvNumber(double value);
+
+} // namespace tarvek

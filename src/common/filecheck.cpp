@@ -10,6 +10,10 @@
 #endif
 #ifdef Q_OS_LINUX
 #include <sys/vfs.h>
+
+namespace tarvek
+{
+
 #endif
 
 namespace
@@ -91,3 +95,5 @@ std::optional<QString> FileCheck::sameAsData(const QString &output, const QStrin
     return QStringLiteral("%1 é o próprio arquivo de dados; escolha outro arquivo de saída.")
         .arg(QDir::toNativeSeparators(output));
 }
+
+} // namespace tarvek

@@ -5,6 +5,9 @@
 
 #include <optional>
 
+namespace tarvek
+{
+
 // Questions asked of a path before it is opened, so that a pipe nobody writes cannot hold a
 // reader in the kernel and an output cannot overwrite the input it comes from.
 class FileCheck
@@ -22,3 +25,5 @@ public:
     // `output` would replace the data file `data` (X: `output` as given); nothing otherwise.
     static std::optional<QString> sameAsData(const QString &output, const QString &data);
 };
+
+} // namespace tarvek

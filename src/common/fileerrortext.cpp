@@ -11,6 +11,9 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -137,3 +140,5 @@ QString FileErrorText::creatingFolder(int code)
         return *cause;
     return otherCause(code, QString());
 }
+
+} // namespace tarvek

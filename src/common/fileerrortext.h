@@ -6,6 +6,9 @@
 class QFile;
 class QFileDevice;
 
+namespace tarvek
+{
+
 // Why a file could not be read or written, as a person reads it: the common causes in
 // Portuguese, Qt's or the system's own text for anything else. No final period.
 //
@@ -29,3 +32,5 @@ public:
     // the system's text for other codes, empty for 0.
     static QString creatingFolder(int code);
 };
+
+} // namespace tarvek

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/numbertext.h"
 
+namespace tarvek
+{
+
 QLocale NumberText::displayLocale()
 {
     const QLocale system;
@@ -51,3 +54,5 @@ double NumberText::parse(const QString &text, const QLocale &locale, bool *ok)
         *ok = good && qIsFinite(value);
     return good ? value : 0.0;
 }
+
+} // namespace tarvek

@@ -4,6 +4,9 @@
 #include <QLocale>
 #include <QString>
 
+namespace tarvek
+{
+
 // Number texts shown to people. Stored values are never rounded; only these texts are.
 class NumberText
 {
@@ -28,3 +31,5 @@ public:
     // under Portuguese settings is not read as fifteen. nullopt-like: *ok false on failure.
     static double parse(const QString &text, const QLocale &locale, bool *ok);
 };
+
+} // namespace tarvek

@@ -9,6 +9,9 @@
 
 #include <cerrno>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -63,3 +66,5 @@ bool WholeFile::write(const QString &path, const QByteArray &content, QString *r
         return fail(path, file, reason);
     return true;
 }
+
+} // namespace tarvek

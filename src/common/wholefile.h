@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QString>
 
+namespace tarvek
+{
+
 // A file the user chose or a command writes, written whole or not at all.
 class WholeFile
 {
@@ -14,3 +17,5 @@ public:
     // (FileErrorText::writing()).
     static bool write(const QString &path, const QByteArray &content, QString *reason = nullptr);
 };
+
+} // namespace tarvek

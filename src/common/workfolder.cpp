@@ -16,6 +16,9 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -194,3 +197,5 @@ int WorkFolder::removeLeftovers(const QString &tempFolder)
     }
     return removed;
 }
+
+} // namespace tarvek

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QString>
 
+namespace tarvek
+{
+
 // The program run's private folder for the plotter files, so that no file of the user's
 // named dados.txt or comandos.txt is ever overwritten or deleted. Made on first use,
 // removed when the program ends; it names its owner, this process, in a file of its own so
@@ -35,3 +38,5 @@ public:
     static QString drawingFilePrefix() { return QStringLiteral(".tarvek-grafico-"); }
     static void noteDrawingFile(const QString &path);
 };
+
+} // namespace tarvek

@@ -12,6 +12,9 @@
 #include <system_error>
 #include <thread>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -134,3 +137,5 @@ ImportResult ChunkedImport::run(const OpenSource &open, qint64 size, int threads
     halt();
     return merge.take(size);
 }
+
+} // namespace tarvek

@@ -6,6 +6,9 @@
 #include <functional>
 #include <memory>
 
+namespace tarvek
+{
+
 class ChunkSource;
 
 // Reduces an input of known size on several threads. The input is cut into pieces of
@@ -23,3 +26,5 @@ public:
     static ImportResult run(const OpenSource &open, qint64 size, int threads, qint64 pieceBytes,
                             const DatalogReader::Progress &progress);
 };
+
+} // namespace tarvek

@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <cstring>
 
+namespace tarvek
+{
+
 ChunkSource::ChunkSource(std::string_view memory) : m_memory(memory) {}
 
 ChunkSource::ChunkSource(const QString &path) : m_file(std::make_unique<QFile>(path))
@@ -50,3 +53,5 @@ qint64 ChunkSource::readAt(qint64 position, char *buffer, qint64 size)
         m_readError = errno;
     return got;
 }
+
+} // namespace tarvek

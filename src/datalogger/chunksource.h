@@ -9,6 +9,9 @@
 
 class QFile;
 
+namespace tarvek
+{
+
 // Random access to the input of a split import: bytes in memory or a file with a
 // handle of its own, so that each worker thread reads without sharing a position.
 class ChunkSource
@@ -28,3 +31,5 @@ private:
     std::unique_ptr<QFile> m_file;
     int m_readError = 0; // errno of the last failed seek or read
 };
+
+} // namespace tarvek

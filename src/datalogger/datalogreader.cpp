@@ -20,6 +20,9 @@
 #include <cstring>
 #include <thread>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -557,3 +560,5 @@ ImportResult DatalogReader::readDevice(QIODevice &device, const QString &name,
     }
     return reader.finish();
 }
+
+} // namespace tarvek

@@ -14,6 +14,9 @@ class QIODevice;
 #include <utility>
 #include <vector>
 
+namespace tarvek
+{
+
 // Reduces a datalogger file to per-run accumulators in one pass with constant memory.
 // A record is one line of exactly 11 comma-separated numbers (blanks around a field,
 // LF or CR LF, a last line without line end and a leading UTF-8 BOM are accepted).
@@ -124,3 +127,5 @@ private:
     bool m_closeAtLineEnd = false; // past m_pieceEnd inside a line, which is still this piece's
     std::vector<RunAccumulators> m_totals; // the pieces before, merged
 };
+
+} // namespace tarvek

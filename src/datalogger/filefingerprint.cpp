@@ -11,6 +11,9 @@
 
 #include <vector>
 
+namespace tarvek
+{
+
 FileFingerprint FileFingerprint::sizeAndTime(const QString &path)
 {
     FileFingerprint fingerprint;
@@ -55,3 +58,5 @@ FileFingerprint FileFingerprint::ofFile(const QString &path, const std::function
     after.sha256 = hash.result();
     return after;
 }
+
+} // namespace tarvek

@@ -7,6 +7,9 @@
 
 #include <functional>
 
+namespace tarvek
+{
+
 // What tells a file as the import read it from the same file changed since: its size, its
 // modification time and the SHA-256 of the bytes read. A later read of the file compares
 // against it before trusting what it finds.
@@ -32,3 +35,5 @@ struct FileFingerprint {
     // keepGoing() returns false, or when the file changes while it is read.
     static FileFingerprint ofFile(const QString &path, const std::function<bool()> &keepGoing = {});
 };
+
+} // namespace tarvek

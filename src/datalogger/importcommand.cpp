@@ -6,6 +6,9 @@
 
 #include <QFileInfo>
 
+namespace tarvek
+{
+
 bool ImportCommand::apply(Session &session, const ImportResult &result, const QString &path)
 {
     // A result without its table (never filled by a reader) is as good as a failed one.
@@ -25,3 +28,5 @@ bool ImportCommand::apply(Session &session, const ImportResult &result, const QS
     session.commands.disable({Cmd::cmbimportarm});
     return true;
 }
+
+} // namespace tarvek

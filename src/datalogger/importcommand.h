@@ -3,6 +3,9 @@
 
 #include <QString>
 
+namespace tarvek
+{
+
 class Session;
 struct ImportResult;
 
@@ -16,3 +19,5 @@ public:
     static bool apply(Session &session, const ImportResult &result,
                       const QString &path = QString());
 };
+
+} // namespace tarvek

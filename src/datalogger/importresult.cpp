@@ -3,6 +3,9 @@
 
 #include <QStringList>
 
+namespace tarvek
+{
+
 QString ImportResult::summary() const
 {
     if (!ok)
@@ -33,3 +36,5 @@ QString ImportResult::summary() const
             QStringLiteral("; %1 registros com número de ensaio fora de 0 a 4999").arg(outOfRange);
     return text + QLatin1Char('.');
 }
+
+} // namespace tarvek

@@ -8,6 +8,9 @@
 
 #include <vector>
 
+namespace tarvek
+{
+
 // What one import found: the accumulators of every run number, the run list, and
 // what was left out. Nothing of it reaches the table until the import is applied.
 struct ImportResult {
@@ -29,3 +32,5 @@ struct ImportResult {
     // One line for a status bar or stderr.
     QString summary() const;
 };
+
+} // namespace tarvek

@@ -5,6 +5,9 @@
 
 #include <utility>
 
+namespace tarvek
+{
+
 PieceMerge::PieceMerge()
 {
     m_result.runs.resize(TestTable::kRunCount);
@@ -36,3 +39,5 @@ ImportResult PieceMerge::take(qint64 bytes)
     m_result.bytes = bytes;
     return std::move(m_result);
 }
+
+} // namespace tarvek

@@ -4,6 +4,9 @@
 #include "datalogger/datalogreader.h"
 #include "datalogger/importresult.h"
 
+namespace tarvek
+{
+
 // Joins the pieces of a split import, taken in file order, into what one pass over the
 // whole file gives: accumulators merged piece by piece (RunAccumulators::merge), the run
 // list without the false boundaries at the cuts, line numbers counted from the file start.
@@ -25,3 +28,5 @@ private:
     int m_previousRun = 0;
     qint64 m_lineOffset = 0;
 };
+
+} // namespace tarvek

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <utility>
 
+namespace tarvek
+{
+
 PieceQueue::PieceQueue(qint64 tasks, qint64 window)
     : m_ring(static_cast<size_t>(std::clamp<qint64>(window, 1, std::max<qint64>(tasks, 1)))),
       m_tasks(tasks), m_window(static_cast<qint64>(m_ring.size()))
@@ -80,3 +83,5 @@ void PieceQueue::removeWindow()
     m_window = std::max<qint64>(m_tasks, 1);
     m_ring.assign(static_cast<size_t>(m_window), Slot());
 }
+
+} // namespace tarvek

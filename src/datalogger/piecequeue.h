@@ -11,6 +11,9 @@
 #include <optional>
 #include <vector>
 
+namespace tarvek
+{
+
 // What a worker made of one task: its pieces in file order, or why it failed.
 struct PieceBatch {
     std::vector<DatalogReader::Piece> pieces;
@@ -59,3 +62,5 @@ private:
     bool m_mergerWaiting = false;
     bool m_stop = false;
 };
+
+} // namespace tarvek

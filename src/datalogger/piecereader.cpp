@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstring>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -79,3 +82,5 @@ bool PieceReader::read(ChunkSource &source, qint64 begin, qint64 end, DatalogRea
         position += got;
     }
 }
+
+} // namespace tarvek

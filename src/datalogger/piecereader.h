@@ -5,6 +5,9 @@
 
 #include <atomic>
 
+namespace tarvek
+{
+
 class ChunkSource;
 class DatalogReader;
 class ReadBuffer;
@@ -21,3 +24,5 @@ public:
     static bool read(ChunkSource &source, qint64 begin, qint64 end, DatalogReader &reader,
                      ReadBuffer &buffer, const std::atomic<bool> &stop);
 };
+
+} // namespace tarvek

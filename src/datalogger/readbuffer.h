@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <new>
 
+namespace tarvek
+{
+
 // A read buffer that starts on a page: the kernel copies into a page-aligned buffer
 // markedly faster than into one 16 bytes past a page start, where malloc puts large blocks.
 class ReadBuffer
@@ -27,3 +30,5 @@ private:
     char *m_data;
     std::size_t m_size;
 };
+
+} // namespace tarvek

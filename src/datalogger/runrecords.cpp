@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -151,3 +154,5 @@ RunRecords::Result RunRecords::read(const QString &path, int run, int entry, con
     }
     return result;
 }
+
+} // namespace tarvek

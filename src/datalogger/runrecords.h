@@ -9,6 +9,9 @@
 
 #include <functional>
 
+namespace tarvek
+{
+
 // The records of one run, read again from the imported file when they are wanted: the
 // import keeps no record. The file goes through the import's own reader, so the same lines
 // are records, the same are skipped and the same error texts come out.
@@ -43,3 +46,5 @@ public:
                        const DatalogReader::Progress &progress = {},
                        const FileFingerprint &expected = {});
 };
+
+} // namespace tarvek

@@ -3,6 +3,9 @@
 
 #include <openssl/evp.h>
 
+namespace tarvek
+{
+
 struct Sha256::Context {
     EVP_MD_CTX *md = EVP_MD_CTX_new();
     ~Context() { EVP_MD_CTX_free(md); }
@@ -27,3 +30,5 @@ QByteArray Sha256::result()
     EVP_DigestFinal_ex(m_context->md, digest, &length);
     return QByteArray(reinterpret_cast<const char *>(digest), static_cast<int>(length));
 }
+
+} // namespace tarvek

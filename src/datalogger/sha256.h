@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <memory>
 
+namespace tarvek
+{
+
 // SHA-256 fed in pieces. OpenSSL's, as it uses the processor's SHA instructions: a file read
 // again for a run view is hashed at several hundred MB/s more than Qt's portable code.
 class Sha256
@@ -24,3 +27,5 @@ private:
     struct Context;
     std::unique_ptr<Context> m_context;
 };
+
+} // namespace tarvek

@@ -5,6 +5,9 @@
 #include <iterator>
 #include <vector>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -172,3 +175,5 @@ void CommandState::applyScreenCommand(ScreenCommand command, bool reportGenerate
         return;
     }
 }
+
+} // namespace tarvek

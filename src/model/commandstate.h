@@ -5,6 +5,9 @@
 
 #include <array>
 
+namespace tarvek
+{
+
 // Every command whose enabled state changes while the program runs: the menu entries, the
 // toolbar buttons that follow them, and the screens' own buttons. Each is named after the
 // objectName of the menu entry or button that carries it.
@@ -75,3 +78,5 @@ private:
     std::array<bool, kCmdCount> m_enabled{};
     std::array<bool, kScreenCount> m_visible{};
 };
+
+} // namespace tarvek

@@ -3,6 +3,9 @@
 
 #include <optional>
 
+namespace tarvek
+{
+
 // The optional values some additional indices need; without one, its indices are not
 // computable. Not part of the analysis: typed on the results table or given to the batch.
 struct ExtraParameters {
@@ -10,3 +13,5 @@ struct ExtraParameters {
     std::optional<double> massa;            // tractor mass, kg
     std::optional<double> precocombustivel; // fuel price, R$/L
 };
+
+} // namespace tarvek

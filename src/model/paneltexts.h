@@ -5,6 +5,9 @@
 
 #include <array>
 
+namespace tarvek
+{
+
 // Which of a wheel's three lamps is lit.
 enum class Lamp { None, Yellow, Green, Red };
 
@@ -36,3 +39,5 @@ struct PanelTexts {
     std::array<QString, 4> slip;
     std::array<Lamp, 4> lamp{Lamp::None, Lamp::None, Lamp::None, Lamp::None};
 };
+
+} // namespace tarvek

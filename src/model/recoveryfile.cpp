@@ -12,6 +12,9 @@
 
 #include <algorithm>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -179,3 +182,5 @@ void RecoveryFile::discard(const Interrupted &interrupted)
     QFile::remove(interrupted.path);
     QFile::remove(lockPathOf(interrupted.path));
 }
+
+} // namespace tarvek

@@ -14,6 +14,9 @@
 #include <optional>
 #include <thread>
 
+namespace tarvek
+{
+
 class Session;
 
 // The copy of the session kept on disk while the program runs, so that a crash or a power
@@ -78,3 +81,5 @@ private:
     bool m_stop = false;
     std::thread m_thread;
 };
+
+} // namespace tarvek

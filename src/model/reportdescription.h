@@ -3,6 +3,9 @@
 
 #include <QString>
 
+namespace tarvek
+{
+
 // The five free texts that describe a run in the report, as typed on the entry screen.
 struct ReportDescription {
     QString txttrator;
@@ -17,3 +20,5 @@ struct ReportDescription {
                txtimplemento == o.txtimplemento && txtobservacao == o.txtobservacao;
     }
 };
+
+} // namespace tarvek

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+namespace tarvek
+{
+
 void SignalSpread::merge(const SignalSpread &later, double count, double laterCount)
 {
     const double total = count + laterCount;
@@ -90,3 +93,5 @@ const std::vector<AccumulatorColumn> &accumulatorColumns()
 #undef TARVEK_FIELD
     return columns;
 }
+
+} // namespace tarvek

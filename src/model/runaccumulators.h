@@ -3,6 +3,9 @@
 
 #include <vector>
 
+namespace tarvek
+{
+
 // Mean and sum of squared deviations of one per-record signal over a run's records (the
 // count is the run's `nmostras`): a spread that pieces of a file read apart combine exactly,
 // where sums of squares would lose the digits to cancellation.
@@ -74,3 +77,5 @@ struct AccumulatorColumn {
 // Every accumulator, in the order files write them: a new field of RunAccumulators joins
 // this list, and every file that stores accumulators (a saved session) carries it.
 const std::vector<AccumulatorColumn> &accumulatorColumns();
+
+} // namespace tarvek

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/session.h"
 
+namespace tarvek
+{
+
 Session::Session()
     : blococaracterizacao(TestTable::kRunCount), blocoparcial(TestTable::kRunCount),
       blocoresultados(TestTable::kRunCount), reportDescriptions(TestTable::kRunCount)
@@ -32,3 +35,5 @@ QString Session::reportBody() const
     }
     return text;
 }
+
+} // namespace tarvek

@@ -15,6 +15,9 @@
 #include <optional>
 #include <vector>
 
+namespace tarvek
+{
+
 // All the data of one working session of the main window: the table, the run lists
 // with their selections, the counters, the report texts and the enabled state of the
 // commands. It outlives the window, as the window is rebuilt by "Novo".
@@ -102,3 +105,5 @@ public:
     // Back to the start-up state, keeping `opcao` and the report blocks.
     void novo();
 };
+
+} // namespace tarvek

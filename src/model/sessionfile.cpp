@@ -24,6 +24,9 @@
 #include <limits>
 #include <set>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -1204,3 +1207,5 @@ bool SessionFile::read(const QString &path, Session *session, QString *error)
         return failed(*reason);
     return true;
 }
+
+} // namespace tarvek

@@ -6,6 +6,9 @@
 
 #include <optional>
 
+namespace tarvek
+{
+
 class Session;
 
 // A saved session (".tarvek"): the whole session as JSON, UTF-8, for a person and a script
@@ -45,3 +48,5 @@ public:
     // with the size it had: the hash needs a pass over the file, made only when saving.
     static void completeImportedFile(Session &session);
 };
+
+} // namespace tarvek

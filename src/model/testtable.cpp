@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/testtable.h"
 
+namespace tarvek
+{
+
 TestTable::TestTable() : m_rows(kRunCount) {}
 
 void TestTable::reset()
@@ -26,3 +29,5 @@ const std::vector<RunRowColumn> &runRowColumns()
     };
     return columns;
 }
+
+} // namespace tarvek

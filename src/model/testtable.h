@@ -7,6 +7,9 @@
 
 #include <vector>
 
+namespace tarvek
+{
+
 // One row of the analysed-test table: the import's accumulators, the conditions the
 // run was analysed under and its indices. Every field is 0 until written.
 struct RunRow : RunAccumulators {
@@ -67,3 +70,5 @@ public:
 private:
     std::vector<RunRow> m_rows;
 };
+
+} // namespace tarvek

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/descriptiontext.h"
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -47,3 +50,5 @@ QString DescriptionText::cleaned(const QString &text)
     }
     return out;
 }
+
+} // namespace tarvek

@@ -5,6 +5,9 @@
 
 #include <optional>
 
+namespace tarvek
+{
+
 // The five descriptions of a run each stand on one line of the report: a line break in one
 // would put a bare line end into the CR LF file and could forge a line such as "Ensaio: 99".
 // Line breaks and other control characters are what a description cannot hold.
@@ -17,3 +20,5 @@ public:
     // `text` with each such character replaced by a blank, as a pasted text is taken.
     static QString cleaned(const QString &text);
 };
+
+} // namespace tarvek

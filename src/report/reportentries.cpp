@@ -6,6 +6,9 @@
 
 #include <limits>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -79,3 +82,5 @@ std::optional<UserMessage> ReportEntries::remove(Session &session)
             {Cmd::cmbexcuirrelatorio, Cmd::cmbokrelatorio, Cmd::cmbrelatoriom});
     return std::nullopt;
 }
+
+} // namespace tarvek

@@ -9,6 +9,9 @@
 
 #include <optional>
 
+namespace tarvek
+{
+
 class Session;
 
 // The report list of the session: INCLUIR, "Gerar relatório" and "Remover ensaio.".
@@ -30,3 +33,5 @@ public:
     // The body of the listed runs, in list order.
     static QString body(const Session &session);
 };
+
+} // namespace tarvek

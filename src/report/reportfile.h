@@ -3,6 +3,9 @@
 
 #include <QString>
 
+namespace tarvek
+{
+
 // The report file on disk.
 class ReportFile
 {
@@ -12,3 +15,5 @@ public:
     static bool write(const QString &path, const QString &header, const QString &body,
                       QString *error);
 };
+
+} // namespace tarvek

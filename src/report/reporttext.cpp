@@ -4,6 +4,9 @@
 #include "common/numbertext.h"
 #include "model/testtable.h"
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -126,3 +129,5 @@ QByteArray ReportText::fileContent(const QString &header, const QString &body)
     const QString &e = kLineEnd;
     return (header + e + e + e + e + body + e).toUtf8();
 }
+
+} // namespace tarvek

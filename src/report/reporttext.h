@@ -8,6 +8,9 @@
 #include <QLocale>
 #include <QString>
 
+namespace tarvek
+{
+
 struct RunRow;
 
 // The texts of the report: the blocks of one run, the header and the saved file.
@@ -35,3 +38,5 @@ public:
     // UTF-8, the encoding of the system's texts here.
     static QByteArray fileContent(const QString &header, const QString &body);
 };
+
+} // namespace tarvek

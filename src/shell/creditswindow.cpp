@@ -11,6 +11,9 @@
 #include <QPointer>
 #include <QSvgRenderer>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -69,3 +72,5 @@ void CreditsWindow::showEvent(QShowEvent *event)
     m_placed = true;
     centreOnScreen(this);
 }
+
+} // namespace tarvek

@@ -10,6 +10,9 @@ namespace Ui
 class CreditsWindow;
 }
 
+namespace tarvek
+{
+
 // "Créditos": one picture, with the licence statement over its foot, no controls. A window of its
 // own, so it outlives the main window and keeps the program running until it is closed too.
 class CreditsWindow : public QWidget
@@ -31,3 +34,5 @@ private:
     std::unique_ptr<Ui::CreditsWindow> m_ui;
     bool m_placed = false;
 };
+
+} // namespace tarvek

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace tarvek
+{
+
 QString HelpDocument::locate(const QString &fileName, const QString &programDir)
 {
     const QDir dir(programDir);
@@ -18,3 +21,5 @@ QString HelpDocument::locate(const QString &fileName, const QString &programDir)
     }
     return QString();
 }
+
+} // namespace tarvek

@@ -3,6 +3,9 @@
 
 #include <QString>
 
+namespace tarvek
+{
+
 // The Help documents lie beside the program; an installed tree keeps them under
 // share/tarvek next to bin.
 class HelpDocument
@@ -14,3 +17,5 @@ public:
     // The document's full path, empty when it is in neither place.
     static QString locate(const QString &fileName, const QString &programDir);
 };
+
+} // namespace tarvek

@@ -10,6 +10,9 @@
 #include <thread>
 #include <utility>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -165,3 +168,5 @@ QString ImportJob::progressText(const QString &fileName, qint64 bytesRead, qint6
         text += QStringLiteral(" — ") + rate(recordsPerSecond, locale);
     return text;
 }
+
+} // namespace tarvek

@@ -15,6 +15,9 @@
 
 class QLocale;
 
+namespace tarvek
+{
+
 // One datalogger import on a thread of its own, so that the window goes on answering
 // while a large file is read. How far it has got can be asked at any time; the result is
 // handed over once finished() has come, on the thread that made the job.
@@ -74,3 +77,5 @@ private:
     std::shared_ptr<Shared> m_shared;
     bool m_started = false;
 };
+
+} // namespace tarvek

@@ -10,6 +10,8 @@
 #include <QIcon>
 #include <QLocale>
 
+using namespace tarvek;
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);

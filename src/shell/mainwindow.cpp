@@ -51,6 +51,9 @@
 
 #include <algorithm>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -943,3 +946,5 @@ void MainWindow::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     startImport(path);
 }
+
+} // namespace tarvek

@@ -12,6 +12,17 @@
 #include <memory>
 #include <vector>
 
+class QAction;
+class QMimeData;
+class QProgressDialog;
+namespace Ui
+{
+class MainWindow;
+}
+
+namespace tarvek
+{
+
 class AnalysisScreen;
 class SignalWindow;
 class ChartScreen;
@@ -21,16 +32,8 @@ class ResultsPanel;
 class ResultsTableWindow;
 class Session;
 class SessionScreen;
-class QAction;
-class QMimeData;
-class QProgressDialog;
 enum class Screen;
 enum class ScreenCommand;
-
-namespace Ui
-{
-class MainWindow;
-}
 
 // The working window "Form1": menus, toolbar, the four screens of the left pane and the
 // results panel. It owns no data: everything it shows comes from the session.
@@ -221,3 +224,5 @@ private:
     bool m_refreshing = false;
     bool m_placed = false;
 };
+
+} // namespace tarvek

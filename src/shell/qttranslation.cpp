@@ -6,6 +6,9 @@
 #include <QLocale>
 #include <QTranslator>
 
+namespace tarvek
+{
+
 bool QtTranslation::install(QCoreApplication *application)
 {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
@@ -24,3 +27,5 @@ bool QtTranslation::install(QCoreApplication *application)
     delete translator;
     return false;
 }
+
+} // namespace tarvek

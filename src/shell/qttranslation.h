@@ -3,6 +3,9 @@
 
 class QCoreApplication;
 
+namespace tarvek
+{
+
 // Qt's own texts (file dialogs, standard buttons) in Portuguese, as the program is, so that
 // they do not stand in English beside it under an English (or any other) system locale.
 // Numbers keep the regional format: that is QLocale's business, not the catalogue's.
@@ -15,3 +18,5 @@ public:
     // texts in English.
     static bool install(QCoreApplication *application);
 };
+
+} // namespace tarvek

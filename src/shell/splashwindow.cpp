@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QPainter>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -59,3 +62,5 @@ void SplashWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     centreOnScreen(this);
 }
+
+} // namespace tarvek

@@ -5,6 +5,9 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace tarvek
+{
+
 // "Form2": the picture shown while the program starts. Its timer runs from the moment
 // the window is made and ticks once; then the main window is shown and the splash closes.
 class SplashWindow : public QWidget
@@ -33,3 +36,5 @@ private:
     QTimer m_timer;
     QSvgRenderer m_picture;
 };
+
+} // namespace tarvek

@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -173,3 +176,5 @@ MainWindow *WindowKeeper::create()
     connect(window, &MainWindow::endProgramRequested, this, &WindowKeeper::endProgramRequested);
     return window;
 }
+
+} // namespace tarvek

@@ -10,6 +10,9 @@
 #include <functional>
 #include <memory>
 
+namespace tarvek
+{
+
 class RecoveryFile;
 
 // Owns the session and the main window over it. "Novo" rebuilds the window from its
@@ -68,3 +71,5 @@ private:
     QString m_recoveryFolder;
     std::unique_ptr<RecoveryFile> m_recovery;
 };
+
+} // namespace tarvek

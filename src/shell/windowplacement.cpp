@@ -5,6 +5,9 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace tarvek
+{
+
 void centreOnScreen(QWidget *window)
 {
     QScreen *screen = window->screen();
@@ -20,3 +23,5 @@ void centreOnScreen(QWidget *window)
     topLeft.setY(qMax(area.top(), topLeft.y()));
     window->move(topLeft);
 }
+
+} // namespace tarvek

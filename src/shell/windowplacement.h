@@ -3,5 +3,10 @@
 
 class QWidget;
 
+namespace tarvek
+{
+
 // Puts a top-level window in the middle of the available area of its screen.
 void centreOnScreen(QWidget *window);
+
+} // namespace tarvek

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tarvek
+{
+
 namespace Decimation
 {
 
@@ -120,3 +123,5 @@ std::vector<std::pair<double, double>> flaggedSpans(const quint8 *flags, qint64 
 }
 
 } // namespace Decimation
+
+} // namespace tarvek

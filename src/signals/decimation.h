@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+namespace tarvek
+{
+
 // What a plot draws of a long signal: never more than two points per pixel column, the
 // column's minimum and maximum in the order they come, so that a one-record spike stays
 // visible at any zoom.
@@ -40,3 +43,5 @@ std::vector<std::pair<double, double>> flaggedSpans(const quint8 *flags, qint64 
                                                     int columns);
 
 } // namespace Decimation
+
+} // namespace tarvek

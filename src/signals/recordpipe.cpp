@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <utility>
 
+namespace tarvek
+{
+
 RecordPipe::RecordPipe(Consumer consumer)
     : m_consumer(std::move(consumer)), m_thread([this] { work(); })
 {
@@ -72,3 +75,5 @@ void RecordPipe::work()
         m_spare.push_back(std::move(batch));
     }
 }
+
+} // namespace tarvek

@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+namespace tarvek
+{
+
 // Hands records over to a consumer on a thread of its own, in batches, so that reading a file
 // and turning its records into signals overlap. The consumer sees every record, in order.
 class RecordPipe
@@ -46,3 +49,5 @@ private:
     bool m_done = false;
     std::thread m_thread; // last: starts once the rest is made
 };
+
+} // namespace tarvek

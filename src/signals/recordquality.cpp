@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "signals/recordquality.h"
 
+namespace tarvek
+{
+
 namespace RecordQuality
 {
 
@@ -63,3 +66,5 @@ quint8 shownOn(SignalKind kind)
 }
 
 } // namespace RecordQuality
+
+} // namespace tarvek

@@ -5,6 +5,9 @@
 
 #include <QtGlobal>
 
+namespace tarvek
+{
+
 // Per-record data-quality rules of the run view: where one fires the plot is shaded, so that
 // a sensor dropout or a standstill shows before the run's indices are trusted.
 namespace RecordQuality
@@ -34,3 +37,5 @@ quint8 flags(const double (&fields)[11]);
 quint8 shownOn(SignalKind kind);
 
 } // namespace RecordQuality
+
+} // namespace tarvek

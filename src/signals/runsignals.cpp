@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tarvek
+{
+
 RunSignals::RunSignals(const SignalParameters &parameters) : m_parameters(parameters)
 {
     // Reserved whole, so that growing never copies nor leaves freed blocks behind; pages
@@ -101,3 +104,5 @@ qint64 RunSignals::memoryBytes() const
         m_records >= kMaxBuckets ? kMaxBuckets : static_cast<qint64>(m_flags.size());
     return written * (1 + 2 * SignalKinds::kCount * static_cast<qint64>(sizeof(float)));
 }
+
+} // namespace tarvek

@@ -9,6 +9,9 @@
 #include <array>
 #include <vector>
 
+namespace tarvek
+{
+
 // The signals of one run as the view keeps them: for every signal the minimum and maximum of
 // each bucket of consecutive records, and the data-quality rules that fired in it. A bucket is
 // one record until the run outgrows kMaxBuckets; then neighbouring buckets are merged, so a run
@@ -68,3 +71,5 @@ private:
     std::array<double, SignalKinds::kCount> m_min{};
     std::array<double, SignalKinds::kCount> m_max{};
 };
+
+} // namespace tarvek

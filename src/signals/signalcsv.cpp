@@ -4,6 +4,9 @@
 #include "common/csvnumber.h"
 #include "signals/signalkind.h"
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -57,3 +60,5 @@ void SignalCsv::add(const double (&fields)[11])
         appendRow(m_csv, m_record, fields, m_parameters);
     ++m_record;
 }
+
+} // namespace tarvek

@@ -8,6 +8,9 @@
 
 #include <utility>
 
+namespace tarvek
+{
+
 // The signals of a run as CSV, one row per record of the run in file order: registro, tempo,
 // velocidade, forca, tracao, potencia, combustivel, the four pulse counts and, with the
 // perimeters, the four wheel speeds. '.' decimals, shortest round-trip numbers, LF line ends.
@@ -36,3 +39,5 @@ private:
     qint64 m_record = 0;
     QByteArray m_csv;
 };
+
+} // namespace tarvek

@@ -3,6 +3,9 @@
 
 #include "model/recordpower.h"
 
+namespace tarvek
+{
+
 namespace SignalKinds
 {
 
@@ -113,3 +116,5 @@ QString title(SignalKind kind, const SignalParameters &p)
 }
 
 } // namespace SignalKinds
+
+} // namespace tarvek

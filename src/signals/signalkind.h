@@ -5,6 +5,9 @@
 
 #include <QString>
 
+namespace tarvek
+{
+
 // The signals the run view plots, one plot each, top to bottom.
 enum class SignalKind {
     Velocidade,  // km/h
@@ -69,3 +72,5 @@ QString unit(SignalKind kind, const SignalParameters &parameters);
 QString shortName(SignalKind kind);
 
 } // namespace SignalKinds
+
+} // namespace tarvek

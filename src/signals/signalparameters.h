@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+namespace tarvek
+{
+
 // What turns a run's records into signals over time: the acquisition frequency and, when
 // they are known, the wheel perimeters (else the wheels stay in pulses per record).
 struct SignalParameters {
@@ -11,3 +14,5 @@ struct SignalParameters {
     double perimetrord = 0; // m, front wheels
     double perimetrort = 0; // m, rear wheels
 };
+
+} // namespace tarvek

@@ -4,6 +4,9 @@
 #include <QEvent>
 #include <QPainter>
 
+namespace tarvek
+{
+
 namespace
 {
 constexpr int kCaptionIndent = 10; // from the left border to the caption
@@ -76,3 +79,5 @@ void CaptionBox::paintEvent(QPaintEvent *)
     painter.setPen(m_captionColor);
     painter.drawText(captionRect, Qt::AlignCenter | Qt::TextSingleLine, m_caption);
 }
+
+} // namespace tarvek

@@ -4,6 +4,9 @@
 #include <QColor>
 #include <QWidget>
 
+namespace tarvek
+{
+
 // A coloured frame with its caption set into the top border, as the program's screens are
 // drawn. Only this widget paints in the caption's colour and font: nothing inside inherits
 // them, and the contents follow the system font like any other widget.
@@ -37,3 +40,5 @@ private:
     QColor m_background = Qt::white;
     QColor m_captionColor = Qt::red;
 };
+
+} // namespace tarvek

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -70,3 +73,5 @@ void ListMirror::show(QComboBox *combo, const QStringList &items, int selected)
     sync(combo, items);
     combo->setCurrentIndex(selected >= 0 && selected < combo->count() ? selected : -1);
 }
+
+} // namespace tarvek

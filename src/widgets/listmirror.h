@@ -6,6 +6,9 @@
 class QComboBox;
 class QListWidget;
 
+namespace tarvek
+{
+
 // Keeps one list box or drop-down showing a session list. It remembers what it put in the
 // widget, so an unchanged list costs nothing to check and a changed one costs only the rows
 // that differ: runs are appended and taken out one at a time, and rebuilding thousands of
@@ -26,3 +29,5 @@ private:
     // Shares the session's list while that is unchanged, which makes the check cheap.
     QStringList m_shown;
 };
+
+} // namespace tarvek

@@ -4,6 +4,9 @@
 #include <QMessageBox>
 #include <QWidget>
 
+namespace tarvek
+{
+
 void showUserMessage(QWidget *parent, const UserMessage &message)
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("TARVEK"), message.text,
@@ -14,3 +17,5 @@ void showUserMessage(QWidget *parent, const UserMessage &message)
     if (QWidget *target = parent->window()->findChild<QWidget *>(message.focus))
         target->setFocus(Qt::OtherFocusReason);
 }
+
+} // namespace tarvek

@@ -7,6 +7,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+namespace tarvek
+{
+
 NumberFieldFilter::NumberFieldFilter(const QLocale &locale, QObject *parent)
     : QValidator(parent), m_rule(locale)
 {
@@ -50,3 +53,5 @@ bool NumberFieldFilter::eventFilter(QObject *watched, QEvent *event)
     }
     return false;
 }
+
+} // namespace tarvek

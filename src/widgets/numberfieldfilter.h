@@ -6,6 +6,9 @@
 
 class QLineEdit;
 
+namespace tarvek
+{
+
 // The keystroke filter of the analysis fields. Typed characters outside the rule are
 // dropped before they reach the field; text that arrives any other way (pasting, dropping,
 // input methods) loses the same characters, so the field never holds one.
@@ -26,3 +29,5 @@ protected:
 private:
     QLocale m_rule;
 };
+
+} // namespace tarvek

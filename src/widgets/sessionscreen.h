@@ -3,6 +3,9 @@
 
 #include <QFrame>
 
+namespace tarvek
+{
+
 class Session;
 
 // A screen of the main window (or its results panel) over the session. After a command
@@ -22,3 +25,5 @@ signals:
 protected:
     Session &m_session;
 };
+
+} // namespace tarvek

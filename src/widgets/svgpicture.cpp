@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -62,3 +65,5 @@ void SvgPicture::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     m_renderer->render(&painter, QRectF(rect()));
 }
+
+} // namespace tarvek

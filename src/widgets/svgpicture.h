@@ -5,6 +5,9 @@
 
 class QSvgRenderer;
 
+namespace tarvek
+{
+
 // A picture drawn from an SVG resource at paint time, so it stays sharp at any device
 // pixel ratio. A picture that cannot be loaded leaves the widget blank.
 class SvgPicture : public QWidget
@@ -29,3 +32,5 @@ private:
     QString m_source;
     QSvgRenderer *m_renderer = nullptr;
 };
+
+} // namespace tarvek

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -97,3 +100,5 @@ QSize ValueLabel::minimumSizeHint() const
                      2 * (frameWidth() + margin()) + 4;
     return QSize(std::max(QLabel::minimumSizeHint().width(), room), sizeHint().height());
 }
+
+} // namespace tarvek

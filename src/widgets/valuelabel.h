@@ -3,6 +3,9 @@
 
 #include <QLabel>
 
+namespace tarvek
+{
+
 // A value on the results panel: a sunken box, centred text, as tall as a text box with
 // the same font, so rows of labels and text boxes line up, and never too narrow for a value.
 class ValueLabel : public QLabel
@@ -20,3 +23,5 @@ protected:
 private:
     void paintAsBox();
 };
+
+} // namespace tarvek

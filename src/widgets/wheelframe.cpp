@@ -8,6 +8,9 @@
 
 #include <algorithm>
 
+namespace tarvek
+{
+
 namespace
 {
 constexpr int kGap = 8;        // between the picture and a slip box
@@ -131,3 +134,5 @@ void WheelFrame::place()
                               side.box->sizeHint().height());
     }
 }
+
+} // namespace tarvek

@@ -9,6 +9,10 @@
 #include <array>
 
 class QLabel;
+
+namespace tarvek
+{
+
 class SvgPicture;
 
 // The wheel area of the results panel: the chassis picture at its own size, each wheel's
@@ -51,3 +55,5 @@ private:
     QSize m_pictureSize;
     std::array<Side, 4> m_wheels;
 };
+
+} // namespace tarvek

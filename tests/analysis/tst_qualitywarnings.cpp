@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+using namespace tarvek;
+
 namespace
 {
 

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+using namespace tarvek;
+
 class TestResultCsv : public QObject
 {
     Q_OBJECT

@@ -12,6 +12,8 @@
 
 #include <limits>
 
+using namespace tarvek;
+
 namespace
 {
 

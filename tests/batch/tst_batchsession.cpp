@@ -13,6 +13,8 @@
 
 #include <QCommandLineParser>
 
+using namespace tarvek;
+
 namespace
 {
 

@@ -21,6 +21,8 @@
 
 #include <dirent.h>
 
+using namespace tarvek;
+
 namespace ChartRun
 {
 

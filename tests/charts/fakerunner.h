@@ -5,6 +5,8 @@
 
 #include <QList>
 
+using namespace tarvek;
+
 // Records what would be started and starts nothing, so the plot's files stay to be read.
 class FakeRunner : public GnuplotRunner
 {

@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+using namespace tarvek;
+
 namespace
 {
 

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 
+using namespace tarvek;
+
 namespace
 {
 

@@ -3,6 +3,8 @@
 
 #include "model/testtable.h"
 
+using namespace tarvek;
+
 // Whole runs to start a case from, so that a test writes only the fields its case is about.
 
 // A run as the import leaves it, the analysis's worked example: 50 records, 100 m/s summed,

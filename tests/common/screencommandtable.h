@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+using namespace tarvek;
+
 // The screen-command table as the design states it, written out here by hand for the core
 // and the window tests. It is a matrix, not a copy of the code's rule lists, so that a slip
 // in one cannot be transcribed into the other: one row per command a screen command

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace tarvek;
+
 class TestNumberText : public QObject
 {
     Q_OBJECT

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 
+using namespace tarvek;
+
 namespace ResultCompare
 {
 

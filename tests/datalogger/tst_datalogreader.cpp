@@ -20,6 +20,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+using namespace tarvek;
+
 using ResultCompare::skippedLineNumbers;
 
 namespace

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace tarvek;
+
 namespace
 {
 

@@ -6,6 +6,8 @@
 
 #include <map>
 
+using namespace tarvek;
+
 class TestCommandState : public QObject
 {
     Q_OBJECT

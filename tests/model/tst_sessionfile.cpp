@@ -27,6 +27,8 @@
 
 #include <sys/stat.h>
 
+using namespace tarvek;
+
 namespace
 {
 

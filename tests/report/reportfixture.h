@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QString>
 
+using namespace tarvek;
+
 namespace ReportFixture
 {
 

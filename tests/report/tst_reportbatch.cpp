@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace tarvek;
+
 using namespace ReportFixture;
 
 namespace

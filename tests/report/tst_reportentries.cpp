@@ -8,6 +8,8 @@
 
 #include <limits>
 
+using namespace tarvek;
+
 using namespace ReportFixture;
 
 namespace

@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+using namespace tarvek;
+
 using namespace ReportFixture;
 
 namespace

@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace tarvek;
+
 using namespace ReportFixture;
 
 namespace

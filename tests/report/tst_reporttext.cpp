@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace tarvek;
+
 using namespace ReportFixture;
 
 class TestReportText : public QObject

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace tarvek;
+
 namespace
 {
 

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+using namespace tarvek;
+
 class TestHelpDocument : public QObject
 {
     Q_OBJECT

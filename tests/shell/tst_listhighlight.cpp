@@ -12,6 +12,8 @@
 #include <map>
 #include <memory>
 
+using namespace tarvek;
+
 namespace
 {
 

@@ -46,6 +46,8 @@
 
 #include <functional>
 
+using namespace tarvek;
+
 namespace
 {
 

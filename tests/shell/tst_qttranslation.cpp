@@ -10,6 +10,8 @@
 #include <QTranslator>
 #include <QtTest>
 
+using namespace tarvek;
+
 namespace
 {
 

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QtTest>
 
+using namespace tarvek;
+
 class TestSplashWindow : public QObject
 {
     Q_OBJECT

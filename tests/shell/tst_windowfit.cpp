@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <functional>
 
+using namespace tarvek;
+
 // Every control of every screen on a given screen size and scale can be seen or scrolled
 // to. A process has one screen, so each case runs this program again on the offscreen
 // platform with that screen and QT_SCALE_FACTOR, in the mode below.

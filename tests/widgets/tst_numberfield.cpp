@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+using namespace tarvek;
+
 class TestNumberField : public QObject
 {
     Q_OBJECT

@@ -12,6 +12,9 @@
 
 #include <algorithm>
 
+namespace tarvek
+{
+
 AnalysisScreen::AnalysisScreen(Session &session, QWidget *parent)
     : SessionScreen(session, parent), m_ui(std::make_unique<Ui::AnalysisScreen>())
 {
@@ -68,3 +71,5 @@ void AnalysisScreen::analyse()
     if (!message)
         emit analysed(m_session.txtflag.toInt());
 }
+
+} // namespace tarvek

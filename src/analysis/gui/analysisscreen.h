@@ -11,6 +11,9 @@ namespace Ui
 class AnalysisScreen;
 }
 
+namespace tarvek
+{
+
 // "Leitura de dados": the runs awaiting analysis, the six trial parameters and ANALISAR.
 class AnalysisScreen : public SessionScreen
 {
@@ -35,3 +38,5 @@ private:
     std::unique_ptr<Ui::AnalysisScreen> m_ui;
     ListMirror m_runs;
 };
+
+} // namespace tarvek

@@ -13,6 +13,9 @@
 
 #include <algorithm>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -135,3 +138,5 @@ void ResultsPanel::forward()
     RunBrowser::forward(m_session, NumberText::displayLocale());
     emit sessionChanged();
 }
+
+} // namespace tarvek

@@ -8,12 +8,15 @@
 #include <array>
 #include <memory>
 
-class SvgPicture;
-
 namespace Ui
 {
 class ResultsPanel;
 }
+
+namespace tarvek
+{
+
+class SvgPicture;
 
 // "Resultados": the indices of the run on show, its wheels coloured by slip, and the
 // browse buttons through the analysed runs.
@@ -43,3 +46,5 @@ private:
     std::array<std::array<SvgPicture *, 3>, 4> m_lamps{};
     ListMirror m_flags;
 };
+
+} // namespace tarvek

@@ -13,6 +13,9 @@
 
 #include <algorithm>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -285,3 +288,5 @@ QString ResultsTableModel::tabSeparated(const QList<int> &rows, const QList<int>
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
+
+} // namespace tarvek

@@ -8,6 +8,9 @@
 #include <optional>
 #include <vector>
 
+namespace tarvek
+{
+
 class Session;
 
 // The analysed runs side by side, one row per run (its latest analysis), read from the
@@ -73,3 +76,5 @@ private:
     // Filled when first asked for; emptied with the runs.
     mutable std::vector<std::optional<QStringList>> m_warnings;
 };
+
+} // namespace tarvek

@@ -21,6 +21,9 @@
 
 #include <algorithm>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -193,3 +196,5 @@ void ResultsTableWindow::showRunOfRow(int row)
     RunBrowser::showRun(m_session, m_model->run(row), m_locale);
     emit sessionChanged();
 }
+
+} // namespace tarvek

@@ -8,12 +8,15 @@
 #include <memory>
 
 class QTableView;
-class ResultsTableModel;
-
 namespace Ui
 {
 class ResultsTableWindow;
 }
+
+namespace tarvek
+{
+
+class ResultsTableModel;
 
 // "Tabela de resultados": every analysed run side by side, in a window of its own beside the
 // main window. Sort by any column, choose the columns (kept between runs of the program),
@@ -53,3 +56,5 @@ private:
     QLocale m_locale;
     ResultsTableModel *m_model = nullptr;
 };
+
+} // namespace tarvek

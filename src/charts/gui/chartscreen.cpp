@@ -13,6 +13,9 @@
 #include <QFileDialog>
 #include <QSignalBlocker>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -149,3 +152,5 @@ void ChartScreen::tellImageNotWritten(const QString &, const QString &message)
 {
     showUserMessage(this, {message, QString()});
 }
+
+} // namespace tarvek

@@ -7,13 +7,16 @@
 #include <functional>
 #include <memory>
 
-class GnuplotRunner;
 class QButtonGroup;
-
 namespace Ui
 {
 class ChartScreen;
 }
+
+namespace tarvek
+{
+
+class GnuplotRunner;
 
 // "Gráficos": analysed runs collected into the chart list, one of eight chart kinds, and
 // PLOTAR, which draws the chart with gnuplot and, when asked, saves it as an image.
@@ -53,3 +56,5 @@ private:
     ListMirror m_runs;   // comboarqgraficos
     ListMirror m_charts; // lstboxgraficos
 };
+
+} // namespace tarvek

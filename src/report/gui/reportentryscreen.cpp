@@ -10,6 +10,9 @@
 
 #include <QFile>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -104,3 +107,5 @@ void ReportEntryScreen::remove()
         showUserMessage(this, *message);
     emit sessionChanged();
 }
+
+} // namespace tarvek

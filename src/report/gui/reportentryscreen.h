@@ -14,6 +14,9 @@ namespace Ui
 class ReportEntryScreen;
 }
 
+namespace tarvek
+{
+
 // "Caracterização do ensaio": a run chosen among the analysed ones, described in five
 // texts and included in the report list; the list, its removal and the generation.
 class ReportEntryScreen : public SessionScreen
@@ -41,3 +44,5 @@ private:
     ListMirror m_runs;    // comboarq
     ListMirror m_entries; // lstrelatorio
 };
+
+} // namespace tarvek

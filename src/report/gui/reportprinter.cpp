@@ -7,6 +7,9 @@
 #include <QPrinter>
 #include <QTextLayout>
 
+namespace tarvek
+{
+
 void ReportPrinter::setUp(QPrinter &printer)
 {
     printer.setPageOrientation(QPageLayout::Portrait);
@@ -67,3 +70,5 @@ bool ReportPrinter::print(QPrinter &printer, const QString &header, const QStrin
     }
     return painter.end();
 }
+
+} // namespace tarvek

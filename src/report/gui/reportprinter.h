@@ -6,6 +6,9 @@
 
 class QPrinter;
 
+namespace tarvek
+{
+
 // The printed report: plain text in Times 12 pt on A4, one inch from every edge,
 // continued on as many pages as it takes.
 class ReportPrinter
@@ -22,3 +25,5 @@ public:
     // printer could not be started.
     static bool print(QPrinter &printer, const QString &header, const QString &body);
 };
+
+} // namespace tarvek

@@ -20,6 +20,9 @@
 #include <QTextBlockFormat>
 #include <QTextCursor>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -163,3 +166,5 @@ void ReportScreen::preview()
     });
     runPreview(dialog);
 }
+
+} // namespace tarvek

@@ -9,11 +9,13 @@
 class QFileDialog;
 class QPrinter;
 class QPrintPreviewDialog;
-
 namespace Ui
 {
 class ReportScreen;
 }
+
+namespace tarvek
+{
 
 // "Relatório": the generated header and body, saved to a file or printed as they stand.
 class ReportScreen : public SessionScreen
@@ -47,3 +49,5 @@ private:
     QString m_shownHeader;
     QString m_shownBody;
 };
+
+} // namespace tarvek

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tarvek
+{
+
 SignalChartView::SignalChartView(QChart *chart, QWidget *parent) : QChartView(chart, parent)
 {
     setRubberBand(QChartView::NoRubberBand);
@@ -117,3 +120,5 @@ void SignalChartView::resizeEvent(QResizeEvent *event)
     QChartView::resizeEvent(event);
     emit resized();
 }
+
+} // namespace tarvek

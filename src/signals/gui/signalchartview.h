@@ -5,6 +5,9 @@
 
 class QRubberBand;
 
+namespace tarvek
+{
+
 // One plot of the run view. It does not change its own time range: the wheel, a rubber band
 // (Shift + drag, or drag with the right button) and dragging ask the window for a new range,
 // which the window then gives to every plot, so that their time axes move together.
@@ -46,3 +49,5 @@ private:
     double m_pressTo = 1;
     QRubberBand *m_band = nullptr;
 };
+
+} // namespace tarvek

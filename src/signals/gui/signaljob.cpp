@@ -5,6 +5,9 @@
 
 #include <utility>
 
+namespace tarvek
+{
+
 SignalJob::SignalJob(Work work, QObject *parent) : QObject(parent), m_work(std::move(work)) {}
 
 SignalJob::~SignalJob()
@@ -31,3 +34,5 @@ void SignalJob::start()
     connect(m_thread, &QThread::finished, this, &SignalJob::finished);
     m_thread->start();
 }
+
+} // namespace tarvek

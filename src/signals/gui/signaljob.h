@@ -8,6 +8,9 @@
 
 class QThread;
 
+namespace tarvek
+{
+
 // One reading of the imported file for the run view, on a thread of its own, so that the
 // window goes on answering while a large file is read; as the import's job, it reports how
 // far it has got and stops at the reader's next progress call once cancelled.
@@ -42,3 +45,5 @@ private:
     std::atomic<qint64> m_bytesRead{0};
     std::atomic<qint64> m_bytesTotal{0};
 };
+
+} // namespace tarvek

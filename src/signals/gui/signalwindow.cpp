@@ -37,6 +37,9 @@
 #include <cmath>
 #include <utility>
 
+namespace tarvek
+{
+
 namespace
 {
 
@@ -690,3 +693,5 @@ bool SignalWindow::exportSignals(const QString &path, bool wholeRun)
     }
     return true;
 }
+
+} // namespace tarvek

@@ -20,13 +20,16 @@ class QChart;
 class QLineSeries;
 class QProgressDialog;
 class QValueAxis;
-class SignalChartView;
-class SignalJob;
-
 namespace Ui
 {
 class SignalWindow;
 }
+
+namespace tarvek
+{
+
+class SignalChartView;
+class SignalJob;
 
 // Where the run view finds its run: the imported file as the import saw it, the run number and
 // what turns its records into signals.
@@ -141,3 +144,5 @@ private:
     QTimer m_relayout; // a plot area that changed width is drawn again once, later
     QTimer m_align;    // plot areas lined up once the labels have settled
 };
+
+} // namespace tarvek

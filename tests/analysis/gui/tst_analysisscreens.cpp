@@ -27,6 +27,8 @@
 #include <array>
 #include <memory>
 
+using namespace tarvek;
+
 namespace
 {
 

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+using namespace tarvek;
+
 class TestLampPositions : public QObject
 {
     Q_OBJECT

@@ -23,6 +23,8 @@
 #include <QTableView>
 #include <QtTest>
 
+using namespace tarvek;
+
 namespace
 {
 
