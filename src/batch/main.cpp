@@ -49,15 +49,13 @@ const char kUsage[] =
     "            --frequencia N (decimais com ',' ou '.')\n"
     "\n"
     "'tarvek-batch SUBCOMANDO --help' descreve cada subcomando; 'tarvek-batch --version'\n"
-    "mostra a versão.\n"
-    "Saída 0: sucesso.\n"
-    "Saída 1: os arquivos ou os dados não permitem o trabalho: um arquivo que não pode ser\n"
-    "  lido ou gravado, uma saída que é o próprio arquivo de dados, um ensaio que o arquivo\n"
-    "  não lista, a saída padrão que não aceita o que se escreve nela.\n"
-    "Saída 2: erro de uso: uma opção que falta ou é desconhecida, um valor malformado ou fora\n"
-    "  do intervalo (--ensaios x, --eficiencia 150); a mensagem vem com a linha de uso.\n"
-    "As mensagens de erro começam por \"tarvek-batch: \" e nomeiam o arquivo como foi\n"
-    "escrito. ARQUIVO.dat \"-\" (ou /dev/stdin) lê a entrada padrão.\n";
+    "mostra a versão.\n";
+
+// The subcommands, then the exit codes as every subcommand's help gives them.
+QString usage()
+{
+    return QString::fromUtf8(kUsage) + BatchIo::exitHelp();
+}
 
 } // namespace
 
@@ -68,7 +66,7 @@ int dispatch(const QStringList &arguments)
 {
     const QString command = arguments.value(1);
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
-        BatchIo::out(QString::fromUtf8(kUsage));
+        BatchIo::out(usage());
         return ExitOk;
     }
     if (command == QLatin1String("--version")) {
@@ -90,7 +88,7 @@ int dispatch(const QStringList &arguments)
     BatchIo::complain(command.isEmpty()
                           ? QStringLiteral("Falta o subcomando.")
                           : QStringLiteral("Subcomando desconhecido: \"%1\".").arg(command));
-    BatchIo::err(QString::fromUtf8(kUsage));
+    BatchIo::err(usage());
     return ExitUsage;
 }
 

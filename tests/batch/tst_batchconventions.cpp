@@ -32,25 +32,8 @@ using BatchProcess::Result;
 Result runWith(const QStringList &arguments, const QString &input, const QString &output = {},
                const QString &folder = {})
 {
-    QProcess process;
-    process.setProgram(QStringLiteral(TARVEK_BIN_DIR "/tarvek-batch"));
-    process.setArguments(arguments);
-    process.setStandardInputFile(input.isEmpty() ? QProcess::nullDevice() : input);
-    if (!output.isEmpty())
-        process.setStandardOutputFile(output);
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
-    process.start();
-    Result result;
-    if (!process.waitForFinished(20000)) {
-        process.kill();
-        process.waitForFinished();
-    } else if (process.exitStatus() == QProcess::NormalExit) {
-        result.exitCode = process.exitCode();
-    }
-    result.out = process.readAllStandardOutput();
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return BatchProcess::runRedirected(arguments, input, output,
+                                       QProcessEnvironment::systemEnvironment(), folder);
 }
 
 QByteArray contents(const QString &path)

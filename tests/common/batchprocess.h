@@ -17,11 +17,13 @@ struct Result {
     QString err;
 };
 
-// Runs tarvek-batch with `arguments`, stdin empty, without a display whatever the caller's
-// environment holds, in `folder` when one is given.
-inline Result run(const QStringList &arguments,
-                  const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
-                  const QString &folder = QString())
+// Runs tarvek-batch with `arguments`, standard input from the file `input` (empty: nothing)
+// and standard output to the file `output` (empty: captured), without a display whatever the
+// caller's environment holds, in `folder` when one is given.
+inline Result
+runRedirected(const QStringList &arguments, const QString &input, const QString &output,
+              const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+              const QString &folder = QString())
 {
     QProcess process;
     process.setProgram(QStringLiteral(TARVEK_BIN_DIR "/tarvek-batch"));
@@ -32,7 +34,9 @@ inline Result run(const QStringList &arguments,
     process.setProcessEnvironment(env);
     if (!folder.isEmpty())
         process.setWorkingDirectory(folder);
-    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardInputFile(input.isEmpty() ? QProcess::nullDevice() : input);
+    if (!output.isEmpty())
+        process.setStandardOutputFile(output);
     process.start();
     Result result;
     if (!process.waitForFinished(60000)) {
@@ -45,6 +49,14 @@ inline Result run(const QStringList &arguments,
     result.out = process.readAllStandardOutput();
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
+}
+
+// Runs tarvek-batch with `arguments`, stdin empty, its output captured.
+inline Result run(const QStringList &arguments,
+                  const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                  const QString &folder = QString())
+{
+    return runRedirected(arguments, QString(), QString(), environment, folder);
 }
 
 // The system's environment with one variable set.
