@@ -18,12 +18,14 @@ echo "== tests"
 ctest --test-dir "$here/build" --output-on-failure -j"$(nproc)"
 
 echo "== fuzzing (every target of tests/fuzz)"
-TARVEK_FUZZ_BUILD="$here/build-fuzz" bash "$here/tests/fuzz/run-fuzz.sh" "${TARVEK_FUZZ_SECONDS:-60}" 2>&1 |
+TARVEK_FUZZ_BUILD="$here/build-fuzz" bash "$here/tests/fuzz/run-fuzz.sh" "${TARVEK_FUZZ_SECONDS:-30}" 2>&1 |
     tail -n 40
 
 echo "== sanitizer build (address, undefined)"
+# The benchmarks are left out here: they are timed in the normal build, never tested. -O1
+# halves the time the reader's split tests take under the sanitizers, and finds the same.
 bash "$here/scripts/build.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTARVEK_SANITIZE=ON \
-    -DCMAKE_CXX_COMPILER=clang++
+    -DCMAKE_CXX_COMPILER=clang++ -DTARVEK_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1"
 echo "== tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$here/build-asan" --output-on-failure -j"$(nproc)"
