@@ -12,23 +12,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/filebytes.h"
+
 using namespace tarvek;
 
 namespace
 {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+using FileBytes::readAll;
+using FileBytes::writeFile;
 
 } // namespace
 

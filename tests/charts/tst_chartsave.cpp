@@ -16,23 +16,15 @@
 
 #include <sys/stat.h>
 
+#include "common/filebytes.h"
+
 using namespace tarvek;
 
 namespace
 {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+using FileBytes::readAll;
+using FileBytes::writeFile;
 
 // The start of every stand-in: where the script asks the chart to be drawn.
 const char kFindOutput[] = "#!/bin/sh\n"
