@@ -4,5 +4,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup-deps.sh"
-bash "$here/scripts/build.sh" "$here/build"
+# Only the programs and the documents they open: the test command builds the tests and
+# benchmarks.
+bash "$here/scripts/build.sh" "$here/build" --target tarvek tarvek-batch help_pdfs
 exec "$here/build/bin/tarvek" "$@"

@@ -12,21 +12,34 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
     # the sanitizer build and the fuzzer use clang's runtime; the package test checks the .deb
-    # as Debian would (lintian) and validates its desktop entry, MIME types and AppStream data
+    # as Debian would (lintian, hardening-check) and validates its desktop entry, MIME types and AppStream data
     packages+=(clang libclang-rt-14-dev lintian desktop-file-utils appstream shared-mime-info
-        libxml2-utils)
+        libxml2-utils devscripts)
     # the format check
     packages+=(clang-format)
 fi
 
+# "installed" in dpkg's own words: `dpkg -s` also answers for a package removed with its
+# configuration files left behind (config-files), which provides nothing.
+installed() {
+    [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]
+}
 missing=()
 for p in "${packages[@]}"; do
-    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+    installed "$p" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Instalando: ${missing[*]}"
 sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+        echo "Faltam pacotes: ${missing[*]}" >&2
+        echo "Instale-os como root e rode este comando de novo:" >&2
+        echo "  su -c 'apt-get update && apt-get install --no-install-recommends ${missing[*]}'" >&2
+        exit 1
+    fi
+    sudo_cmd=(sudo)
+fi
+echo "Instalando: ${missing[*]}"
 "${sudo_cmd[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -48,7 +48,7 @@ LC_ALL=C grep -q '^[ -~]*$' <<<"$summary" || problem "the package summary is not
 dpkg -x "$deb" "$work/root"
 root=$work/root
 for f in usr/bin/tarvek usr/bin/tarvek-batch usr/share/tarvek/TUTORIAL.pdf usr/share/tarvek/TCC.pdf \
-    usr/share/applications/tarvek.desktop usr/share/icons/hicolor/scalable/apps/tarvek.svg \
+    usr/share/applications/org.tarvek.tarvek.desktop usr/share/icons/hicolor/scalable/apps/tarvek.svg \
     usr/share/icons/hicolor/48x48/apps/tarvek.png usr/share/man/man1/tarvek-batch.1.gz \
     usr/share/man/man1/tarvek.1.gz usr/share/doc/tarvek/copyright usr/share/doc/tarvek/changelog.gz \
     usr/share/mime/packages/tarvek.xml usr/share/metainfo/org.tarvek.tarvek.metainfo.xml; do
@@ -78,16 +78,28 @@ for program in tarvek tarvek-batch; do
     readelf -d "$root/usr/bin/$program" | grep 'BIND_NOW' >/dev/null || problem "$program is not linked with -z now"
     readelf -lW "$root/usr/bin/$program" | grep 'GNU_RELRO' >/dev/null || problem "$program is not linked with -z relro"
 done
+# Debian's hardening as a whole: PIE, stack protector, fortified calls, relro, bind-now.
+# Control-flow protection is compiled in, but Debian 12's own start files (Scrt1.o, crti.o)
+# carry no IBT/SHSTK note, so no program linked there can show it: that one check is off.
+if command -v hardening-check >/dev/null; then
+    for program in tarvek tarvek-batch; do
+        hardening-check --nocfprotection "$root/usr/bin/$program" >"$work/hardening.txt" 2>&1 ||
+            { cat "$work/hardening.txt"; problem "$program lacks Debian's hardening"; }
+    done
+fi
 
-desktop=$root/usr/share/applications/tarvek.desktop
+desktop=$root/usr/share/applications/org.tarvek.tarvek.desktop
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$desktop" || status=1
 fi
 grep -q '^Exec=tarvek %f$' "$desktop" || problem "the desktop entry does not pass the file: $(grep '^Exec=' "$desktop")"
 mimes=$(sed -n 's/^MimeType=//p' "$desktop")
-for type in application/x-tarvek-datalog application/x-tarvek-session; do
-    case ";$mimes" in *";$type;"*) ;; *) problem "the desktop entry does not open $type" ;; esac
-done
+case ";$mimes" in *";application/x-tarvek-session;"*) ;; *) problem "the desktop entry does not open sessions" ;; esac
+# A datalogger file has no type of its own: a .dat type would claim every .dat file.
+case ";$mimes" in *datalog*) problem "the desktop entry claims a datalogger type: $mimes" ;; esac
+# Desktop and AppStream name the program by its application id.
+grep -q '<launchable type="desktop-id">org.tarvek.tarvek.desktop</launchable>' \
+    "$root/usr/share/metainfo/org.tarvek.tarvek.metainfo.xml" || problem "AppStream does not launch org.tarvek.tarvek.desktop"
 # One main category, so menus list the program once (freedesktop.org menu rules).
 main=0
 for category in $(sed -n 's/^Categories=//p' "$desktop" | tr ';' ' '); do
@@ -103,7 +115,7 @@ if command -v update-mime-database >/dev/null; then
     mkdir -p "$work/mime/packages"
     cp "$root/usr/share/mime/packages/tarvek.xml" "$work/mime/packages/"
     update-mime-database "$work/mime" 2>"$work/mime.log" || { cat "$work/mime.log"; status=1; }
-    grep -q ':application/x-tarvek-datalog:\*\.dat$' "$work/mime/globs2" || problem "no *.dat glob"
+    grep -q '\.dat$' "$work/mime/globs2" && problem "a *.dat glob claims every .dat file"
     grep -q ':application/x-tarvek-session:\*\.tarvek$' "$work/mime/globs2" || problem "no *.tarvek glob"
 fi
 if command -v appstreamcli >/dev/null; then
