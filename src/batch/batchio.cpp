@@ -9,6 +9,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace tarvek
 {
@@ -117,6 +120,18 @@ QString noStandardInput()
     return QStringLiteral("Não foi possível ler a entrada padrão.");
 }
 
+// Standard input as a path, when it is a plain file ("< ensaio.dat"); empty otherwise.
+QString standardInputFile()
+{
+#ifdef Q_OS_UNIX
+    struct stat st {
+    };
+    if (::fstat(0, &st) == 0 && S_ISREG(st.st_mode))
+        return QStringLiteral("/dev/stdin");
+#endif
+    return QString();
+}
+
 } // namespace
 
 ImportResult BatchIo::readData(const QString &path, const DatalogReader::Options &options)
@@ -161,8 +176,9 @@ std::optional<QString> BatchIo::clash(const QList<BatchFile> &inputs,
         if (output.path.isEmpty())
             continue;
         for (const BatchFile &input : inputs) {
-            if (input.path.isEmpty() || isStandardStream(input.path) ||
-                !FileCheck::samePlace(output.path, input.path))
+            // Only what is there can be read; standard input counts when it is a file.
+            const QString read = isStandardStream(input.path) ? standardInputFile() : input.path;
+            if (read.isEmpty() || !FileCheck::sameFile(output.path, read))
                 continue;
             return (input.session ? QStringLiteral("%1 é a própria sessão lida (%2); escolha "
                                                    "outro arquivo de saída.")

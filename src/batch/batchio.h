@@ -59,11 +59,12 @@ public:
     static RunRecords::Result readRun(const QString &path, int run, int entry,
                                       const RunRecords::Sink &sink);
 
-    // Why the command cannot write its `outputs`: one of them is one of its `inputs` or
-    // another output, however each is written (links, hard links, "./", "..", a name not
-    // there yet); both named as typed. Nothing when they are all apart. Inputs "-" (standard
-    // input) and empty paths are left out; standard output is not to be among `outputs`.
-    // Two outputs that are one device (/dev/null) do not clash.
+    // Why the command cannot write its `outputs`: one of them is one of its `inputs` (the same
+    // file, by links or hard links too) or another output, however each is written (links,
+    // "./", "..", a name not there yet); both named as typed. Nothing when they are all apart.
+    // An input "-" is standard input, compared when it is a file; empty paths are left out;
+    // standard output is not to be among `outputs`. Two outputs that are one device
+    // (/dev/null) do not clash.
     static std::optional<QString> clash(const QList<BatchFile> &inputs,
                                         const QList<BatchFile> &outputs);
 };

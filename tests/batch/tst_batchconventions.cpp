@@ -257,6 +257,7 @@ void TestBatchConventions::outputClashes_data()
     // Names are those of makeClashFolder(), the command runs inside it.
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("input"); // standard input, from the folder
     const QString data = QStringLiteral("%1 é o próprio arquivo de dados (%2); escolha outro "
                                         "arquivo de saída.");
     const QString session = QStringLiteral("%1 é a própria sessão lida (%2); escolha outro "
@@ -266,8 +267,9 @@ void TestBatchConventions::outputClashes_data()
     const QStringList runs{QStringLiteral("--ensaios"), QStringLiteral("1")};
     const QStringList chart =
         runs + QStringList{QStringLiteral("--tipo"), QStringLiteral("2")} + kParameters;
-    const auto row = [](const char *name, const QStringList &arguments, const QString &message) {
-        QTest::newRow(name) << arguments << message;
+    const auto row = [](const char *name, const QStringList &arguments, const QString &message,
+                        const QString &input = QString()) {
+        QTest::newRow(name) << arguments << message << input;
     };
     for (const char *sub : {"analisar", "relatorio"}) {
         const QString s = QLatin1String(sub);
@@ -303,6 +305,10 @@ void TestBatchConventions::outputClashes_data()
             both("anterior.csv", "atalho.csv"), twice.arg("anterior.csv", "atalho.csv"));
         row(named("--saida and --gravar-sessao, a link to a missing file"),
             both("perdido.csv", "novo.csv"), twice.arg("perdido.csv", "novo.csv"));
+        row(named("standard input from the data file, --gravar-sessao"),
+            QStringList{s, QStringLiteral("-")} + runs + kParameters +
+                QStringList{QStringLiteral("--gravar-sessao"), QStringLiteral("d.dat")},
+            data.arg("d.dat", "-"), QStringLiteral("d.dat"));
         row(named("--sessao and --saida"),
             QStringList{s, QStringLiteral("--sessao"), QStringLiteral("s.tarvek"),
                         QStringLiteral("--saida"), QStringLiteral("./s.tarvek")},
@@ -342,6 +348,10 @@ void TestBatchConventions::outputClashes_data()
     row("sinais: --saida through a symbolic link",
         signalsOf + QStringList{QStringLiteral("--saida"), QStringLiteral("atalho.dat")},
         data.arg("atalho.dat", "d.dat"));
+    row("sinais: standard input from the data file, --saida",
+        QStringList{QStringLiteral("sinais"), QStringLiteral("-"), QStringLiteral("--ensaio"),
+                    QStringLiteral("1"), QStringLiteral("--saida"), QStringLiteral("atalho.dat")},
+        data.arg("atalho.dat", "-"), QStringLiteral("d.dat"));
 }
 
 // Refused before anything is written, both files named as typed: no file changes or
@@ -350,10 +360,12 @@ void TestBatchConventions::outputClashes()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
+    QFETCH(QString, input);
     QTemporaryDir dir;
     makeClashFolder(dir.path());
     const auto before = snapshot(dir.path());
-    const Result r = runWith(arguments, {}, {}, dir.path());
+    const Result r =
+        runWith(arguments, input.isEmpty() ? QString() : dir.filePath(input), {}, dir.path());
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err, QStringLiteral("tarvek-batch: ") + message + QLatin1Char('\n'));
     QVERIFY(r.out.isEmpty());
