@@ -105,8 +105,10 @@ QString FileCheck::resolvedPath(const QString &path)
     // As the kernel walks it: a link's target takes its place, and ".." after a link goes
     // up from where the link leads.
     const int kMaxLinks = 40; // the kernel's own limit before ELOOP
-    QStringList pending =
-        QFileInfo(path).absoluteFilePath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    // Not QFileInfo::absoluteFilePath(): it takes ".." away before any link is followed.
+    const QString absolute =
+        QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    QStringList pending = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QStringList done;
     int links = 0;
     while (!pending.isEmpty()) {

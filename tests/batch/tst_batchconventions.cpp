@@ -105,7 +105,7 @@ private slots:
 
 private:
     // A folder holding what the clash rows name: d.dat, dados.txt (copies of the example),
-    // s.tarvek (a session of it), anterior.csv, sub/, links to them and to missing names.
+    // s.tarvek (a session of it), anterior.csv, sub/dentro/, links to them and to missing names.
     void makeClashFolder(const QString &folder) const;
 
     QTemporaryDir m_dir;
@@ -139,13 +139,14 @@ void TestBatchConventions::makeClashFolder(const QString &folder) const
     QVERIFY(earlier.open(QIODevice::WriteOnly));
     earlier.write("anterior\n");
     earlier.close();
-    QVERIFY(dir.mkdir(QStringLiteral("sub")));
+    QVERIFY(dir.mkpath(QStringLiteral("sub/dentro")));
     const std::pair<const char *, const char *> links[] = {{"atalho.dat", "d.dat"},
                                                            {"atalho.tarvek", "s.tarvek"},
                                                            {"atalho.csv", "anterior.csv"},
                                                            {"perdido.csv", "novo.csv"},
                                                            {"perdido-grafico", "g/dados.txt"},
-                                                           {"sub/acima.dat", "../d.dat"}};
+                                                           {"sub/acima.dat", "../d.dat"},
+                                                           {"dentro", "sub/dentro"}};
     for (const auto &[name, target] : links)
         QVERIFY(QFile::link(QLatin1String(target), dir.filePath(QLatin1String(name))));
     for (const auto &[name, target] : {std::pair{"duro.dat", "d.dat"}, {"duro.tarvek", "s.tarvek"}})
@@ -301,6 +302,10 @@ void TestBatchConventions::outputClashes_data()
             twice.arg("novo.csv", "novo.csv"));
         row(named("--saida and --gravar-sessao, a new name written two ways"),
             both("novo.csv", "./sub/../novo.csv"), twice.arg("novo.csv", "./sub/../novo.csv"));
+        // The kernel takes ".." from where the link leads: dentro/.. is sub.
+        row(named("--saida and --gravar-sessao, a new name through a link and .."),
+            both("dentro/../novo.csv", "sub/novo.csv"),
+            twice.arg("dentro/../novo.csv", "sub/novo.csv"));
         row(named("--saida and --gravar-sessao, an existing file"),
             both("anterior.csv", "atalho.csv"), twice.arg("anterior.csv", "atalho.csv"));
         row(named("--saida and --gravar-sessao, a link to a missing file"),
