@@ -80,6 +80,7 @@ private slots:
     void initTestCase();
     void standardInputAndOutput_data();
     void standardInputAndOutput();
+    void chartFromStandardInput();
     void outputIsTheInput_data();
     void outputIsTheInput();
     void outputClashes_data();
@@ -197,6 +198,33 @@ void TestBatchConventions::standardInputAndOutput()
         QCOMPARE(dash.exitCode, 0);
         QCOMPARE(dash.out, expected.out);
         QVERIFY(!QFile::exists(QStringLiteral("-")));
+    }
+}
+
+// grafico writes files, not standard output: from "-" they hold the same bytes.
+void TestBatchConventions::chartFromStandardInput()
+{
+    QTemporaryDir dir;
+    const QStringList chart = QStringList{QStringLiteral("--ensaios"), QStringLiteral("1,3"),
+                                          QStringLiteral("--tipo"), QStringLiteral("3")} +
+                              kParameters;
+    const Result named = runWith(QStringList{QStringLiteral("grafico"), kExample,
+                                             QStringLiteral("--pasta"), dir.filePath("a")} +
+                                     chart,
+                                 {});
+    QCOMPARE(named.exitCode, 0);
+    const Result piped = runWith(QStringList{QStringLiteral("grafico"), QStringLiteral("-"),
+                                             QStringLiteral("--pasta"), dir.filePath("b")} +
+                                     chart,
+                                 kExample);
+    QCOMPARE(piped.exitCode, 0);
+    QCOMPARE(piped.err, named.err);
+    for (const char *name : {"dados.txt", "comandos.txt"}) {
+        const QByteArray bytes = contents(dir.filePath(QStringLiteral("b/") + name));
+        QVERIFY2(!bytes.isEmpty() && bytes != "<missing>", name);
+        QCOMPARE(bytes, contents(dir.filePath(QStringLiteral("a/") + name))
+                            .replace(QFile::encodeName(dir.filePath("a")),
+                                     QFile::encodeName(dir.filePath("b"))));
     }
 }
 
