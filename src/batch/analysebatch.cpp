@@ -180,6 +180,10 @@ int runAnalyseBatch(const QStringList &arguments)
             return line.usage(QStringLiteral("Informe um valor numérico para %1 (--%2).")
                                   .arg(QString::fromUtf8(o.subject), option));
         }
+        // A mass, a density or a price below zero means nothing to the indices.
+        if (value < 0)
+            return line.usage(QStringLiteral("Informe um valor não negativo para %1 (--%2).")
+                                  .arg(QString::fromUtf8(o.subject), option));
         extras.*o.value = value;
     }
 
@@ -187,11 +191,16 @@ int runAnalyseBatch(const QStringList &arguments)
     if (parser.isSet(outputOption) && path.isEmpty())
         return line.usage(QStringLiteral("Falta o valor da opção --saida."));
     const bool toStdout = !parser.isSet(outputOption) || BatchIo::isStandardStream(path);
-    if (!toStdout) {
-        const QString input = line.sessionFile().isEmpty() ? line.file() : line.sessionFile();
-        if (const auto same = BatchIo::sameAsData(path, input))
-            return line.inputError(*same);
-    }
+    const BatchFile input = line.sessionFile().isEmpty() ? BatchFile{line.file(), {}, false}
+                                                         : BatchFile{line.sessionFile(), {}, true};
+    QList<BatchFile> outputs;
+    if (!toStdout)
+        outputs << BatchFile{path};
+    // Beside --sessao, --gravar-sessao is a usage error, told below.
+    if (!input.session)
+        outputs << BatchFile{parser.value(saveSessionOption)};
+    if (const auto clash = BatchIo::clash({input}, outputs))
+        return line.inputError(*clash);
 
     Session session;
     if (!line.sessionFile().isEmpty()) {

@@ -5,9 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace tarvek
 {
@@ -103,15 +107,42 @@ int BatchIo::finish(int exitCode)
     return exitCode == ExitOk ? ExitInputError : exitCode;
 }
 
+namespace
+{
+
+bool isStandardInput(const QString &path)
+{
+    return BatchIo::isStandardStream(path) || path == QLatin1String("/dev/stdin");
+}
+
+QString noStandardInput()
+{
+    return QStringLiteral("Não foi possível ler a entrada padrão.");
+}
+
+// Standard input as a path, when it is a plain file ("< ensaio.dat"); empty otherwise.
+QString standardInputFile()
+{
+#ifdef Q_OS_UNIX
+    struct stat st {
+    };
+    if (::fstat(0, &st) == 0 && S_ISREG(st.st_mode))
+        return QStringLiteral("/dev/stdin");
+#endif
+    return QString();
+}
+
+} // namespace
+
 ImportResult BatchIo::readData(const QString &path, const DatalogReader::Options &options)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    if (isStandardStream(path) || path == QLatin1String("/dev/stdin")) {
+    if (isStandardInput(path)) {
         QFile in;
         if (!in.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered, QFile::DontCloseHandle)) {
             ImportResult failed;
             failed.ok = false;
-            failed.error = QStringLiteral("Não foi possível ler a entrada padrão.");
+            failed.error = noStandardInput();
             return failed;
         }
         return DatalogReader::readDevice(in, shown, {}, options);
@@ -119,11 +150,56 @@ ImportResult BatchIo::readData(const QString &path, const DatalogReader::Options
     return DatalogReader::readFile(path, {}, options, shown);
 }
 
-std::optional<QString> BatchIo::sameAsData(const QString &output, const QString &data)
+RunRecords::Result BatchIo::readRun(const QString &path, int run, int entry,
+                                    const RunRecords::Sink &sink)
 {
-    if (isStandardStream(data) || isStandardStream(output))
-        return std::nullopt;
-    return FileCheck::sameAsData(output, data);
+    if (!isStandardInput(path))
+        return RunRecords::read(path, run, entry, sink);
+    QFile in;
+    if (!in.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered, QFile::DontCloseHandle)) {
+        RunRecords::Result failed;
+        failed.ok = false;
+        failed.error = noStandardInput();
+        return failed;
+    }
+    return RunRecords::readDevice(in, QDir::toNativeSeparators(path), run, entry, sink);
+}
+
+std::optional<QString> BatchIo::clash(const QList<BatchFile> &inputs,
+                                      const QList<BatchFile> &outputs)
+{
+    const auto shown = [](const BatchFile &file) {
+        return QDir::toNativeSeparators(file.typed.isEmpty() ? file.path : file.typed);
+    };
+    for (qsizetype i = 0; i < outputs.size(); ++i) {
+        const BatchFile &output = outputs.at(i);
+        if (output.path.isEmpty())
+            continue;
+        for (const BatchFile &input : inputs) {
+            // Only what is there can be read; standard input counts when it is a file.
+            const QString read = isStandardStream(input.path) ? standardInputFile() : input.path;
+            if (read.isEmpty() || !FileCheck::sameFile(output.path, read))
+                continue;
+            return (input.session ? QStringLiteral("%1 é a própria sessão lida (%2); escolha "
+                                                   "outro arquivo de saída.")
+                                  : QStringLiteral("%1 é o próprio arquivo de dados (%2); "
+                                                   "escolha outro arquivo de saída."))
+                .arg(shown(output), shown(input));
+        }
+        for (qsizetype j = 0; j < i; ++j) {
+            const BatchFile &earlier = outputs.at(j);
+            if (!FileCheck::samePlace(output.path, earlier.path))
+                continue;
+            // Writing a device twice loses nothing.
+            const QFileInfo target(output.path);
+            if (target.exists() && !target.isFile())
+                continue;
+            return QStringLiteral("%1 e %2 são o mesmo arquivo; escolha um arquivo diferente "
+                                  "para cada saída.")
+                .arg(shown(earlier), shown(output));
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace tarvek

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "datalogger/datalogreader.h"
+#include "datalogger/runrecords.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -15,6 +17,18 @@ namespace tarvek
 // allow the work (a file that cannot be read or written, an output that is the input, a run
 // the file does not list), 0 otherwise.
 enum BatchExit { ExitOk = 0, ExitInputError = 1, ExitUsage = 2 };
+
+// A file a subcommand reads or writes: `path` as it is opened, `typed` as the command line
+// names it (empty: `path`).
+struct BatchFile {
+    BatchFile(const QString &path, const QString &typed = QString(), bool session = false)
+        : path(path), typed(typed), session(session)
+    {
+    }
+    QString path;
+    QString typed;
+    bool session = false; // an input that is a saved session, not a datalogger file
+};
 
 // Standard input, output and error of tarvek-batch.
 class BatchIo
@@ -41,9 +55,18 @@ public:
     // The data file as tarvek-batch reads it: "-" and /dev/stdin from standard input (one
     // pass), anything else through DatalogReader::readFile; messages name the path as typed.
     static ImportResult readData(const QString &path, const DatalogReader::Options &options = {});
+    // The records of one run (RunRecords::read()), from standard input as readData() reads it.
+    static RunRecords::Result readRun(const QString &path, int run, int entry,
+                                      const RunRecords::Sink &sink);
 
-    // The output refused when it names the data file itself: `output` as typed, or nothing.
-    static std::optional<QString> sameAsData(const QString &output, const QString &data);
+    // Why the command cannot write its `outputs`: one of them is one of its `inputs` (the same
+    // file, by links or hard links too) or another output, however each is written (links,
+    // "./", "..", a name not there yet); both named as typed. Nothing when they are all apart.
+    // An input "-" is standard input, compared when it is a file; empty paths are left out;
+    // standard output is not to be among `outputs`. Two outputs that are one device
+    // (/dev/null) do not clash.
+    static std::optional<QString> clash(const QList<BatchFile> &inputs,
+                                        const QList<BatchFile> &outputs);
 };
 
 } // namespace tarvek

@@ -17,7 +17,6 @@
 #include <QHash>
 
 #include <cerrno>
-#include <utility>
 
 namespace tarvek
 {
@@ -107,22 +106,16 @@ int runChartBatch(const QStringList &arguments)
     if (!refused.isEmpty())
         return line.inputError(GnuplotString::refusalMessage(refused));
 
-    // Nothing the chart writes may be the data file: the image, dados.txt, comandos.txt.
-    // Named as typed.
+    // Nothing the chart writes may be the data file or another of its files. Named as typed.
     const QString typedFolder = parser.value(folderOption);
     const QString folder = QDir(typedFolder).absolutePath();
-    const std::pair<QString, QString> outputs[] = {
-        {image, parser.value(imageOption)},
-        {QDir(folder).filePath(PlotterFiles::dataFileName()),
-         QDir(typedFolder).filePath(PlotterFiles::dataFileName())},
-        {QDir(folder).filePath(PlotterFiles::scriptFileName()),
-         QDir(typedFolder).filePath(PlotterFiles::scriptFileName())}};
-    for (const auto &[output, typed] : outputs) {
-        if (output.isEmpty())
-            continue;
-        if (const auto same = BatchIo::sameAsData(output, line.file()))
-            return line.inputError(BatchIo::sameAsData(typed, line.file()).value_or(*same));
-    }
+    const QList<BatchFile> outputs{{QDir(folder).filePath(PlotterFiles::dataFileName()),
+                                    QDir(typedFolder).filePath(PlotterFiles::dataFileName())},
+                                   {QDir(folder).filePath(PlotterFiles::scriptFileName()),
+                                    QDir(typedFolder).filePath(PlotterFiles::scriptFileName())},
+                                   {image, parser.value(imageOption)}};
+    if (const auto clash = BatchIo::clash({BatchFile{line.file()}}, outputs))
+        return line.inputError(*clash);
 
     Session session;
     BatchSession::Failure failure;

@@ -210,11 +210,14 @@ int runReportBatch(const QStringList &arguments)
                                   .arg(option->names().constFirst(), *character));
         description.*field = value;
     }
-    if (!toStdout) {
-        if (const auto same =
-                BatchIo::sameAsData(path, fromSession ? line.sessionFile() : line.file()))
-            return line.inputError(*same);
-    }
+    QList<BatchFile> outputs;
+    if (!toStdout)
+        outputs << BatchFile{path};
+    outputs << BatchFile{parser.value(saveSessionOption)};
+    if (const auto clash = BatchIo::clash(
+            {fromSession ? BatchFile{line.sessionFile(), {}, true} : BatchFile{line.file()}},
+            outputs))
+        return line.inputError(*clash);
 
     if (fromSession)
         return writeFromSession(line.sessionFile(), parser.isSet(clockOption) ? now : QDateTime(),

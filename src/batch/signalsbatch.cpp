@@ -125,13 +125,13 @@ int runSignalsBatch(const QStringList &arguments)
         return line.usage(QStringLiteral("Falta o valor da opção --saida."));
     const bool toStdout = !parser.isSet(outputOption) || BatchIo::isStandardStream(path);
     if (!toStdout) {
-        if (const auto same = BatchIo::sameAsData(path, line.file()))
-            return line.inputError(*same);
+        if (const auto clash = BatchIo::clash({BatchFile{line.file()}}, {BatchFile{path}}))
+            return line.inputError(*clash);
     }
 
     SignalCsv csv(parameters);
     const RunRecords::Result read =
-        RunRecords::read(line.file(), run, RunRecords::kAllEntries,
+        BatchIo::readRun(line.file(), run, RunRecords::kAllEntries,
                          [&csv](const double(&fields)[11]) { csv.add(fields); });
     if (!read.ok)
         return line.inputError(read.error);

@@ -57,6 +57,11 @@ QString ChartImage::makeDrawingFile(const QString &path, QString *cause)
     const QByteArray name = QFile::encodeName(file);
     struct stat existing;
     const bool exists = ::stat(name.constData(), &existing) == 0;
+    // The rename would put the image in place of the first link of the loop.
+    if (!exists && errno == ELOOP) {
+        *cause = FileErrorText::writing(file, ELOOP, QString());
+        return QString();
+    }
     // A rename would put a plain file where a device or pipe was.
     if (exists && !S_ISREG(existing.st_mode)) {
         *cause = S_ISDIR(existing.st_mode) ? FileErrorText::writing(file, EISDIR, QString())

@@ -7,6 +7,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
 #include <sys/vfs.h>
@@ -85,6 +86,62 @@ bool FileCheck::sameFile(const QString &first, const QString &second)
     const QFileInfo a(first);
     const QFileInfo b(second);
     return a.exists() && b.exists() && a.canonicalFilePath() == b.canonicalFilePath();
+#endif
+}
+
+bool FileCheck::samePlace(const QString &first, const QString &second)
+{
+    if (first.isEmpty() || second.isEmpty())
+        return false;
+    if (QFileInfo::exists(first) && QFileInfo::exists(second))
+        return sameFile(first, second);
+    const QString a = resolvedPath(first);
+    return !a.isEmpty() && a == resolvedPath(second);
+}
+
+QString FileCheck::resolvedPath(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    // As the kernel walks it: a link's target takes its place, and ".." after a link goes
+    // up from where the link leads.
+    const int kMaxLinks = 40; // the kernel's own limit before ELOOP
+    // Not QFileInfo::absoluteFilePath(): it takes ".." away before any link is followed.
+    const QString absolute =
+        QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    QStringList pending = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList done;
+    int links = 0;
+    while (!pending.isEmpty()) {
+        const QString part = pending.takeFirst();
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (!done.isEmpty())
+                done.removeLast();
+            continue;
+        }
+        done << part;
+        const QByteArray here = QFile::encodeName(QLatin1Char('/') + done.join(QLatin1Char('/')));
+        struct stat st {
+        };
+        if (::lstat(here.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            continue;
+        if (++links > kMaxLinks)
+            return QString();
+        QByteArray target(4096, '\0');
+        const ssize_t size = ::readlink(here.constData(), target.data(), size_t(target.size()));
+        if (size <= 0 || size >= target.size())
+            return QString();
+        target.truncate(size);
+        const QString text = QFile::decodeName(target);
+        done.removeLast();
+        if (text.startsWith(QLatin1Char('/')))
+            done.clear();
+        pending = text.split(QLatin1Char('/'), Qt::SkipEmptyParts) + pending;
+    }
+    return QLatin1Char('/') + done.join(QLatin1Char('/'));
+#else
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 #endif
 }
 

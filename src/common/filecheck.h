@@ -21,6 +21,13 @@ public:
     // True when both paths name one existing file (the same device and inode), however
     // written: links, "./", ".." and hard links included.
     static bool sameFile(const QString &first, const QString &second);
+    // True when writing one path writes the other: sameFile() when both exist; otherwise
+    // when both lead to one place once "./", ".." and links are followed (a name not there
+    // yet, a link to a missing file). False when a path's links lead back to themselves.
+    static bool samePlace(const QString &first, const QString &second);
+    // `path` made absolute with every link followed, as far as it exists, the rest of it
+    // added as written ("./" and ".." resolved); empty when its links form a loop.
+    static QString resolvedPath(const QString &path);
     // "X é o próprio arquivo de dados; escolha outro arquivo de saída." when writing
     // `output` would replace the data file `data` (X: `output` as given); nothing otherwise.
     static std::optional<QString> sameAsData(const QString &output, const QString &data);

@@ -42,6 +42,18 @@ QString readOnly()
     return QStringLiteral("o sistema de arquivos é somente leitura");
 }
 
+QString linkLoop()
+{
+    return QStringLiteral("há um ciclo de links simbólicos no caminho");
+}
+
+// A name whose links lead back to themselves: it neither exists nor is missing.
+bool inLinkLoop(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == ELOOP;
+}
+
 std::optional<QString> writeCause(int code)
 {
     switch (code) {
@@ -55,6 +67,8 @@ std::optional<QString> writeCause(int code)
         return cannotWrite();
     case EISDIR:
         return isFolder();
+    case ELOOP:
+        return linkLoop();
     default:
         return std::nullopt;
     }
@@ -75,6 +89,8 @@ QString FileErrorText::openingToRead(const QFile &file)
     const QFileInfo info(file.fileName());
     if (info.isDir())
         return isFolder();
+    if (inLinkLoop(file.fileName()))
+        return linkLoop();
     if (info.exists()) {
         if (!info.isReadable())
             return QStringLiteral("sem permissão de leitura");
@@ -92,6 +108,8 @@ QString FileErrorText::reading(const QFileDevice &file, int code)
 {
     if (code == EISDIR)
         return isFolder();
+    if (code == ELOOP)
+        return linkLoop();
     if (code == EIO)
         return QStringLiteral("erro de entrada e saída no dispositivo");
     return otherCause(code, file.errorString());
@@ -104,6 +122,8 @@ QString FileErrorText::writing(const QString &path, int code, const QString &qtT
         return isFolder();
     if (const auto cause = writeCause(code))
         return *cause;
+    if (inLinkLoop(path))
+        return linkLoop();
 
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     struct stat folderStat;

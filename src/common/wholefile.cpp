@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace tarvek
 {
@@ -47,6 +48,14 @@ bool writeInPlace(const QString &path, const QByteArray &content, QString *reaso
 
 bool WholeFile::write(const QString &path, const QByteArray &content, QString *reason)
 {
+    // QSaveFile gives up following links that lead back to themselves and would put a plain
+    // file in place of the first one.
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == ELOOP) {
+        if (reason)
+            *reason = FileErrorText::writing(path, ELOOP, QString());
+        return false;
+    }
     const QFileInfo info(path);
     // Renaming a new file over a device would put a plain file in its place.
     if (info.exists() && !info.isFile() && !info.isDir())

@@ -93,6 +93,31 @@ private:
     std::thread m_thread; // last: starts once the rest is made
 };
 
+// The run list's rule: an entry begins where the run number changes, the previous number
+// being 0 before the first record. Records of run 0 before any other run belong to no entry.
+class EntryFilter
+{
+public:
+    EntryFilter(int run, int entry) : m_run(run), m_entry(entry) {}
+
+    // Whether the next record, of run `recordRun`, is one of those wanted.
+    bool takes(int recordRun)
+    {
+        if (recordRun != m_previousRun) {
+            m_previousRun = recordRun;
+            if (recordRun == m_run)
+                ++m_entryIndex;
+        }
+        return recordRun == m_run && (m_entry < 0 ? m_entryIndex >= 0 : m_entryIndex == m_entry);
+    }
+
+private:
+    int m_run;
+    int m_entry;
+    int m_previousRun = 0;
+    int m_entryIndex = -1;
+};
+
 } // namespace
 
 QString RunRecords::changedText()
@@ -114,10 +139,7 @@ RunRecords::Result RunRecords::read(const QString &path, int run, int entry, con
         return result;
     }
 
-    // The run list's rule: an entry begins where the run number changes, the previous
-    // number being 0 before the first record.
-    int previousRun = 0;
-    int entryIndex = -1;
+    EntryFilter filter(run, entry);
     HashThread hash;
     qint64 hashed = 0;
     const auto blocks = [&](const char *data, std::size_t size) {
@@ -125,13 +147,7 @@ RunRecords::Result RunRecords::read(const QString &path, int run, int entry, con
         hashed += static_cast<qint64>(size);
     };
     const auto records = [&](const double(&fields)[11], int recordRun) {
-        if (recordRun != previousRun) {
-            previousRun = recordRun;
-            if (recordRun == run)
-                ++entryIndex;
-        }
-        // Records of run 0 before any other run belong to no entry.
-        if (recordRun == run && (entry < 0 ? entryIndex >= 0 : entryIndex == entry)) {
+        if (filter.takes(recordRun)) {
             ++result.records;
             if (sink)
                 sink(fields);
@@ -151,6 +167,29 @@ RunRecords::Result RunRecords::read(const QString &path, int run, int entry, con
         result.ok = false;
         result.changed = true;
         result.error = changedText();
+    }
+    return result;
+}
+
+RunRecords::Result RunRecords::readDevice(QIODevice &device, const QString &name, int run,
+                                          int entry, const Sink &sink)
+{
+    Result result;
+    EntryFilter filter(run, entry);
+    const auto records = [&](const double(&fields)[11], int recordRun) {
+        if (filter.takes(recordRun)) {
+            ++result.records;
+            if (sink)
+                sink(fields);
+        }
+    };
+    DatalogReader::Options sequential;
+    sequential.threads = 1;
+    result.import = DatalogReader::readDevice(device, name, {}, sequential, records);
+    if (!result.import.ok) {
+        result.ok = false;
+        result.cancelled = result.import.cancelled;
+        result.error = result.import.error;
     }
     return result;
 }

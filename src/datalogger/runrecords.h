@@ -45,6 +45,10 @@ public:
     static Result read(const QString &path, int run, int entry, const Sink &sink,
                        const DatalogReader::Progress &progress = {},
                        const FileFingerprint &expected = {});
+    // As read(), from an open device read once to its end (standard input); `name` for the
+    // messages. No fingerprint: the bytes cannot be read again.
+    static Result readDevice(QIODevice &device, const QString &name, int run, int entry,
+                             const Sink &sink);
 };
 
 } // namespace tarvek

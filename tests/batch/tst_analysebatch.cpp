@@ -408,6 +408,16 @@ void TestAnalyseBatch::usageErrors_data()
     QTest::newRow("negative efficiency")
         << (QStringList{kExample} + parametersWith(QStringLiteral("--eficiencia"), "-1"))
         << "Informe uma eficiência de campo entre 0 e 100 (--eficiencia).";
+    QTest::newRow("negative mass")
+        << (QStringList{kExample, QStringLiteral("--massa"), QStringLiteral("-5000")} + kParameters)
+        << "Informe um valor não negativo para a massa do trator (--massa).";
+    QTest::newRow("negative density")
+        << (QStringList{kExample, QStringLiteral("--densidade=-0,84")} + kParameters)
+        << "Informe um valor não negativo para a densidade do combustível (--densidade).";
+    QTest::newRow("negative fuel price")
+        << (QStringList{kExample, QStringLiteral("--preco-combustivel"), QStringLiteral("-1e-9")} +
+            kParameters)
+        << "Informe um valor não negativo para o preço do combustível (--preco-combustivel).";
 }
 
 void TestAnalyseBatch::usageErrors()

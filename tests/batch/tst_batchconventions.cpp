@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What every tarvek-batch subcommand does alike: standard input and output as "-", a
-// refused output that is the input, special files refused at once, a failed write to
+// refused output that is an input or another output, links that lead back to themselves,
+// special files refused at once, a failed write to
 // standard output, exit codes and messages, and results that do not follow the threads.
 #include "common/batchprocess.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace
 {
@@ -42,6 +48,29 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// Everything under `folder`: each name with its bytes, a link with where it leads, and the
+// inode, so that a file replaced by a copy of itself shows too.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {
+        };
+        QByteArray entry;
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
+            entry = "inode " + QByteArray::number(qulonglong(st.st_ino)) + ": ";
+        if (it.fileInfo().isSymLink())
+            entry += "-> " + QFile::encodeName(it.fileInfo().symLinkTarget());
+        else if (it.fileInfo().isFile())
+            entry += contents(path);
+        files.insert(QDir(folder).relativeFilePath(path), entry);
+    }
+    return files;
+}
+
 } // namespace
 
 class TestBatchConventions : public QObject
@@ -51,8 +80,15 @@ private slots:
     void initTestCase();
     void standardInputAndOutput_data();
     void standardInputAndOutput();
+    void chartFromStandardInput();
     void outputIsTheInput_data();
     void outputIsTheInput();
+    void outputClashes_data();
+    void outputClashes();
+    void outputsApart_data();
+    void outputsApart();
+    void linkLoops_data();
+    void linkLoops();
     void specialFilesRefusedAtOnce_data();
     void specialFilesRefusedAtOnce();
     void fullStandardOutput_data();
@@ -69,12 +105,54 @@ private slots:
     void nonFiniteResults();
 
 private:
+    // A folder holding what the clash rows name: d.dat, dados.txt (copies of the example),
+    // s.tarvek (a session of it), anterior.csv, sub/dentro/, links to them and to missing names.
+    void makeClashFolder(const QString &folder) const;
+
     QTemporaryDir m_dir;
+    QByteArray m_session;
 };
 
 void TestBatchConventions::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    const QString session = m_dir.filePath(QStringLiteral("fixture.tarvek"));
+    const Result r =
+        runWith(QStringList{QStringLiteral("analisar"), kExample, QStringLiteral("--ensaios"),
+                            QStringLiteral("1"), QStringLiteral("--gravar-sessao"), session} +
+                    kParameters,
+                {});
+    QCOMPARE(r.exitCode, 0);
+    m_session = contents(session);
+    QVERIFY(m_session.startsWith('{'));
+}
+
+void TestBatchConventions::makeClashFolder(const QString &folder) const
+{
+    const QDir dir(folder);
+    QVERIFY(QFile::copy(kExample, dir.filePath(QStringLiteral("d.dat"))));
+    QVERIFY(QFile::copy(kExample, dir.filePath(QStringLiteral("dados.txt"))));
+    QFile session(dir.filePath(QStringLiteral("s.tarvek")));
+    QVERIFY(session.open(QIODevice::WriteOnly));
+    QCOMPARE(session.write(m_session), m_session.size());
+    session.close();
+    QFile earlier(dir.filePath(QStringLiteral("anterior.csv")));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("anterior\n");
+    earlier.close();
+    QVERIFY(dir.mkpath(QStringLiteral("sub/dentro")));
+    const std::pair<const char *, const char *> links[] = {{"atalho.dat", "d.dat"},
+                                                           {"atalho.tarvek", "s.tarvek"},
+                                                           {"atalho.csv", "anterior.csv"},
+                                                           {"perdido.csv", "novo.csv"},
+                                                           {"perdido-grafico", "g/dados.txt"},
+                                                           {"sub/acima.dat", "../d.dat"},
+                                                           {"dentro", "sub/dentro"}};
+    for (const auto &[name, target] : links)
+        QVERIFY(QFile::link(QLatin1String(target), dir.filePath(QLatin1String(name))));
+    for (const auto &[name, target] : {std::pair{"duro.dat", "d.dat"}, {"duro.tarvek", "s.tarvek"}})
+        QVERIFY(::link(QFile::encodeName(dir.filePath(QLatin1String(target))).constData(),
+                       QFile::encodeName(dir.filePath(QLatin1String(name))).constData()) == 0);
 }
 
 void TestBatchConventions::standardInputAndOutput_data()
@@ -87,6 +165,13 @@ void TestBatchConventions::standardInputAndOutput_data()
                                               QStringLiteral("--data-hora"),
                                               QStringLiteral("2026-12-06T21:05:09")} +
                                       kParameters;
+    QTest::newRow("sinais") << QStringList{QStringLiteral("sinais"), QStringLiteral("--ensaio"),
+                                           QStringLiteral("3")};
+    QTest::newRow("sinais, wheels too")
+        << QStringList{QStringLiteral("sinais"), QStringLiteral("--ensaio"),
+                       QStringLiteral("1"),      QStringLiteral("--perimetrord"),
+                       QStringLiteral("3,2"),    QStringLiteral("--perimetrort"),
+                       QStringLiteral("4,1")};
 }
 
 // "-" reads standard input (and /dev/stdin does too); "--saida -" writes standard output:
@@ -113,6 +198,33 @@ void TestBatchConventions::standardInputAndOutput()
         QCOMPARE(dash.exitCode, 0);
         QCOMPARE(dash.out, expected.out);
         QVERIFY(!QFile::exists(QStringLiteral("-")));
+    }
+}
+
+// grafico writes files, not standard output: from "-" they hold the same bytes.
+void TestBatchConventions::chartFromStandardInput()
+{
+    QTemporaryDir dir;
+    const QStringList chart = QStringList{QStringLiteral("--ensaios"), QStringLiteral("1,3"),
+                                          QStringLiteral("--tipo"), QStringLiteral("3")} +
+                              kParameters;
+    const Result named = runWith(QStringList{QStringLiteral("grafico"), kExample,
+                                             QStringLiteral("--pasta"), dir.filePath("a")} +
+                                     chart,
+                                 {});
+    QCOMPARE(named.exitCode, 0);
+    const Result piped = runWith(QStringList{QStringLiteral("grafico"), QStringLiteral("-"),
+                                             QStringLiteral("--pasta"), dir.filePath("b")} +
+                                     chart,
+                                 kExample);
+    QCOMPARE(piped.exitCode, 0);
+    QCOMPARE(piped.err, named.err);
+    for (const char *name : {"dados.txt", "comandos.txt"}) {
+        const QByteArray bytes = contents(dir.filePath(QStringLiteral("b/") + name));
+        QVERIFY2(!bytes.isEmpty() && bytes != "<missing>", name);
+        QCOMPARE(bytes, contents(dir.filePath(QStringLiteral("a/") + name))
+                            .replace(QFile::encodeName(dir.filePath("a")),
+                                     QFile::encodeName(dir.filePath("b"))));
     }
 }
 
@@ -167,6 +279,253 @@ void TestBatchConventions::outputIsTheInput()
     QVERIFY2(r.err.contains(QStringLiteral("é o próprio arquivo de dados")), qPrintable(r.err));
     QCOMPARE(contents(data), before);
     QVERIFY(r.out.isEmpty());
+}
+
+void TestBatchConventions::outputClashes_data()
+{
+    // Names are those of makeClashFolder(), the command runs inside it.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("input"); // standard input, from the folder
+    const QString data = QStringLiteral("%1 é o próprio arquivo de dados (%2); escolha outro "
+                                        "arquivo de saída.");
+    const QString session = QStringLiteral("%1 é a própria sessão lida (%2); escolha outro "
+                                           "arquivo de saída.");
+    const QString twice = QStringLiteral("%1 e %2 são o mesmo arquivo; escolha um arquivo "
+                                         "diferente para cada saída.");
+    const QStringList runs{QStringLiteral("--ensaios"), QStringLiteral("1")};
+    const QStringList chart =
+        runs + QStringList{QStringLiteral("--tipo"), QStringLiteral("2")} + kParameters;
+    const auto row = [](const char *name, const QStringList &arguments, const QString &message,
+                        const QString &input = QString()) {
+        QTest::newRow(name) << arguments << message << input;
+    };
+    for (const char *sub : {"analisar", "relatorio"}) {
+        const QString s = QLatin1String(sub);
+        const QStringList base = QStringList{s, QStringLiteral("d.dat")} + runs + kParameters;
+        const auto with = [&base](const char *option, const char *value) {
+            return base + QStringList{QLatin1String(option), QLatin1String(value)};
+        };
+        const auto both = [&base](const char *output, const char *saved) {
+            return base + QStringList{QStringLiteral("--saida"), QLatin1String(output),
+                                      QStringLiteral("--gravar-sessao"), QLatin1String(saved)};
+        };
+        const QString prefix = s + QStringLiteral(": ");
+        const auto named = [&prefix](const char *what) {
+            return qPrintable(prefix + QLatin1String(what));
+        };
+        row(named("--saida is the data file"), with("--saida", "d.dat"),
+            data.arg("d.dat", "d.dat"));
+        row(named("--gravar-sessao is the data file"), with("--gravar-sessao", "d.dat"),
+            data.arg("d.dat", "d.dat"));
+        row(named("--gravar-sessao through a symbolic link"), with("--gravar-sessao", "atalho.dat"),
+            data.arg("atalho.dat", "d.dat"));
+        row(named("--gravar-sessao through a hard link"), with("--gravar-sessao", "duro.dat"),
+            data.arg("duro.dat", "d.dat"));
+        row(named("--gravar-sessao through ./ and .."), with("--gravar-sessao", "./sub/../d.dat"),
+            data.arg("./sub/../d.dat", "d.dat"));
+        row(named("--saida through a link with .. in it"), with("--saida", "sub/acima.dat"),
+            data.arg("sub/acima.dat", "d.dat"));
+        row(named("--saida and --gravar-sessao, a new name"), both("novo.csv", "novo.csv"),
+            twice.arg("novo.csv", "novo.csv"));
+        row(named("--saida and --gravar-sessao, a new name written two ways"),
+            both("novo.csv", "./sub/../novo.csv"), twice.arg("novo.csv", "./sub/../novo.csv"));
+        // The kernel takes ".." from where the link leads: dentro/.. is sub.
+        row(named("--saida and --gravar-sessao, a new name through a link and .."),
+            both("dentro/../novo.csv", "sub/novo.csv"),
+            twice.arg("dentro/../novo.csv", "sub/novo.csv"));
+        row(named("--saida and --gravar-sessao, an existing file"),
+            both("anterior.csv", "atalho.csv"), twice.arg("anterior.csv", "atalho.csv"));
+        row(named("--saida and --gravar-sessao, a link to a missing file"),
+            both("perdido.csv", "novo.csv"), twice.arg("perdido.csv", "novo.csv"));
+        row(named("standard input from the data file, --gravar-sessao"),
+            QStringList{s, QStringLiteral("-")} + runs + kParameters +
+                QStringList{QStringLiteral("--gravar-sessao"), QStringLiteral("d.dat")},
+            data.arg("d.dat", "-"), QStringLiteral("d.dat"));
+        row(named("--sessao and --saida"),
+            QStringList{s, QStringLiteral("--sessao"), QStringLiteral("s.tarvek"),
+                        QStringLiteral("--saida"), QStringLiteral("./s.tarvek")},
+            session.arg("./s.tarvek", "s.tarvek"));
+        row(named("--sessao and --saida through a hard link"),
+            QStringList{s, QStringLiteral("--sessao"), QStringLiteral("atalho.tarvek"),
+                        QStringLiteral("--saida"), QStringLiteral("duro.tarvek")},
+            session.arg("duro.tarvek", "atalho.tarvek"));
+    }
+    const QStringList chartOf =
+        QStringList{QStringLiteral("grafico"), QStringLiteral("d.dat")} + chart;
+    row("grafico: --imagem is the data file",
+        chartOf + QStringList{QStringLiteral("--pasta"), QStringLiteral("g"),
+                              QStringLiteral("--imagem"), QStringLiteral("duro.dat")},
+        data.arg("duro.dat", "d.dat"));
+    row("grafico: --pasta holds the data file as dados.txt",
+        QStringList{QStringLiteral("grafico"), QStringLiteral("dados.txt")} + chart +
+            QStringList{QStringLiteral("--pasta"), QStringLiteral("sub/..")},
+        data.arg("sub/../dados.txt", "dados.txt"));
+    row("grafico: --imagem is dados.txt of a new --pasta",
+        chartOf + QStringList{QStringLiteral("--pasta"), QStringLiteral("g"),
+                              QStringLiteral("--imagem"), QStringLiteral("g/dados.txt")},
+        twice.arg("g/dados.txt", "g/dados.txt"));
+    row("grafico: --imagem is comandos.txt, written another way",
+        chartOf + QStringList{QStringLiteral("--pasta"), QStringLiteral("./g/"),
+                              QStringLiteral("--imagem"), QStringLiteral("sub/../g/comandos.txt")},
+        twice.arg("./g/comandos.txt", "sub/../g/comandos.txt"));
+    row("grafico: --imagem through a link to dados.txt of a new --pasta",
+        chartOf + QStringList{QStringLiteral("--pasta"), QStringLiteral("g"),
+                              QStringLiteral("--imagem"), QStringLiteral("perdido-grafico")},
+        twice.arg("g/dados.txt", "perdido-grafico"));
+    const QStringList signalsOf{QStringLiteral("sinais"), QStringLiteral("d.dat"),
+                                QStringLiteral("--ensaio"), QStringLiteral("1")};
+    row("sinais: --saida through a hard link",
+        signalsOf + QStringList{QStringLiteral("--saida"), QStringLiteral("duro.dat")},
+        data.arg("duro.dat", "d.dat"));
+    row("sinais: --saida through a symbolic link",
+        signalsOf + QStringList{QStringLiteral("--saida"), QStringLiteral("atalho.dat")},
+        data.arg("atalho.dat", "d.dat"));
+    row("sinais: standard input from the data file, --saida",
+        QStringList{QStringLiteral("sinais"), QStringLiteral("-"), QStringLiteral("--ensaio"),
+                    QStringLiteral("1"), QStringLiteral("--saida"), QStringLiteral("atalho.dat")},
+        data.arg("atalho.dat", "-"), QStringLiteral("d.dat"));
+}
+
+// Refused before anything is written, both files named as typed: no file changes or
+// appears.
+void TestBatchConventions::outputClashes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QFETCH(QString, input);
+    QTemporaryDir dir;
+    makeClashFolder(dir.path());
+    const auto before = snapshot(dir.path());
+    const Result r =
+        runWith(arguments, input.isEmpty() ? QString() : dir.filePath(input), {}, dir.path());
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err, QStringLiteral("tarvek-batch: ") + message + QLatin1Char('\n'));
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+void TestBatchConventions::outputsApart_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("input"); // standard input, from the folder
+    QTest::addColumn<QStringList>("written");
+    const QStringList base =
+        QStringList{QStringLiteral("analisar"), QStringLiteral("d.dat")} + kParameters;
+    QTest::newRow("standard output beside a file")
+        << base + QStringList{QStringLiteral("--saida"), QStringLiteral("-"),
+                              QStringLiteral("--gravar-sessao"), QStringLiteral("novo.tarvek")}
+        << QString() << QStringList{QStringLiteral("novo.tarvek")};
+    QTest::newRow("standard input and standard output")
+        << QStringList{QStringLiteral("relatorio"),       QStringLiteral("-"),
+                       QStringLiteral("--ensaios"),       QStringLiteral("1"),
+                       QStringLiteral("--saida"),         QStringLiteral("-"),
+                       QStringLiteral("--gravar-sessao"), QStringLiteral("novo.tarvek")} +
+               kParameters
+        << QStringLiteral("d.dat") << QStringList{QStringLiteral("novo.tarvek")};
+    QTest::newRow("one device twice")
+        << base + QStringList{QStringLiteral("--saida"), QStringLiteral("/dev/null"),
+                              QStringLiteral("--gravar-sessao"), QStringLiteral("/dev/null")}
+        << QString() << QStringList{};
+    QTest::newRow("two files in one folder")
+        << base + QStringList{QStringLiteral("--saida"), QStringLiteral("sub/novo.csv"),
+                              QStringLiteral("--gravar-sessao"), QStringLiteral("sub/novo.tarvek")}
+        << QString()
+        << QStringList{QStringLiteral("sub/novo.csv"), QStringLiteral("sub/novo.tarvek")};
+}
+
+// What does not clash is written as asked.
+void TestBatchConventions::outputsApart()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, input);
+    QFETCH(QStringList, written);
+    QTemporaryDir dir;
+    makeClashFolder(dir.path());
+    const Result r =
+        runWith(arguments, input.isEmpty() ? QString() : dir.filePath(input), {}, dir.path());
+    QCOMPARE(r.exitCode, 0);
+    for (const QString &name : written)
+        QVERIFY2(QFileInfo(dir.filePath(name)).size() > 0, qPrintable(name));
+    QCOMPARE(contents(dir.filePath(QStringLiteral("d.dat"))), contents(kExample));
+}
+
+void TestBatchConventions::linkLoops_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QString cause = QStringLiteral("há um ciclo de links simbólicos no caminho");
+    const QStringList runs{QStringLiteral("--ensaios"), QStringLiteral("1")};
+    QTest::newRow("importar: the data file")
+        << QStringList{QStringLiteral("importar"), QStringLiteral("ciclo")}
+        << "Não foi possível abrir o arquivo ciclo: " + cause + ".";
+    QTest::newRow("analisar: the data file")
+        << QStringList{QStringLiteral("analisar"), QStringLiteral("ciclo")} + kParameters
+        << "Não foi possível abrir o arquivo ciclo: " + cause + ".";
+    QTest::newRow("sinais: the data file")
+        << QStringList{QStringLiteral("sinais"), QStringLiteral("ciclo"),
+                       QStringLiteral("--ensaio"), QStringLiteral("1")}
+        << "Não foi possível abrir o arquivo ciclo: " + cause + ".";
+    QTest::newRow("analisar: --saida")
+        << QStringList{QStringLiteral("analisar"), QStringLiteral("d.dat"),
+                       QStringLiteral("--saida"), QStringLiteral("ciclo")} +
+               kParameters
+        << "Não foi possível gravar ciclo: " + cause + ".";
+    QTest::newRow("analisar: --saida in a folder through the loop")
+        << QStringList{QStringLiteral("analisar"), QStringLiteral("d.dat"),
+                       QStringLiteral("--saida"), QStringLiteral("ciclo/x.csv")} +
+               kParameters
+        << "Não foi possível gravar ciclo/x.csv: " + cause + ".";
+    QTest::newRow("relatorio: --saida")
+        << QStringList{QStringLiteral("relatorio"), QStringLiteral("d.dat"),
+                       QStringLiteral("--saida"), QStringLiteral("ciclo")} +
+               runs + kParameters
+        << "Não foi possível salvar o relatório em ciclo: " + cause + ".";
+    QTest::newRow("relatorio: --gravar-sessao")
+        << QStringList{QStringLiteral("relatorio"), QStringLiteral("d.dat"),
+                       QStringLiteral("--gravar-sessao"), QStringLiteral("ciclo")} +
+               runs + kParameters
+        << "Não foi possível salvar a sessão em ciclo: " + cause + ".";
+    QTest::newRow("sinais: --saida")
+        << QStringList{QStringLiteral("sinais"),   QStringLiteral("d.dat"),
+                       QStringLiteral("--ensaio"), QStringLiteral("1"),
+                       QStringLiteral("--saida"),  QStringLiteral("ciclo")}
+        << "Não foi possível gravar ciclo: " + cause + ".";
+    QTest::newRow("grafico: --pasta")
+        << QStringList{QStringLiteral("grafico"), QStringLiteral("d.dat"),
+                       QStringLiteral("--tipo"),  QStringLiteral("1"),
+                       QStringLiteral("--pasta"), QStringLiteral("ciclo")} +
+               runs + kParameters
+        << "Não foi possível criar a pasta ciclo: " + cause + ".";
+    QTest::newRow("grafico: --imagem")
+        << QStringList{QStringLiteral("grafico"),  QStringLiteral("d.dat"),
+                       QStringLiteral("--tipo"),   QStringLiteral("1"),
+                       QStringLiteral("--pasta"),  QStringLiteral("g"),
+                       QStringLiteral("--imagem"), QStringLiteral("ciclo")} +
+               runs + kParameters
+        << "Não foi possível salvar o gráfico em <dir>/ciclo: " + cause + ".";
+}
+
+// A link that leads back to itself is told as such, not as a missing file, and stays the
+// link it was.
+void TestBatchConventions::linkLoops()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(kExample, dir.filePath(QStringLiteral("d.dat"))));
+    QVERIFY(QFile::link(QStringLiteral("ciclo"), dir.filePath(QStringLiteral("ciclo"))));
+    if (arguments.contains(QStringLiteral("--imagem")) &&
+        QStandardPaths::findExecutable(QStringLiteral("gnuplot")).isEmpty())
+        QSKIP("the image needs gnuplot");
+    const Result r = runWith(arguments, {}, {}, dir.path());
+    QCOMPARE(r.exitCode, 1);
+    message.replace(QStringLiteral("<dir>"), QFileInfo(dir.path()).canonicalFilePath());
+    QVERIFY2(r.err.endsWith(QStringLiteral("tarvek-batch: ") + message + QLatin1Char('\n')),
+             qPrintable(r.err));
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(QFile::symLinkTarget(dir.filePath(QStringLiteral("ciclo"))),
+             dir.filePath(QStringLiteral("ciclo")));
 }
 
 void TestBatchConventions::specialFilesRefusedAtOnce_data()

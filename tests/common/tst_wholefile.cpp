@@ -90,6 +90,11 @@ void TestWholeFile::failure_data()
                                                    << "sem permissão de escrita" << true;
     QTest::newRow("folder that cannot be searched") << "<dir>/fechada/anterior.txt"
                                                     << "sem permissão de escrita" << true;
+    QTest::newRow("a link to itself") << "<dir>/ciclo"
+                                      << "há um ciclo de links simbólicos no caminho" << false;
+    QTest::newRow("a folder through a link to itself")
+        << "<dir>/ciclo/saida.txt"
+        << "há um ciclo de links simbólicos no caminho" << false;
 }
 
 // The reason names the cause in Portuguese; an earlier file, or a device, stays as it was.
@@ -110,6 +115,7 @@ void TestWholeFile::failure()
         QVERIFY(writeRaw(dir.filePath(QString::fromLatin1(name) + "/anterior.txt"), kEarlier));
     }
     QVERIFY(writeRaw(dir.filePath(QStringLiteral("trancado.txt")), kEarlier));
+    QVERIFY(QFile::link(QStringLiteral("ciclo"), dir.filePath(QStringLiteral("ciclo"))));
     QFile::setPermissions(dir.filePath(QStringLiteral("somente-leitura")),
                           QFile::ReadOwner | QFile::ExeOwner);
     QFile::setPermissions(dir.filePath(QStringLiteral("fechada")), QFile::ReadOwner);
@@ -126,6 +132,8 @@ void TestWholeFile::failure()
     if (QFileInfo(target).isFile())
         QCOMPARE(contentOf(target), kEarlier);
     QVERIFY(isCharacterDevice("/dev/full") || !QFile::exists("/dev/full"));
+    QCOMPARE(QFile::symLinkTarget(dir.filePath(QStringLiteral("ciclo"))),
+             dir.filePath(QStringLiteral("ciclo")));
     // Nothing half-written left beside the earlier files.
     QStringList left;
     for (const QString &folder : {dir.path(), dir.filePath(QStringLiteral("somente-leitura"))})
@@ -195,6 +203,8 @@ void TestWholeFile::folderCause_data()
                                         << "parte do caminho é um arquivo, não uma pasta";
     QTest::newRow("no permission") << "<denied>"
                                    << "sem permissão de escrita";
+    QTest::newRow("a link to itself in the path") << "<dir>/ciclo/pasta"
+                                                  << "há um ciclo de links simbólicos no caminho";
 }
 
 void TestWholeFile::folderCause()
@@ -202,6 +212,7 @@ void TestWholeFile::folderCause()
     QFETCH(QString, path);
     QTemporaryDir dir;
     QVERIFY(writeRaw(dir.filePath(QStringLiteral("arquivo")), kEarlier));
+    QVERIFY(QFile::link(QStringLiteral("ciclo"), dir.filePath(QStringLiteral("ciclo"))));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("fechada")));
     QFile::setPermissions(dir.filePath(QStringLiteral("fechada")),
                           QFile::ReadOwner | QFile::ExeOwner);
