@@ -53,8 +53,9 @@ QString BatchIo::exitHelp()
     return QStringLiteral(
         "Saída 0: sucesso.\n"
         "Saída 1: os arquivos ou os dados não permitem o trabalho: um arquivo que não pode ser\n"
-        "  lido ou gravado, uma saída que é o próprio arquivo de dados, um ensaio que o arquivo\n"
-        "  não lista, a saída padrão que não aceita o que se escreve nela.\n"
+        "  lido ou gravado, uma saída que é o próprio arquivo de dados, a sessão lida ou outra\n"
+        "  saída do mesmo comando, um ensaio que o arquivo não lista, a saída padrão que não\n"
+        "  aceita o que se escreve nela.\n"
         "Saída 2: erro de uso: uma opção que falta ou é desconhecida, um valor malformado ou fora\n"
         "  do intervalo (--ensaios x, --eficiencia 150); a mensagem vem com a linha de uso.\n"
         "As mensagens de erro começam por \"tarvek-batch: \" e nomeiam o arquivo como foi\n"
