@@ -315,6 +315,15 @@ private slots:
                 QCOMPARE(piped.err, named.err);
             }
         }
+        // Standard input is read up to the limit of a file, not further.
+        const QString huge = dir.filePath(QStringLiteral("grande.tarvek"));
+        write(huge, QByteArray(33 * 1024 * 1024, ' '));
+        const Run tooLong =
+            BatchProcess::runRedirected({QStringLiteral("sessao"), QStringLiteral("-")}, huge, {});
+        QCOMPARE(tooLong.exitCode, 1);
+        QCOMPARE(tooLong.err, QStringLiteral("tarvek-batch: Não foi possível abrir a sessão da "
+                                             "entrada padrão: o arquivo tem mais de 32 MB, o "
+                                             "limite de uma sessão.\n"));
         // What is not a session says so, naming where it came from.
         const Run refused = BatchProcess::runRedirected(
             {QStringLiteral("sessao"), QStringLiteral("-")}, kExample, {});

@@ -413,6 +413,12 @@ private slots:
             report.insert(QStringLiteral("txtcabecalho"), longHeader);
             r.insert(QStringLiteral("relatorio"), report);
         }) << "o campo \"relatorio.txtcabecalho\" tem mais de 16777216 caracteres";
+        QTest::newRow("the import's list over its limit")
+            << withRawField(valid, "listas",
+                            "{\"lstarquivos\": {\"itens\": [" +
+                                QByteArray("1,").repeated(SessionFile::kMaxImportListEntries) +
+                                "1]}}")
+            << "\"listas.lstarquivos\" tem 1048577 entradas, mais que o limite de 1048576";
         QTest::newRow("too many values")
             << withRawField(valid, "campoNovo",
                             "[" + QByteArray("0,").repeated(SessionFile::kMaxJsonValues) + "0]")
