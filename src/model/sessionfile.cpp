@@ -593,7 +593,7 @@ std::optional<QString> scanValues(const QByteArray &json)
         if (c == '"') {
             const char *const start = p + 1;
             for (++p; p < end && *p != '"'; ++p) {
-                if (*p == '\\')
+                if (*p == '\\' && p + 1 < end)
                     ++p;
             }
             if (p - start > longestString)
