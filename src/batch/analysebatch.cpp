@@ -210,7 +210,7 @@ int runAnalyseBatch(const QStringList &arguments)
                 QStringLiteral("A opção %1 não se combina com --sessao.")
                     .arg(extra.isEmpty() ? QStringLiteral("--gravar-sessao") : extra));
         QString error;
-        if (!SessionFile::read(line.sessionFile(), &session, &error))
+        if (!BatchSession::readSession(line.sessionFile(), &session, &error))
             return line.inputError(error);
         // The session's own, but for those given here.
         for (const Optional &o : kOptionals) {

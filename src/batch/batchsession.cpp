@@ -11,6 +11,7 @@
 #include "model/sessionfile.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <optional>
@@ -77,6 +78,11 @@ std::optional<QString> runName(const QString &text)
     return QString::number(run);
 }
 
+bool isStandardInput(const QString &path)
+{
+    return BatchIo::isStandardStream(path) || path == QLatin1String("/dev/stdin");
+}
+
 bool fail(Failure *failure, const QString &text, bool usage = false)
 {
     if (failure)
@@ -125,7 +131,10 @@ bool prepareRuns(Session &session, const QString &file, const QCommandLineParser
     const ImportResult result = BatchIo::readData(file);
     if (!result.ok)
         return fail(failure, result.error);
-    ImportCommand::apply(session, result, file);
+    // Standard input leaves no file behind to name or to read the records from again.
+    const bool fromPipe = isStandardInput(file);
+    ImportCommand::apply(session, result, fromPipe ? QString() : file);
+    session.importedFromStandardInput = fromPipe;
     BatchIo::err(result.summary() + QLatin1Char('\n'));
 
     // Where each name stands in the run list, in list order.
@@ -277,6 +286,22 @@ bool BatchSession::saveSessionIfAsked(const QCommandLineParser &parser, Session 
     if (SessionFile::write(parser.value(name), session, &error))
         return true;
     return fail(failure, error);
+}
+
+bool BatchSession::readSession(const QString &path, Session *session, QString *error,
+                               bool buildReport)
+{
+    const auto report =
+        buildReport ? SessionFile::ReportText::Build : SessionFile::ReportText::Leave;
+    if (!isStandardInput(path))
+        return SessionFile::read(path, session, error, report);
+    QFile in;
+    if (!in.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered, QFile::DontCloseHandle)) {
+        if (error)
+            *error = QStringLiteral("Não foi possível ler a entrada padrão.");
+        return false;
+    }
+    return SessionFile::readDevice(in, QStringLiteral("da entrada padrão"), session, error, report);
 }
 
 QString BatchSession::analysisOptionGiven(const QCommandLineParser &parser)

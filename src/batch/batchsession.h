@@ -73,6 +73,11 @@ public:
     static bool saveSessionIfAsked(const QCommandLineParser &parser, Session &session,
                                    Failure *failure);
 
+    // Reads the saved session `path` into *session, "-" and /dev/stdin from standard input;
+    // false with the whole message in *error (*session untouched).
+    static bool readSession(const QString &path, Session *session, QString *error,
+                            bool buildReport = true);
+
     // The first of addAnalysisOptions()' options that is set (it has no meaning beside
     // --sessao), as "--name"; empty when none is.
     static QString analysisOptionGiven(const QCommandLineParser &parser);

@@ -125,7 +125,7 @@ int writeFromSession(const QString &file, const QDateTime &now, const QString &p
 {
     Session session;
     QString error;
-    if (!SessionFile::read(file, &session, &error))
+    if (!BatchSession::readSession(file, &session, &error))
         return BatchCommandLine::inputError(error);
     if (now.isValid()) {
         if (session.lstrelatorio.isEmpty())

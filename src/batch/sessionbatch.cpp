@@ -3,8 +3,8 @@
 
 #include "batch/batchcommandline.h"
 #include "batch/batchio.h"
+#include "batch/batchsession.h"
 #include "model/session.h"
-#include "model/sessionfile.h"
 
 namespace tarvek
 {
@@ -22,7 +22,8 @@ QString helpText()
                "Lê uma sessão salva (Arquivo > Salvar sessão, ou --gravar-sessao) e escreve um\n"
                "resumo: o arquivo importado, os ensaios a analisar, as análises na ordem, as\n"
                "entradas do relatório e a lista do gráfico. Uma sessão que não pode ser lida\n"
-               "dá a mensagem que diz por quê.\n"
+               "dá a mensagem que diz por quê. ARQUIVO.tarvek \"-\" (ou /dev/stdin) lê a\n"
+               "sessão da entrada padrão.\n"
                "\n"
                "Opções:\n"
                "  -h, --help\n"
@@ -44,7 +45,10 @@ QString counted(const QStringList &runs)
 QString sessionSummary(const Session &s)
 {
     QString text;
-    if (s.importedFile.isEmpty()) {
+    if (s.importedFromStandardInput) {
+        text += QStringLiteral("Arquivo importado: entrada padrão (os registros não podem ser "
+                               "lidos de novo)\n");
+    } else if (s.importedFile.isEmpty()) {
         text += QStringLiteral("Arquivo importado: nenhum\n");
     } else {
         text += QStringLiteral("Arquivo importado: %1\n").arg(s.importedFile);
@@ -76,7 +80,8 @@ int runSessionBatch(const QStringList &arguments)
         return *done;
     Session session;
     QString error;
-    if (!SessionFile::read(line.file(), &session, &error))
+    // The summary never shows the report: it is not built.
+    if (!BatchSession::readSession(line.file(), &session, &error, false))
         return line.inputError(error);
     BatchIo::out(sessionSummary(session));
     return ExitOk;

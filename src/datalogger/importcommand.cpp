@@ -23,6 +23,7 @@ bool ImportCommand::apply(Session &session, const ImportResult &result, const QS
         session.importedFile = QFileInfo(path).absoluteFilePath();
         session.importedFileSize = result.bytes;
         session.importedFileSha256.clear();
+        session.importedFromStandardInput = false;
     }
     session.commands.enable({Cmd::cmbcalcular, Cmd::cmbcalcularm});
     session.commands.disable({Cmd::cmbimportarm});

@@ -32,6 +32,11 @@ public:
     QString importedFile;          // absolute path
     qint64 importedFileSize = 0;   // bytes
     QByteArray importedFileSha256; // lower-case hex; empty until computed
+    // The data came from standard input (tarvek-batch ... -): there is no file to read the
+    // records from again, nor to check; importedFile is then empty.
+    bool importedFromStandardInput = false;
+    // What a view of the records says for such a session.
+    static QString standardInputText();
 
     // Run lists, each entry a run number as decimal text.
     QStringList lstarquivos;      // imported, not yet analysed
@@ -101,6 +106,8 @@ public:
     // The report's body from the listed runs' blocks, in list order, each block closed by
     // CR LF: what "Gerar relatório" shows.
     QString reportBody() const;
+    // The length reportBody() would have, without building it.
+    qint64 reportBodyLength() const;
 
     // Back to the start-up state, keeping `opcao` and the report blocks.
     void novo();

@@ -475,26 +475,164 @@ QString typeName(QJsonValue::Type type)
     return QStringLiteral("indefinido");
 }
 
-// A text written by Writer::lines(), or as one string, into *out; false (and *out as it
-// was) when the value is neither, or absent.
-bool joinLines(const QJsonValue &v, QString *out)
+// C0, DEL and C1: a session's texts are copied into the report, its file and the terminal,
+// where such a character would act instead of being shown. Line ends are list boundaries.
+bool isControl(char16_t c)
 {
-    if (v.isString()) {
-        *out = v.toString();
-        return true;
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
+}
+
+QString controlName(char16_t c)
+{
+    switch (c) {
+    case '\n':
+        return QStringLiteral("quebra de linha");
+    case '\r':
+        return QStringLiteral("retorno de carro");
+    case '\t':
+        return QStringLiteral("tabulação");
+    default:
+        return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
     }
-    if (!v.isArray())
-        return false;
-    const QJsonArray parts = v.toArray();
-    QStringList lines;
-    lines.reserve(parts.size());
-    for (const QJsonValue part : parts) {
-        if (!part.isString())
-            return false;
-        lines << part.toString();
+}
+
+// The first control character of `text`, by name; nothing when it has none.
+std::optional<QString> controlCharacter(const QString &text)
+{
+    for (const QChar c : text) {
+        if (isControl(c.unicode()))
+            return controlName(c.unicode());
     }
-    *out = lines.join(QLatin1String("\r\n"));
-    return true;
+    return std::nullopt;
+}
+
+// Where the value starting at `offset` stands ("contadores.posicao", "tabela[3][5]"), from
+// the bytes before it, which the parser took as JSON.
+QString pathAt(const QByteArray &json, qsizetype offset)
+{
+    struct Level {
+        bool object;
+        bool expectKey;
+        qsizetype index;
+        QByteArray key;
+    };
+    std::vector<Level> stack;
+    qsizetype stringStart = -1;
+    for (qsizetype i = 0; i < offset && i < json.size(); ++i) {
+        const char c = json.at(i);
+        if (stringStart >= 0) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                if (!stack.empty() && stack.back().object && stack.back().expectKey) {
+                    stack.back().key = json.mid(stringStart, i - stringStart);
+                    stack.back().expectKey = false;
+                }
+                stringStart = -1;
+            }
+            continue;
+        }
+        switch (c) {
+        case '"':
+            stringStart = i + 1;
+            break;
+        case '{':
+            stack.push_back({true, true, 0, {}});
+            break;
+        case '[':
+            stack.push_back({false, false, 0, {}});
+            break;
+        case '}':
+        case ']':
+            if (!stack.empty())
+                stack.pop_back();
+            break;
+        case ',':
+            if (!stack.empty()) {
+                if (stack.back().object)
+                    stack.back().expectKey = true;
+                else
+                    ++stack.back().index;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    QString path;
+    for (const Level &level : stack) {
+        if (level.object) {
+            QString key = QString::fromUtf8(level.key);
+            // The path goes into a message: no character of the key acts on a terminal.
+            for (QChar &c : key) {
+                if (isControl(c.unicode()))
+                    c = QChar::ReplacementCharacter;
+            }
+            if (!path.isEmpty())
+                path += QLatin1Char('.');
+            path += key;
+        } else {
+            path += QStringLiteral("[%1]").arg(level.index);
+        }
+    }
+    return path;
+}
+
+// What the bytes hold, checked before the parser builds anything: how many values (the
+// parsed form of "1," costs far more than its two bytes) and how long each text may be.
+std::optional<QString> scanValues(const QByteArray &json)
+{
+    // A character written as \uXXXX takes six bytes: a text over six bytes a character of
+    // the limit is over the limit whatever it holds.
+    const qsizetype longestString = qsizetype(SessionFile::kMaxLineChars) * 6;
+    qint64 values = 1;
+    const char *const begin = json.constData();
+    const char *const end = begin + json.size();
+    for (const char *p = begin; p < end; ++p) {
+        const char c = *p;
+        if (c == '"') {
+            const char *const start = p + 1;
+            for (++p; p < end && *p != '"'; ++p) {
+                if (*p == '\\' && p + 1 < end)
+                    ++p;
+            }
+            if (p - start > longestString)
+                return QStringLiteral("o campo \"%1\" tem uma linha de mais de %2 caracteres, o "
+                                      "limite de uma linha")
+                    .arg(pathAt(json, start - 1 - begin))
+                    .arg(SessionFile::kMaxLineChars);
+        } else if (c == ',' || c == '[' || c == '{') {
+            if (++values > SessionFile::kMaxJsonValues)
+                return QStringLiteral("a sessão tem mais de %1 valores, o limite de uma sessão")
+                    .arg(SessionFile::kMaxJsonValues);
+        }
+    }
+    return std::nullopt;
+}
+
+// The parser refuses a number that does not fit a double as "illegal": `end` is where it
+// stopped. The message names the field when the number is one, well formed.
+std::optional<QString> outOfRange(const QByteArray &json, qsizetype end)
+{
+    end = std::clamp<qsizetype>(end, 0, json.size());
+    while (end > 0 && std::isspace(static_cast<unsigned char>(json.at(end - 1))))
+        --end;
+    qsizetype start = end;
+    while (start > 0 && std::strchr("0123456789+-.eE", json.at(start - 1)) != nullptr)
+        --start;
+    if (start == end)
+        return std::nullopt;
+    const char *first = json.constData() + start;
+    const char *last = json.constData() + end;
+    double value = 0;
+    const auto result = std::from_chars(first, last, value);
+    if (result.ec != std::errc::result_out_of_range || result.ptr != last)
+        return std::nullopt;
+    QString shown = QString::fromLatin1(first, end - start);
+    if (shown.size() > 24)
+        shown = shown.left(24) + QStringLiteral("…");
+    return QStringLiteral("o campo \"%1\" vale %2, número fora do intervalo")
+        .arg(pathAt(json, start), shown);
 }
 
 class Reader
@@ -539,34 +677,74 @@ public:
         *out = v.toArray();
         return true;
     }
-    bool text(const QJsonValue &v, const QString &where, QString *out)
+    // One line of text: no control character, at most kMaxLineChars. `where` makes the
+    // field's name, only for a message.
+    template <class Where> bool line(const QString &value, const Where &where)
+    {
+        if (const auto c = controlCharacter(value))
+            return fail(QStringLiteral("o campo \"%1\" contém um caractere de controle (%2)")
+                            .arg(where(), *c));
+        if (value.size() > SessionFile::kMaxLineChars)
+            return fail(QStringLiteral("o campo \"%1\" tem uma linha de mais de %2 caracteres, o "
+                                       "limite de uma linha")
+                            .arg(where())
+                            .arg(SessionFile::kMaxLineChars));
+        return true;
+    }
+    template <class Where> bool textOf(const QJsonValue &v, const Where &where, QString *out)
     {
         if (v.isUndefined())
             return true;
         if (!v.isString())
-            return wrongType(where, QStringLiteral("um texto"), v);
-        *out = v.toString();
+            return wrongType(where(), QStringLiteral("um texto"), v);
+        QString value = v.toString();
+        if (!line(value, where))
+            return false;
+        *out = std::move(value);
         return true;
+    }
+    bool text(const QJsonValue &v, const QString &where, QString *out)
+    {
+        return textOf(
+            v, [&where] { return where; }, out);
     }
     bool text(const QJsonObject &o, const char *key, const QString &where, QString *out)
     {
         return text(o.value(QLatin1String(key)), where, out);
     }
-    // A text written by Writer::lines(), or as one string.
+    // A text written by Writer::lines(), or as one string of one line.
+    template <class Where> bool linesOf(const QJsonValue &v, const Where &where, QString *out)
+    {
+        if (v.isUndefined() || v.isString())
+            return textOf(v, where, out);
+        if (!v.isArray())
+            return wrongType(where(), QStringLiteral("um texto"), v);
+        const QJsonArray parts = v.toArray();
+        QStringList lines;
+        lines.reserve(parts.size());
+        qint64 chars = 0;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            const auto part = [&where, i] { return QStringLiteral("%1[%2]").arg(where()).arg(i); };
+            QString value;
+            if (!parts.at(i).isString())
+                return wrongType(part(), QStringLiteral("um texto"), parts.at(i));
+            if (!textOf(parts.at(i), part, &value))
+                return false;
+            chars += value.size() + 2;
+            if (chars > SessionFile::kMaxReportChars)
+                return fail(QStringLiteral("o campo \"%1\" tem mais de %2 caracteres, o limite do "
+                                           "relatório")
+                                .arg(where())
+                                .arg(SessionFile::kMaxReportChars));
+            lines << value;
+        }
+        *out = lines.join(QLatin1String("\r\n"));
+        return true;
+    }
     bool lines(const QJsonObject &o, const char *key, const QString &where, QString *out)
     {
-        const QJsonValue v = o.value(QLatin1String(key));
-        if (v.isUndefined() || joinLines(v, out))
-            return true;
-        if (!v.isArray())
-            return wrongType(where, QStringLiteral("um texto"), v);
-        const QJsonArray parts = v.toArray();
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            if (!parts.at(i).isString())
-                return wrongType(QStringLiteral("%1[%2]").arg(where).arg(i),
-                                 QStringLiteral("um texto"), parts.at(i));
-        }
-        return true;
+        return linesOf(
+            o.value(QLatin1String(key)), [&where] { return where; }, out);
     }
     bool boolean(const QJsonObject &o, const char *key, const QString &where, bool *out)
     {
@@ -638,6 +816,21 @@ bool readFile(Reader &r, const QJsonObject &root, Session &s)
     QJsonObject file;
     if (!r.object(root, "arquivo", QStringLiteral("arquivo"), &file))
         return false;
+    bool standardInput = false;
+    if (!r.boolean(file, "entradapadrao", QStringLiteral("arquivo.entradapadrao"), &standardInput))
+        return false;
+    if (standardInput) {
+        // Data read from a pipe has no file to name, measure or check.
+        for (const char *key : {"caminho", "tamanho", "sha256"}) {
+            if (file.contains(QLatin1String(key)))
+                return r.fail(QStringLiteral("o campo \"arquivo.%1\" não cabe com "
+                                             "\"arquivo.entradapadrao\": os dados vieram da "
+                                             "entrada padrão")
+                                  .arg(QLatin1String(key)));
+        }
+        s.importedFromStandardInput = true;
+        return true;
+    }
     QString sha;
     if (!r.text(file, "caminho", QStringLiteral("arquivo.caminho"), &s.importedFile) ||
         !r.text(file, "sha256", QStringLiteral("arquivo.sha256"), &sha))
@@ -858,11 +1051,9 @@ bool readBlocks(Reader &r, const QJsonObject &root, Session &s)
             return r.fail(QStringLiteral("o ensaio %1 aparece duas vezes em \"blocos\"").arg(run));
         done[index] = true;
         for (const DescriptionField &f : kDescriptions) {
-            const QJsonValue text = block.value(QLatin1String(f.name));
-            QString &out = s.reportDescriptions[index].*f.member;
-            if (text.isString())
-                out = text.toString();
-            else if (!r.text(text, where(f.name), &out))
+            if (!r.textOf(
+                    block.value(QLatin1String(f.name)), [&] { return where(f.name); },
+                    &(s.reportDescriptions[index].*f.member)))
                 return false;
         }
         QString rest;
@@ -874,8 +1065,9 @@ bool readBlocks(Reader &r, const QJsonObject &root, Session &s)
             {"blocoresultadosAposParcial", &rest},
         };
         for (const auto &[key, out] : texts) {
-            if (!joinLines(block.value(QLatin1String(key)), out) &&
-                !r.lines(block, key, where(key), out))
+            const char *const name = key;
+            if (!r.linesOf(
+                    block.value(QLatin1String(name)), [&] { return where(name); }, out))
                 return false;
         }
         if (hasRest)
@@ -884,7 +1076,7 @@ bool readBlocks(Reader &r, const QJsonObject &root, Session &s)
     return true;
 }
 
-bool readReport(Reader &r, const QJsonObject &root, Session &s)
+bool readReport(Reader &r, const QJsonObject &root, Session &s, SessionFile::ReportText build)
 {
     QJsonObject report;
     if (!r.object(root, "relatorio", QStringLiteral("relatorio"), &report))
@@ -899,7 +1091,22 @@ bool readReport(Reader &r, const QJsonObject &root, Session &s)
     if (!r.boolean(report, "txtrelatorioDosBlocos",
                    QStringLiteral("relatorio.txtrelatorioDosBlocos"), &fromBlocks))
         return false;
-    if (fromBlocks)
+    // Checked before anything is built: a list of many entries of one long block would make
+    // a report of gigabytes out of a small file.
+    const qint64 fromList = s.reportBodyLength();
+    if (fromList > SessionFile::kMaxReportChars)
+        return r.fail(QStringLiteral("o relatório das %1 entradas de \"listas.lstrelatorio\" "
+                                     "teria %2 caracteres, mais que o limite de %3")
+                          .arg(s.lstrelatorio.size())
+                          .arg(fromList)
+                          .arg(SessionFile::kMaxReportChars));
+    const qint64 total = s.txtcabecalho.size() + (fromBlocks ? fromList : s.txtrelatorio.size());
+    if (total > SessionFile::kMaxReportChars)
+        return r.fail(QStringLiteral("o relatório (\"relatorio.txtcabecalho\" e o texto) teria "
+                                     "%1 caracteres, mais que o limite de %2")
+                          .arg(total)
+                          .arg(SessionFile::kMaxReportChars));
+    if (fromBlocks && build == SessionFile::ReportText::Build)
         s.txtrelatorio = s.reportBody();
     if (!when.isEmpty()) {
         s.reportTime = QDateTime::fromString(when, Qt::ISODateWithMs);
@@ -1026,7 +1233,9 @@ QByteArray SessionFile::toJson(const Session &session)
     w.text(QStringLiteral(TARVEK_VERSION));
     w.raw(",");
     w.key("arquivo", 1);
-    if (s.importedFile.isEmpty()) {
+    if (s.importedFromStandardInput) {
+        w.raw("{\"entradapadrao\": true},");
+    } else if (s.importedFile.isEmpty()) {
         w.raw("null,");
     } else {
         w.raw("{\"caminho\": ");
@@ -1103,15 +1312,22 @@ QByteArray SessionFile::toJson(const Session &session)
     return w.out;
 }
 
-std::optional<QString> SessionFile::fromJson(const QByteArray &json, Session *session)
+std::optional<QString> SessionFile::fromJson(const QByteArray &json, Session *session,
+                                             ReportText report)
 {
     if (json.trimmed().isEmpty())
         return QStringLiteral("o arquivo está vazio");
     if (json.size() > kMaxFileBytes)
         return QStringLiteral("o arquivo tem mais de %1 MB, o limite de uma sessão")
             .arg(kMaxFileBytes / (1024 * 1024));
+    if (const auto tooMuch = scanValues(json))
+        return tooMuch;
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error == QJsonParseError::IllegalNumber) {
+        if (const auto range = outOfRange(json, parseError.offset))
+            return range;
+    }
     if (parseError.error != QJsonParseError::NoError) {
         // The parser ran into the end: the file was cut short.
         int end = static_cast<int>(json.size());
@@ -1127,6 +1343,10 @@ std::optional<QString> SessionFile::fromJson(const QByteArray &json, Session *se
     if (!document.isObject())
         return QStringLiteral("não é uma sessão do TARVEK (o JSON não é um objeto)");
     const QJsonObject root = document.object();
+    Reader r;
+    QString program = QStringLiteral("?");
+    if (!r.text(root, "versaoPrograma", QStringLiteral("versaoPrograma"), &program))
+        return r.error;
     if (root.value(QLatin1String("formato")).toString() != QString::fromUtf8(kFormatName))
         return QStringLiteral("não é uma sessão do TARVEK (falta \"formato\": \"%1\")")
             .arg(QString::fromUtf8(kFormatName));
@@ -1138,15 +1358,15 @@ std::optional<QString> SessionFile::fromJson(const QByteArray &json, Session *se
     if (v > kFormatVersion)
         return QStringLiteral("a sessão foi gravada por uma versão mais nova do TARVEK (%1, "
                               "formato %2); esta versão lê até o formato %3")
-            .arg(root.value(QLatin1String("versaoPrograma")).toString(QStringLiteral("?")))
+            .arg(program)
             .arg(v, 0, 'g', 17)
             .arg(kFormatVersion);
 
     Session fresh;
-    Reader r;
     if (!readFile(r, root, fresh) || !readTable(r, root, fresh) || !readLists(r, root, fresh) ||
         !readCounters(r, root, fresh) || !readPanel(r, root, fresh) ||
-        !readBlocks(r, root, fresh) || !readReport(r, root, fresh) || !readCommands(r, root, fresh))
+        !readBlocks(r, root, fresh) || !readReport(r, root, fresh, report) ||
+        !readCommands(r, root, fresh))
         return r.error;
     *session = std::move(fresh);
     return std::nullopt;
@@ -1181,7 +1401,7 @@ bool SessionFile::writeCopy(const QString &path, const Session &session, QString
     return false;
 }
 
-bool SessionFile::read(const QString &path, Session *session, QString *error)
+bool SessionFile::read(const QString &path, Session *session, QString *error, ReportText report)
 {
     auto failed = [&](const QString &reason) {
         if (error)
@@ -1199,11 +1419,33 @@ bool SessionFile::read(const QString &path, Session *session, QString *error)
     if (file.size() > kMaxFileBytes)
         return failed(QStringLiteral("o arquivo tem mais de %1 MB, o limite de uma sessão")
                           .arg(kMaxFileBytes / (1024 * 1024)));
+    return readDevice(file, QDir::toNativeSeparators(path), session, error, report);
+}
+
+bool SessionFile::readDevice(QIODevice &device, const QString &shown, Session *session,
+                             QString *error, ReportText report)
+{
+    auto failed = [&](const QString &reason) {
+        if (error)
+            *error = QStringLiteral("Não foi possível abrir a sessão %1: %2.").arg(shown, reason);
+        return false;
+    };
+    // A pipe gives what it has: read until its end or past the limit.
+    QByteArray bytes;
     errno = 0;
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return failed(FileErrorText::reading(file, errno));
-    if (const auto reason = fromJson(bytes, session))
+    for (;;) {
+        const QByteArray part = device.read(kMaxFileBytes + 1 - bytes.size());
+        if (part.isEmpty())
+            break;
+        bytes += part;
+        if (bytes.size() > kMaxFileBytes)
+            return failed(QStringLiteral("o arquivo tem mais de %1 MB, o limite de uma sessão")
+                              .arg(kMaxFileBytes / (1024 * 1024)));
+    }
+    if (auto *file = qobject_cast<QFileDevice *>(&device);
+        file && file->error() != QFileDevice::NoError)
+        return failed(FileErrorText::reading(*file, errno));
+    if (const auto reason = fromJson(bytes, session, report))
         return failed(*reason);
     return true;
 }

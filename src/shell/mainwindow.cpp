@@ -379,7 +379,7 @@ void MainWindow::buildScreens()
         });
         // Choosing a run changes nothing else the window shows.
         connect(runs, &QListWidget::itemSelectionChanged, this, [this] {
-            m_ui->cmbsinaism->setEnabled(!importRunning() && !m_importedFile.isEmpty() &&
+            m_ui->cmbsinaism->setEnabled(!importRunning() && hasRecordsSource() &&
                                          signalsRun() >= 0);
         });
     }
@@ -521,7 +521,7 @@ void MainWindow::refreshAll()
     if (m_resultsTable)
         m_resultsTable->refresh();
     // Not one of the designed commands: on once a file is imported and a run can be named.
-    m_ui->cmbsinaism->setEnabled(!importing && !m_importedFile.isEmpty() && signalsRun() >= 0);
+    m_ui->cmbsinaism->setEnabled(!importing && hasRecordsSource() && signalsRun() >= 0);
 
     m_refreshing = false;
 }
@@ -755,10 +755,13 @@ void MainWindow::showRunSignals()
 
 SignalWindow *MainWindow::openRunSignals(int run)
 {
-    if (m_importedFile.isEmpty() || !TestTable::isValidRun(run))
+    if (!hasRecordsSource() || !TestTable::isValidRun(run))
         return nullptr;
     SignalSource source;
     source.path = m_importedFile;
+    // Opened, it says so, as for a file that is gone.
+    if (m_importedFile.isEmpty())
+        source.unreadable = Session::standardInputText();
     source.fingerprint = m_importedFingerprint;
     source.run = run;
     // An analysed run has its own parameters; otherwise those typed on the analysis screen,
@@ -791,6 +794,11 @@ SignalWindow *MainWindow::openRunSignals(int run)
     window->show();
     window->load();
     return window;
+}
+
+bool MainWindow::hasRecordsSource() const
+{
+    return !m_importedFile.isEmpty() || m_session.importedFromStandardInput;
 }
 
 void MainWindow::startNew()

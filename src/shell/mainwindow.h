@@ -186,6 +186,8 @@ private:
     // With unsaved work, asks `question` and saves when told to; true when the caller may go
     // on and drop the work.
     bool mayDropWork(const QString &question);
+    // A file to read the records from, or a session that says why there is none.
+    bool hasRecordsSource() const;
 
     Session &m_session;
     std::unique_ptr<Ui::MainWindow> m_ui;

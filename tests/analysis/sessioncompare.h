@@ -127,6 +127,7 @@ inline QString difference(const Session &a, const Session &b)
     TARVEK_COMPARE_MEMBER(importedFile)
     TARVEK_COMPARE_MEMBER(importedFileSize)
     TARVEK_COMPARE_MEMBER(importedFileSha256)
+    TARVEK_COMPARE_MEMBER(importedFromStandardInput)
     TARVEK_COMPARE_MEMBER(commands)
 #undef TARVEK_COMPARE_MEMBER
     if (!same(a.largura, b.largura) || !same(a.eficiencia, b.eficiencia))

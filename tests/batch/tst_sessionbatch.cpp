@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -36,6 +37,73 @@ QByteArray contents(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A small session whose one block is listed `entries` times in the report: the report it
+// stands for is `entries` times the block.
+QByteArray multiplyingSession(const QByteArray &line, int linesPerBlock, int entries)
+{
+    QByteArray lines = "\"" + line + "\"";
+    for (int i = 1; i < linesPerBlock; ++i)
+        lines += ", \"" + line + "\"";
+    QByteArray items = "1";
+    for (int i = 1; i < entries; ++i)
+        items += ", 1";
+    return "{\"formato\": \"TARVEK sessão\", \"versaoFormato\": 1,\n"
+           "\"listas\": {\"lstrelatorio\": {\"selecionado\": -1, \"itens\": [" +
+           items +
+           "]}},\n"
+           "\"contadores\": {\"flags\": " +
+           QByteArray::number(entries) +
+           "},\n"
+           "\"blocos\": [{\"ensaio\": 1, \"blococaracterizacao\": [" +
+           lines +
+           "], \"blocoparcial\": [\"\"], \"blocoresultados\": [\"\"]}],\n"
+           "\"relatorio\": {\"dataHora\": \"2026-12-06T21:05:09.000\", \"txtcabecalho\": "
+           "[\"C\"], \"txtrelatorioDosBlocos\": true}}\n";
+}
+
+// tarvek-batch with `arguments` under a limit of its address space, as a shell sets it.
+Run runLimited(qint64 kilobytes, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProgram(QStringLiteral("/bin/sh"));
+    process.setArguments(
+        QStringList{QStringLiteral("-c"),
+                    QStringLiteral("ulimit -v %1 && exec \"$0\" \"$@\"").arg(kilobytes),
+                    QStringLiteral(TARVEK_BIN_DIR "/tarvek-batch")} +
+        arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    Run result;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+    } else if (process.exitStatus() == QProcess::NormalExit) {
+        result.exitCode = process.exitCode();
+    }
+    result.out = process.readAllStandardOutput();
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+// The lines of a summary or a session but those that name the file.
+QByteArray withoutFile(const QByteArray &text)
+{
+    QList<QByteArray> kept;
+    for (const QByteArray &line : text.split('\n')) {
+        if (!line.startsWith("Arquivo importado: ") && !line.startsWith("Tamanho: ") &&
+            !line.startsWith("SHA-256: ") && !line.startsWith("  \"arquivo\": "))
+            kept << line;
+    }
+    return kept.join('\n');
 }
 
 } // namespace
@@ -171,6 +239,141 @@ private slots:
             QVERIFY2(run.err.startsWith(QStringLiteral("tarvek-batch: ") + expected),
                      qPrintable(run.err));
         }
+    }
+
+    // A 200 KB session that stands for gigabytes of report is refused before anything is
+    // built, within a memory limit far below what building it would take.
+    void aMultiplyingSessionIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one long line") << multiplyingSession(QByteArray(100000, 'x'), 1, 32767)
+                                       << "o campo \"blocos[0].blococaracterizacao[0]\" tem uma "
+                                          "linha de mais de 65536 caracteres, o limite de uma "
+                                          "linha.";
+        QTest::newRow("many lines") << multiplyingSession(QByteArray(60000, 'x'), 4, 32767)
+                                    << "o relatório das 32767 entradas de "
+                                       "\"listas.lstrelatorio\" teria 7864407670 caracteres, "
+                                       "mais que o limite de 16777216.";
+    }
+
+    void aMultiplyingSessionIsRefused()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString session = dir.filePath(QStringLiteral("m.tarvek"));
+        write(session, content);
+        const QString output = dir.filePath(QStringLiteral("r.txt"));
+        const QStringList commands[] = {
+            {QStringLiteral("sessao"), session},
+            {QStringLiteral("relatorio"), QStringLiteral("--sessao"), session},
+            {QStringLiteral("relatorio"), QStringLiteral("--sessao"), session,
+             QStringLiteral("--data-hora"), kWhen, QStringLiteral("--saida"), output},
+            {QStringLiteral("analisar"), QStringLiteral("--sessao"), session},
+        };
+        for (const QStringList &arguments : commands) {
+            const Run run = runLimited(600 * 1024, arguments);
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY(run.out.isEmpty());
+            QCOMPARE(run.err,
+                     QStringLiteral("tarvek-batch: Não foi possível abrir a sessão %1: %2\n")
+                         .arg(session, message));
+            QVERIFY(!QFile::exists(output));
+        }
+    }
+
+    // "-" and /dev/stdin read the session from standard input, for every command that reads
+    // one.
+    void sessionFromStandardInput()
+    {
+        QTemporaryDir dir;
+        const QString session = dir.filePath(QStringLiteral("s.tarvek"));
+        QCOMPARE(BatchProcess::run(QStringList{QStringLiteral("relatorio"), kExample} +
+                                   kParameters + kDescription +
+                                   QStringList{QStringLiteral("--ensaios"), QStringLiteral("3,1"),
+                                               QStringLiteral("--data-hora"), kWhen,
+                                               QStringLiteral("--gravar-sessao"), session})
+                     .exitCode,
+                 0);
+        const QStringList commands[] = {
+            {QStringLiteral("sessao")},
+            {QStringLiteral("relatorio"), QStringLiteral("--sessao")},
+            {QStringLiteral("relatorio"), QStringLiteral("--data-hora"), kWhen,
+             QStringLiteral("--sessao")},
+            {QStringLiteral("analisar"), QStringLiteral("--sessao")},
+        };
+        for (const QStringList &command : commands) {
+            const Run named = BatchProcess::run(command + QStringList{session});
+            QCOMPARE(named.exitCode, 0);
+            QVERIFY(!named.out.isEmpty());
+            for (const QString &stdinName : {QStringLiteral("-"), QStringLiteral("/dev/stdin")}) {
+                const Run piped =
+                    BatchProcess::runRedirected(command + QStringList{stdinName}, session, {});
+                QCOMPARE(piped.exitCode, 0);
+                QCOMPARE(piped.out, named.out);
+                QCOMPARE(piped.err, named.err);
+            }
+        }
+        // Standard input is read up to the limit of a file, not further.
+        const QString huge = dir.filePath(QStringLiteral("grande.tarvek"));
+        write(huge, QByteArray(33 * 1024 * 1024, ' '));
+        const Run tooLong =
+            BatchProcess::runRedirected({QStringLiteral("sessao"), QStringLiteral("-")}, huge, {});
+        QCOMPARE(tooLong.exitCode, 1);
+        QCOMPARE(tooLong.err, QStringLiteral("tarvek-batch: Não foi possível abrir a sessão da "
+                                             "entrada padrão: o arquivo tem mais de 32 MB, o "
+                                             "limite de uma sessão.\n"));
+        // What is not a session says so, naming where it came from.
+        const Run refused = BatchProcess::runRedirected(
+            {QStringLiteral("sessao"), QStringLiteral("-")}, kExample, {});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.startsWith(QStringLiteral("tarvek-batch: Não foi possível abrir a "
+                                                       "sessão da entrada padrão: não é um "
+                                                       "arquivo JSON válido")),
+                 qPrintable(refused.err));
+    }
+
+    // Data read from standard input leaves no file to name, measure or read again: the
+    // session says so instead of a path made up from the working folder.
+    void sessionOfDataFromStandardInput()
+    {
+        QTemporaryDir dir;
+        const QString fromFile = dir.filePath(QStringLiteral("arquivo.tarvek"));
+        const QString fromPipe = dir.filePath(QStringLiteral("pipe.tarvek"));
+        const QStringList steps =
+            kParameters + kDescription +
+            QStringList{QStringLiteral("--ensaios"), QStringLiteral("3,1"),
+                        QStringLiteral("--data-hora"), kWhen, QStringLiteral("--gravar-sessao")};
+        const Run file = BatchProcess::run(QStringList{QStringLiteral("relatorio"), kExample} +
+                                           steps + QStringList{fromFile});
+        QCOMPARE(file.exitCode, 0);
+        const Run pipe = BatchProcess::runRedirected(
+            QStringList{QStringLiteral("relatorio"), QStringLiteral("-")} + steps +
+                QStringList{fromPipe},
+            kExample, {}, QProcessEnvironment::systemEnvironment(), dir.path());
+        QCOMPARE(pipe.exitCode, 0);
+        QCOMPARE(pipe.out, file.out);
+
+        const QByteArray saved = contents(fromPipe);
+        QVERIFY2(saved.contains("\n  \"arquivo\": {\"entradapadrao\": true},\n"),
+                 saved.left(300).constData());
+        QVERIFY(!saved.contains("caminho"));
+        QVERIFY(!saved.contains("sha256"));
+        // Everything else is the session of the same steps on the file.
+        QCOMPARE(withoutFile(saved), withoutFile(contents(fromFile)));
+
+        const Run summary = BatchProcess::run({QStringLiteral("sessao"), fromPipe});
+        QCOMPARE(summary.exitCode, 0);
+        QVERIFY2(summary.out.startsWith("Arquivo importado: entrada padrão (os registros não "
+                                        "podem ser lidos de novo)\nEnsaios a analisar: "),
+                 summary.out.constData());
+        QCOMPARE(withoutFile(summary.out),
+                 withoutFile(BatchProcess::run({QStringLiteral("sessao"), fromFile}).out));
+        const Run report =
+            BatchProcess::run({QStringLiteral("relatorio"), QStringLiteral("--sessao"), fromPipe});
+        QCOMPARE(report.exitCode, 0);
+        QCOMPARE(report.out, file.out);
     }
 
     void aPipeIsRefusedAtOnce()

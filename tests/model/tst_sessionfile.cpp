@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -180,6 +181,55 @@ void setCounter(QJsonObject &root, const char *name, const QJsonValue &value)
     root.insert(QStringLiteral("contadores"), counters);
 }
 
+// `node` with the value at `path` (keys, and list indices as numbers) replaced by `value`.
+QJsonValue replacedAt(const QJsonValue &node, const QStringList &path, const QJsonValue &value)
+{
+    if (path.isEmpty())
+        return value;
+    const QStringList rest = path.mid(1);
+    bool isIndex = false;
+    const int index = path.first().toInt(&isIndex);
+    if (isIndex && node.isArray()) {
+        QJsonArray list = node.toArray();
+        list.replace(index, replacedAt(list.at(index), rest, value));
+        return list;
+    }
+    QJsonObject object = node.toObject();
+    object.insert(path.first(), replacedAt(object.value(path.first()), rest, value));
+    return object;
+}
+
+// The field as the reader names it: "blocos[0].txttrator".
+QString fieldName(const QStringList &path)
+{
+    QString name;
+    for (const QString &part : path) {
+        bool isIndex = false;
+        part.toInt(&isIndex);
+        if (isIndex)
+            name += QStringLiteral("[%1]").arg(part);
+        else
+            name += (name.isEmpty() ? QString() : QStringLiteral(".")) + part;
+    }
+    return name;
+}
+
+// The number after `"key": ` in `json` written as `literal` instead.
+QByteArray withNumber(const QByteArray &json, const char *key, const char *literal)
+{
+    QString text = QString::fromUtf8(json);
+    const QRegularExpression number(
+        QStringLiteral("(\"%1\": )(-?[0-9.eE+-]+|null)").arg(QLatin1String(key)));
+    text.replace(number, QStringLiteral("\\1") + QLatin1String(literal));
+    return text.toUtf8();
+}
+
+// `json` with one more field whose value is `value`, written as it is.
+QByteArray withRawField(const QByteArray &json, const QByteArray &name, const QByteArray &value)
+{
+    return json.left(json.lastIndexOf('}')) + ", \"" + name + "\": " + value + "}\n";
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Build)
@@ -221,6 +271,12 @@ private slots:
             analyse(s, QStringLiteral("7"));
         });
         QTest::newRow("numbers JSON cannot write") << Build(oddNumbers);
+        QTest::newRow("data from standard input") << Build([](Session &s) {
+            const ImportResult result = DatalogReader::readFile(example());
+            QVERIFY(ImportCommand::apply(s, result, QString()));
+            s.importedFromStandardInput = true;
+            analyse(s, QStringLiteral("2"));
+        });
     }
 
     void reopenGivesTheSameSession()
@@ -271,11 +327,102 @@ private slots:
                  QJsonValue(QString::fromLatin1(s.importedFileSha256)));
     }
 
+    // Data read from a pipe leaves no file: nothing of one is written, and nothing of one
+    // may come with the mark.
+    void standardInputIsRecordedAsSuch()
+    {
+        Session s;
+        const ImportResult result = DatalogReader::readFile(example());
+        QVERIFY(ImportCommand::apply(s, result, QString()));
+        s.importedFromStandardInput = true;
+        const QByteArray json = SessionFile::toJson(s);
+        QVERIFY(json.contains("\n  \"arquivo\": {\"entradapadrao\": true},\n"));
+        QVERIFY(!json.contains("caminho"));
+        // A later import of a file ends it.
+        QVERIFY(ImportCommand::apply(s, result, example()));
+        QVERIFY(!s.importedFromStandardInput);
+        QVERIFY(SessionFile::toJson(s).contains("\"caminho\": "));
+    }
+
     void aFileThatIsNoSessionChangesNothing_data()
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("expected");
         const QByteArray valid = validJson();
+
+        QTest::newRow("standard input and a path") << edited(valid, [](QJsonObject &r) {
+            QJsonObject file = r.value(QStringLiteral("arquivo")).toObject();
+            file.insert(QStringLiteral("entradapadrao"), true);
+            r.insert(QStringLiteral("arquivo"), file);
+        }) << "o campo \"arquivo.caminho\" não cabe com \"arquivo.entradapadrao\"";
+
+        // Numbers a double cannot hold; the parser alone calls them illegal.
+        QTest::newRow("1e400") << withNumber(valid, "largura", "1e400")
+                               << "o campo \"largura\" vale 1e400, número fora do intervalo";
+        QTest::newRow("-1e400") << withNumber(valid, "eficiencia", "-1e400")
+                                << "o campo \"eficiencia\" vale -1e400, número fora do intervalo";
+        QTest::newRow("1e-400") << withNumber(valid, "densidade", "1e-400")
+                                << "o campo \"extras.densidade\" vale 1e-400, número fora do "
+                                   "intervalo";
+        QTest::newRow("a counter") << withNumber(valid, "posicao", "2e308")
+                                   << "o campo \"contadores.posicao\" vale 2e308, número fora";
+        QTest::newRow("a table cell")
+            << QByteArray(valid).replace("\n    [1, 179, ", "\n    [1, 179, -9e999999, ")
+            << "o campo \"tabela[0][2]\" vale -9e999999, número fora do intervalo";
+
+        // Sizes that multiply are bounded before anything is built.
+        const QString longLine(SessionFile::kMaxLineChars + 1, QLatin1Char('x'));
+        const auto withBlock = [&valid](const QJsonArray &lines, int entries) {
+            return edited(valid, [&](QJsonObject &r) {
+                QJsonArray blocks = r.value(QStringLiteral("blocos")).toArray();
+                QJsonObject block = blocks.at(0).toObject();
+                block.insert(QStringLiteral("blococaracterizacao"), lines);
+                blocks.replace(0, block);
+                r.insert(QStringLiteral("blocos"), blocks);
+                const int run = block.value(QStringLiteral("ensaio")).toInt();
+                QJsonArray items;
+                for (int i = 0; i < entries; ++i)
+                    items.append(run);
+                setList(r, "lstrelatorio", QJsonObject{{"selecionado", -1}, {"itens", items}});
+                setCounter(r, "flags", entries);
+            });
+        };
+        QTest::newRow("a line over the limit")
+            << withBlock({QStringLiteral("Ensaio: 1"), longLine}, 1)
+            << "o campo \"blocos[0].blococaracterizacao[1]\" tem uma linha de mais de 65536 "
+               "caracteres, o limite de uma linha";
+        QTest::newRow("a line far over the limit, before parsing")
+            << withBlock({longLine.repeated(7)}, 1)
+            << "o campo \"blocos[0].blococaracterizacao[0]\" tem uma linha de mais de 65536 "
+               "caracteres, o limite de uma linha";
+        QJsonArray longBlock;
+        for (int i = 0; i < 20; ++i)
+            longBlock.append(QString(60000, QLatin1Char('y')));
+        QTest::newRow("a block listed over the report's limit")
+            << withBlock(longBlock, 32767)
+            << "o relatório das 32767 entradas de \"listas.lstrelatorio\" teria 39346285930 "
+               "caracteres, mais que o limite de 16777216";
+        QTest::newRow("a block listed just over the report's limit")
+            << withBlock(longBlock, 14)
+            << "o relatório das 14 entradas de \"listas.lstrelatorio\" teria ";
+        QJsonArray longHeader;
+        for (int i = 0; i < 300; ++i)
+            longHeader.append(QString(60000, QLatin1Char('z')));
+        QTest::newRow("a text over the report's limit") << edited(valid, [&](QJsonObject &r) {
+            QJsonObject report = r.value(QStringLiteral("relatorio")).toObject();
+            report.insert(QStringLiteral("txtcabecalho"), longHeader);
+            r.insert(QStringLiteral("relatorio"), report);
+        }) << "o campo \"relatorio.txtcabecalho\" tem mais de 16777216 caracteres";
+        QTest::newRow("the import's list over its limit")
+            << withRawField(valid, "listas",
+                            "{\"lstarquivos\": {\"itens\": [" +
+                                QByteArray("1,").repeated(SessionFile::kMaxImportListEntries) +
+                                "1]}}")
+            << "\"listas.lstarquivos\" tem 1048577 entradas, mais que o limite de 1048576";
+        QTest::newRow("too many values")
+            << withRawField(valid, "campoNovo",
+                            "[" + QByteArray("0,").repeated(SessionFile::kMaxJsonValues) + "0]")
+            << "a sessão tem mais de 4194304 valores, o limite de uma sessão";
 
         QTest::newRow("empty") << QByteArray("  \n") << "o arquivo está vazio";
         QTest::newRow("not JSON") << QByteArray("ensaio,1,2,3\n")
@@ -408,6 +555,64 @@ private slots:
             r.insert(QStringLiteral("relatorio"), report);
         }) << "o campo \"relatorio.dataHora\" deveria ser uma data";
     }
+
+    // Every text of a session is copied to a screen, a report or a terminal: a control
+    // character in any of them is refused, naming the field.
+    void controlCharactersAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        const QByteArray valid = validJson();
+        const QJsonObject root = QJsonDocument::fromJson(valid).object();
+        // Each path, and whether the field is a text of several lines (a list of them).
+        std::vector<std::pair<QStringList, bool>> fields = {
+            {{"versaoPrograma"}, false},
+            {{"arquivo", "caminho"}, false},
+            {{"arquivo", "sha256"}, false},
+            {{"colunas", "0"}, false},
+            {{"txtflag"}, false},
+            {{"painel", "patinagem", "2"}, false},
+            {{"painel", "lampadas", "0"}, false},
+            {{"blocos", "0", "blococaracterizacao"}, true},
+            {{"blocos", "0", "blocoparcial"}, true},
+            {{"blocos", "0", "blocoresultados"}, true},
+            {{"blocos", "0", "blocoresultadosAposParcial"}, true},
+            {{"relatorio", "dataHora"}, false},
+            {{"relatorio", "txtcabecalho"}, true},
+            {{"relatorio", "txtrelatorio"}, true},
+            {{"graficos", "ultimaImagem"}, false},
+            {{"comandos", "habilitados", "0"}, false},
+            {{"comandos", "telasVisiveis", "0"}, false},
+        };
+        for (const char *name :
+             {"txttrator", "txtrotacao", "txtmarcha", "txtimplemento", "txtobservacao"})
+            fields.push_back({{"blocos", "1", QString::fromLatin1(name)}, false});
+        const QJsonObject panel = root.value(QStringLiteral("painel")).toObject();
+        for (auto it = panel.constBegin(); it != panel.constEnd(); ++it) {
+            if (it.value().isString())
+                fields.push_back({{"painel", it.key()}, false});
+        }
+        for (const char16_t c : {0x00, 0x07, 0x0b, 0x1b, 0x1f, 0x7f, 0x85, 0x9f}) {
+            const QString bad = QStringLiteral("antes") + QChar(c) + QStringLiteral("depois");
+            const QString named =
+                QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+            for (const auto &[path, isLines] : fields) {
+                const QJsonValue value =
+                    isLines ? QJsonValue(QJsonArray{QStringLiteral("boa"), bad}) : QJsonValue(bad);
+                const QString name =
+                    fieldName(path) + (isLines ? QStringLiteral("[1]") : QString());
+                QTest::addRow("%s %s", qPrintable(name), qPrintable(named))
+                    << QJsonDocument(replacedAt(root, path, value).toObject()).toJson()
+                    << QStringLiteral("o campo \"%1\" contém um caractere de controle (%2)")
+                           .arg(name, named);
+            }
+        }
+        QTest::newRow("a line end inside a line") << edited(valid, [](QJsonObject &r) {
+            r.insert(QStringLiteral("txtflag"), "3\r\nEnsaio: 9");
+        }) << "o campo \"txtflag\" contém um caractere de controle (retorno de carro)";
+    }
+
+    void controlCharactersAreRefused() { aFileThatIsNoSessionChangesNothing(); }
 
     void aFileThatIsNoSessionChangesNothing()
     {

@@ -341,13 +341,36 @@ private slots:
         QVERIFY(w.isWindowModified());
     }
 
+    void aSessionThatCannotBeOpenedChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a newer format")
+            << QByteArray("{\"formato\": \"TARVEK sessão\", \"versaoFormato\": 2}")
+            << "a sessão foi gravada por uma versão mais nova do TARVEK (?, formato 2); esta "
+               "versão lê até o formato 1";
+        // 240 KB that would make a report of 15 GB.
+        const QByteArray line = '"' + QByteArray(60000, 'x') + '"';
+        QTest::newRow("a report of gigabytes")
+            << "{\"formato\": \"TARVEK sessão\", \"versaoFormato\": 1, \"listas\": "
+               "{\"lstrelatorio\": {\"itens\": [" +
+                   QByteArray("1, ").repeated(32766) +
+                   "1]}}, \"contadores\": {\"flags\": 32767}, \"blocos\": [{\"ensaio\": 1, "
+                   "\"blococaracterizacao\": [" +
+                   (line + ", ").repeated(3) + line + "]}]}"
+            << "o relatório das 32767 entradas de \"listas.lstrelatorio\" teria 7864407670 "
+               "caracteres, mais que o limite de 16777216";
+    }
+
     void aSessionThatCannotBeOpenedChangesNothing()
     {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         const QString bad = dir.filePath(QStringLiteral("ruim.tarvek"));
         QFile file(bad);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("{\"formato\": \"TARVEK sessão\", \"versaoFormato\": 2}");
+        file.write(content);
         file.close();
         Session s;
         MainWindow w(s);
@@ -360,10 +383,8 @@ private slots:
         MessageCatcher catcher;
         QVERIFY(!w.openSession(bad));
         QCOMPARE(catcher.texts(),
-                 QStringList{QStringLiteral("Não foi possível abrir a sessão %1: a sessão foi "
-                                            "gravada por uma versão mais nova do TARVEK (?, "
-                                            "formato 2); esta versão lê até o formato 1.")
-                                 .arg(bad)});
+                 QStringList{
+                     QStringLiteral("Não foi possível abrir a sessão %1: %2.").arg(bad, reason)});
         QCOMPARE(SessionFile::toJson(s), state);
         QCOMPARE(snapshot(&w), before);
     }

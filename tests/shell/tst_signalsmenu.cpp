@@ -2,12 +2,15 @@
 // "Sinais do ensaio" from the main window: off before an import, the run chosen in ENSAIOS or
 // on the results panel, the perimeters typed or analysed, a double-click, several at once.
 
+#include "datalogger/datalogreader.h"
+#include "datalogger/importcommand.h"
 #include "model/session.h"
 #include "shell/mainwindow.h"
 #include "signals/gui/signalwindow.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -44,6 +47,7 @@ private slots:
     void menuEntry();
     void doubleClickAndTypedPerimeters();
     void analysedRunTakesItsParameters();
+    void sessionOfStandardInputSaysTheRecordsAreGone();
 };
 
 void TestSignalsMenu::menuEntry()
@@ -130,6 +134,28 @@ void TestSignalsMenu::analysedRunTakesItsParameters()
     QVERIFY(view->isLoaded());
     // 152 records at 10 records/s.
     QCOMPARE(view->runSignals().duration(), 15.1);
+}
+
+// A session whose data came from standard input has no file to read the records from: the
+// view opens and says so, as for a file that is gone.
+void TestSignalsMenu::sessionOfStandardInputSaysTheRecordsAreGone()
+{
+    Session session;
+    const ImportResult result = DatalogReader::readFile(kExample);
+    QVERIFY(ImportCommand::apply(session, result, QString()));
+    session.importedFromStandardInput = true;
+    MainWindow w(session);
+    w.show();
+    w.findChild<QListWidget *>(QStringLiteral("lstarquivos"))->setCurrentRow(0);
+    auto *action = w.findChild<QAction *>(QStringLiteral("cmbsinaism"));
+    QTRY_VERIFY(action->isEnabled());
+    SignalWindow *view = w.openRunSignals(1);
+    QVERIFY(view);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->isLoading(), 10000);
+    QVERIFY(!view->isLoaded());
+    auto *message = view->findChild<QLabel *>(QStringLiteral("lblmensagem"));
+    QVERIFY(message);
+    QCOMPARE(message->text(), Session::standardInputText());
 }
 
 QTEST_MAIN(TestSignalsMenu)

@@ -157,6 +157,11 @@ void SignalWindow::load()
     m_ui->areagraficos->show();
     // The job's thread alone touches m_signals and m_read until finished() has come.
     m_loadJob = std::make_unique<SignalJob>([this](const SignalJob::Progress &progress) {
+        if (!m_source.unreadable.isEmpty()) {
+            m_read.ok = false;
+            m_read.error = m_source.unreadable;
+            return;
+        }
         RunSignals *target = m_signals.get();
         // Parsing and the signals' arithmetic on two threads.
         RecordPipe pipe([target](const double(&fields)[11]) { target->add(fields); });

@@ -36,6 +36,7 @@ class SignalJob;
 struct SignalSource {
     QString path;
     FileFingerprint fingerprint; // of the import; not valid: the file is not checked
+    QString unreadable;          // why the records cannot be read at all; empty: they can
     int run = 0;
     SignalParameters parameters;
 };
