@@ -707,6 +707,8 @@ void MainWindow::showResultsTable()
         return;
     if (!m_resultsTable) {
         m_resultsTable = new ResultsTableWindow(m_session, this);
+        connect(m_resultsTable, &ResultsTableWindow::parametersEdited, this,
+                &MainWindow::noteChange);
         connect(m_resultsTable, &SessionScreen::sessionChanged, this, &MainWindow::refreshAll);
     }
     m_resultsTable->refresh();

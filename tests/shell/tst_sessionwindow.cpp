@@ -3,8 +3,11 @@
 // it was, the question before unsaved work is dropped comes exactly when there is some, the
 // title shows the session and the unsaved mark, and a file given at start is opened.
 
+#include "common/filebytes.h"
 #include "common/messagecatcher.h"
 
+#include "analysis/gui/resultstablemodel.h"
+#include "analysis/gui/resultstablewindow.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
 #include "shell/mainwindow.h"
@@ -426,6 +429,63 @@ private slots:
         QVERIFY(!action->isEnabled());
         QTRY_VERIFY(!w.importRunning());
         QVERIFY(action->isEnabled());
+    }
+
+    // The three parameters of the results table go with the session and come back with it;
+    // opening the table shows them and changes nothing.
+    void resultsTableParametersComeBack()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("campo.tarvek"));
+        const std::pair<const char *, const char *> typed[] = {
+            {"txtdensidade", "0,84"}, {"txtmassa", "5200"}, {"txtpreco", "6,2"}};
+        {
+            Session s;
+            MainWindow w(s);
+            w.show();
+            QVERIFY(w.importFile(example()));
+            analyse(&w, {QStringLiteral("1"), QStringLiteral("2")});
+            QVERIFY(w.saveSession(path));
+            child<QAction>(&w, "cmbtabelam")->trigger();
+            QVERIFY(w.resultsTable());
+            for (const auto &[name, text] : typed) {
+                QVERIFY(!w.isWindowModified());
+                QTest::keyClicks(child<QLineEdit>(w.resultsTable(), name),
+                                 QString::fromLatin1(text));
+                // Typed work: closing asks, and the title says so.
+                QVERIFY(w.isWindowModified());
+                QVERIFY(w.saveSession(path));
+            }
+            QCOMPARE(s.extras.massa, std::optional<double>(5200));
+        }
+        const QByteArray saved = FileBytes::readAll(path);
+
+        Session s;
+        MainWindow w(s);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(w.openSession(path));
+        const QByteArray opened = SessionFile::toJson(s);
+        QTest::keySequence(&w, QKeySequence(QStringLiteral("Ctrl+T")));
+        ResultsTableWindow *table = w.resultsTable();
+        QVERIFY(table && table->isVisible());
+        for (const auto &[name, text] : typed)
+            QCOMPARE(child<QLineEdit>(table, name)->text(), QString::fromLatin1(text));
+        QCOMPARE(SessionFile::toJson(s), opened);
+        QVERIFY(!w.isWindowModified());
+        const ResultsTableModel *model = table->model();
+        for (const char *column : {"consumoespecificomassa", "tracaopeso", "custoarea"})
+            QVERIFY2(model->index(0, model->columnNamed(column)).data().toString() !=
+                         QStringLiteral("—"),
+                     column);
+        // Saved again, the file is the same.
+        QVERIFY(w.saveSession(path));
+        QCOMPARE(FileBytes::readAll(path), saved);
+        Session reread;
+        QVERIFY(SessionFile::read(path, &reread));
+        QCOMPARE(reread.extras.densidade, std::optional<double>(0.84));
+        QCOMPARE(reread.extras.massa, std::optional<double>(5200));
+        QCOMPARE(reread.extras.precocombustivel, std::optional<double>(6.2));
     }
 
     void fileGivenAtStart_data()

@@ -70,11 +70,9 @@ ResultsTableWindow::ResultsTableWindow(Session &session, QWidget *parent)
     connect(table, &QTableView::doubleClicked, this,
             [this](const QModelIndex &index) { showRunOfRow(index.row()); });
 
-    for (QLineEdit *field : {m_ui->txtdensidade, m_ui->txtmassa, m_ui->txtpreco}) {
-        NumberFieldFilter::attach(field, m_locale);
-        connect(field, &QLineEdit::textChanged, this, &ResultsTableWindow::readParameters);
-    }
-    // The fields show what the session holds (a window opened again after closing).
+    // The fields show what the session holds (a window opened again after closing, an
+    // opened session), all three before any of them reports a change: a change read back
+    // from one field alone would empty the parameters of the other two.
     const auto show = [this](QLineEdit *field, const std::optional<double> &value) {
         if (value)
             field->setText(NumberText::general(*value, m_locale));
@@ -82,6 +80,11 @@ ResultsTableWindow::ResultsTableWindow(Session &session, QWidget *parent)
     show(m_ui->txtdensidade, m_session.extras.densidade);
     show(m_ui->txtmassa, m_session.extras.massa);
     show(m_ui->txtpreco, m_session.extras.precocombustivel);
+    // A density, a mass or a price has no negative values.
+    for (QLineEdit *field : {m_ui->txtdensidade, m_ui->txtmassa, m_ui->txtpreco}) {
+        NumberFieldFilter::attach(field, m_locale, NumberFieldFilter::Sign::NonNegative);
+        connect(field, &QLineEdit::textChanged, this, &ResultsTableWindow::readParameters);
+    }
 
     buildColumnMenu();
     resize(1100, 600);
@@ -156,18 +159,24 @@ void ResultsTableWindow::saveHiddenColumns() const
 
 void ResultsTableWindow::readParameters()
 {
-    // An empty field or one that is not a number leaves its indices not computable.
+    // An empty field, one that is not a number or a negative one leaves its indices not
+    // computable.
     const auto read = [this](const QLineEdit *field) -> std::optional<double> {
         double value = 0;
         if (field->text().isEmpty() ||
-            !AnalysisCommand::parseField(field->text(), m_locale, &value))
+            !AnalysisCommand::parseField(field->text(), m_locale, &value) || value < 0)
             return std::nullopt;
         return value;
     };
-    m_session.extras.densidade = read(m_ui->txtdensidade);
-    m_session.extras.massa = read(m_ui->txtmassa);
-    m_session.extras.precocombustivel = read(m_ui->txtpreco);
+    const ExtraParameters typed{read(m_ui->txtdensidade), read(m_ui->txtmassa),
+                                read(m_ui->txtpreco)};
+    ExtraParameters &extras = m_session.extras;
+    if (typed.densidade == extras.densidade && typed.massa == extras.massa &&
+        typed.precocombustivel == extras.precocombustivel)
+        return;
+    extras = typed;
     m_model->parametersChanged();
+    emit parametersEdited();
 }
 
 void ResultsTableWindow::copySelection()

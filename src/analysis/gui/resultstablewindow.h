@@ -41,6 +41,11 @@ public:
     // Where the chosen columns are kept.
     static QString settingsKey();
 
+signals:
+    // A parameter was typed: work of the session like any other, saved with it and kept in
+    // the recovery copy. Never emitted while the window fills its fields from the session.
+    void parametersEdited();
+
 public slots:
     // The selected rows, shown columns in their order, to the clipboard.
     void copySelection();
