@@ -2,9 +2,16 @@
 // The window program's command line: --help and --version answered on standard output
 // without a display, a wrong option refused with the usage, a file to open taken as before.
 
+#include "analysis/analysiscommand.h"
+#include "datalogger/datalogreader.h"
+#include "datalogger/importcommand.h"
+#include "model/session.h"
+#include "model/sessionfile.h"
 #include "shell/programcommandline.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tarvek;
@@ -20,11 +27,17 @@ struct Run {
 
 // The real tarvek with no display of any kind: QT_QPA_PLATFORM unset as well, so a
 // program that made its QApplication would fail to connect and abort.
-Run runProgram(const QStringList &arguments, const QString &output = QString())
+QProcessEnvironment noDisplay()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
+    return env;
+}
+
+Run runProgram(const QStringList &arguments, const QString &output = QString())
+{
+    const QProcessEnvironment env = noDisplay();
     QProcess process;
     process.setProcessEnvironment(env);
     process.setStandardInputFile(QProcess::nullDevice());
@@ -133,6 +146,41 @@ private slots:
             ProgramCommandLine::parse(QStringList{QStringLiteral("tarvek")} + arguments);
         QCOMPARE(parsed.action, ProgramCommandLine::Action::Open);
         QCOMPARE(parsed.file, file);
+    }
+
+    // The real program given Qt's platform option and a session: the window opens it (its
+    // recovery copy holds it).
+    void aSessionOpensWithQtOptions()
+    {
+        QTemporaryDir dir;
+        Session s;
+        QVERIFY(ImportCommand::apply(
+            s, DatalogReader::readFile(TARVEK_EXAMPLES "/ensaio-exemplo.dat")));
+        const AnalysisInputs inputs{QStringLiteral("3,2"), QStringLiteral("4,1"),
+                                    QStringLiteral("50"),  QStringLiteral("3"),
+                                    QStringLiteral("80"),  QStringLiteral("5")};
+        s.lstarquivosSel = 1;
+        QVERIFY(!AnalysisCommand::run(s, inputs, QLocale(QLocale::Portuguese, QLocale::Brazil)));
+        const QString saved = dir.filePath(QStringLiteral("tarde.tarvek"));
+        QVERIFY(SessionFile::write(saved, s));
+
+        QProcessEnvironment env = noDisplay();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(TARVEK_BIN_DIR "/tarvek"),
+                      {QStringLiteral("-platform"), QStringLiteral("offscreen"), saved});
+        QVERIFY(program.waitForStarted());
+        const QString copy =
+            QDir(dir.filePath(QStringLiteral("TARVEK")))
+                .filePath(QStringLiteral("recuperacao-%1.tarvek").arg(program.processId()));
+        // After the splash (2 s).
+        Session opened;
+        QTRY_VERIFY_WITH_TIMEOUT(SessionFile::read(copy, &opened), 20000);
+        QCOMPARE(opened.lstboxflags, s.lstboxflags);
+        program.terminate();
+        QVERIFY(program.waitForFinished());
     }
 };
 
