@@ -325,6 +325,8 @@ void MainWindow::showReplacedSession()
     m_importedFile = m_session.importedFile;
     m_summary.clear();
     statusBar()->clearMessage();
+    if (m_resultsTable)
+        m_resultsTable->reload();
     refreshAll();
     updateTitle();
     emit sessionModified();

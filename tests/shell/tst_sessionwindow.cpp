@@ -488,6 +488,61 @@ private slots:
         QCOMPARE(reread.extras.precocombustivel, std::optional<double>(6.2));
     }
 
+    // A table left open while another session is opened shows that session: its runs and
+    // its parameters, so typing one never brings the others back from before.
+    void resultsTableFollowsAnOpenedSession()
+    {
+        QTemporaryDir dir;
+        const auto save = [&](const QString &name, const QStringList &runs,
+                              const std::vector<std::pair<const char *, const char *>> &typed) {
+            const QString path = dir.filePath(name);
+            Session s;
+            MainWindow w(s);
+            w.show();
+            if (!w.importFile(example()))
+                return QString();
+            analyse(&w, runs);
+            child<QAction>(&w, "cmbtabelam")->trigger();
+            for (const auto &[field, text] : typed)
+                QTest::keyClicks(child<QLineEdit>(w.resultsTable(), field),
+                                 QString::fromLatin1(text));
+            return w.saveSession(path) ? path : QString();
+        };
+        const QString a =
+            save(QStringLiteral("a.tarvek"), {QStringLiteral("1"), QStringLiteral("2")},
+                 {{"txtdensidade", "0,84"}, {"txtmassa", "5200"}, {"txtpreco", "6,2"}});
+        const QString b = save(QStringLiteral("b.tarvek"),
+                               {QStringLiteral("4"), QStringLiteral("3")}, {{"txtmassa", "4100"}});
+        QVERIFY(!a.isEmpty() && !b.isEmpty());
+
+        Session s;
+        MainWindow w(s);
+        w.show();
+        QVERIFY(w.openSession(a));
+        child<QAction>(&w, "cmbtabelam")->trigger();
+        ResultsTableWindow *table = w.resultsTable();
+        QVERIFY(table);
+        QVERIFY(w.openSession(b));
+        QCOMPARE(w.resultsTable(), table);
+        QCOMPARE(child<QLineEdit>(table, "txtdensidade")->text(), QString());
+        QCOMPARE(child<QLineEdit>(table, "txtmassa")->text(), QStringLiteral("4100"));
+        QCOMPARE(child<QLineEdit>(table, "txtpreco")->text(), QString());
+        const ResultsTableModel *model = table->model();
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(model->run(0), 4);
+        QCOMPARE(model->run(1), 3);
+        Session fromB;
+        QVERIFY(SessionFile::read(b, &fromB));
+        fromB.sessionFile = s.sessionFile;
+        QCOMPARE(SessionFile::toJson(s), SessionFile::toJson(fromB));
+        QVERIFY(!w.isWindowModified());
+
+        QTest::keyClicks(child<QLineEdit>(table, "txtpreco"), QStringLiteral("5"));
+        QCOMPARE(s.extras.precocombustivel, std::optional<double>(5));
+        QCOMPARE(s.extras.massa, std::optional<double>(4100));
+        QVERIFY(!s.extras.densidade);
+    }
+
     void fileGivenAtStart_data()
     {
         QTest::addColumn<QString>("kind");

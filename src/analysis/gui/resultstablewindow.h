@@ -6,7 +6,9 @@
 #include <QLocale>
 
 #include <memory>
+#include <optional>
 
+class QLineEdit;
 class QTableView;
 namespace Ui
 {
@@ -29,7 +31,11 @@ public:
     explicit ResultsTableWindow(Session &session, QWidget *parent = nullptr);
     ~ResultsTableWindow() override;
 
+    // What changed since the last refresh: new analyses, the parameters.
     void refresh() override;
+    // The session was replaced as a whole (opened, recovered): every run and parameter
+    // taken again.
+    void reload();
 
     ResultsTableModel *model() const { return m_model; }
     QTableView *view() const;
@@ -55,6 +61,10 @@ public slots:
 private:
     void buildColumnMenu();
     void readParameters();
+    // The session's parameters into the fields that do not already say the same, without
+    // reading them back.
+    void showParameters();
+    std::optional<double> typedValue(const QLineEdit *field) const;
     void saveHiddenColumns() const;
 
     std::unique_ptr<Ui::ResultsTableWindow> m_ui;
