@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/recoveryfile.h"
 
+#include "common/fileerrortext.h"
+#include "common/wholefile.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
 
@@ -11,6 +13,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace tarvek
 {
@@ -23,6 +26,23 @@ const char kPrefix[] = "recuperacao-";
 QString lockPathOf(const QString &path)
 {
     return path + QStringLiteral(".lock");
+}
+
+// The copies of the folder, newest first.
+QList<RecoveryFile::Interrupted> copiesIn(const QString &folder)
+{
+    QList<RecoveryFile::Interrupted> copies;
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(
+        {QStringLiteral("%1*.%2").arg(QLatin1String(kPrefix), SessionFile::fileSuffix())},
+        QDir::Files);
+    for (const QString &name : names) {
+        const QString path = dir.filePath(name);
+        copies.push_back({path, QFileInfo(path).lastModified(), nullptr});
+    }
+    std::stable_sort(copies.begin(), copies.end(),
+                     [](const auto &a, const auto &b) { return a.when > b.when; });
+    return copies;
 }
 
 } // namespace
@@ -48,12 +68,32 @@ RecoveryFile::~RecoveryFile()
     finish();
 }
 
-bool RecoveryFile::claim()
+QString RecoveryFile::notProtectedText(const QString &reason)
+{
+    return QStringLiteral("A cópia de recuperação não pode ser gravada: %1; o trabalho não "
+                          "está protegido.")
+        .arg(reason);
+}
+
+bool RecoveryFile::claim(QString *reason)
 {
     if (m_lock)
         return true;
-    if (m_folder.isEmpty() || !QDir().mkpath(m_folder))
+    const auto refuse = [&](const QString &why) {
+        if (reason)
+            *reason = why;
         return false;
+    };
+    if (m_folder.isEmpty())
+        return refuse(QStringLiteral("não há pasta de dados do usuário"));
+    errno = 0;
+    if (!QDir().mkpath(m_folder)) {
+        QString why = FileErrorText::creatingFolder(errno);
+        if (why.isEmpty())
+            why = QStringLiteral("a pasta %1 não pôde ser criada")
+                      .arg(QDir::toNativeSeparators(m_folder));
+        return refuse(why);
+    }
     auto lock = std::make_unique<QLockFile>(lockPathOf(m_path));
     // Only a program that is gone leaves its lock behind, however old.
     lock->setStaleLockTime(0);
@@ -63,10 +103,13 @@ bool RecoveryFile::claim()
         qint64 pid = 0;
         QString host;
         QString application;
+        if (lock->error() == QLockFile::PermissionError)
+            return refuse(FileErrorText::writing(lockPathOf(m_path), EACCES, QString()));
         if (!lock->getLockInfo(&pid, &host, &application) ||
             pid != QCoreApplication::applicationPid() || !lock->removeStaleLockFile() ||
             !lock->tryLock(0))
-            return false;
+            return refuse(QStringLiteral("outro programa tem %1")
+                              .arg(QDir::toNativeSeparators(lockPathOf(m_path))));
     }
     // A copy already under this name is that earlier program's: set aside, to be offered.
     if (QFile::exists(m_path)) {
@@ -76,7 +119,7 @@ bool RecoveryFile::claim()
                                                           .arg(QDateTime::currentMSecsSinceEpoch())
                                                           .arg(SessionFile::fileSuffix()));
         if (!QFile::rename(m_path, aside))
-            return false;
+            return refuse(FileErrorText::writing(aside, 0, QString()));
     }
     m_lock = std::move(lock);
     m_thread = std::thread([this] { work(); });
@@ -116,26 +159,46 @@ void RecoveryFile::work()
         m_writing = true;
         lock.unlock();
         // Whole or not at all: a crash in the middle leaves the previous copy.
-        if (copy)
-            SessionFile::writeCopy(m_path, *copy);
-        else
-            QFile::remove(m_path);
+        QString reason;
+        const bool ok = copy ? WholeFile::write(m_path, SessionFile::toJson(*copy), &reason)
+                             : (QFile::remove(m_path) || !QFile::exists(m_path));
+        if (!copy && !ok)
+            reason = FileErrorText::writing(m_path, 0, QString());
+        QMetaObject::invokeMethod(
+            this, [this, ok, reason] { written(ok, reason); }, Qt::QueuedConnection);
         lock.lock();
+        m_lastWriteOk = ok;
         m_writing = false;
         m_idle.notify_all();
     }
 }
 
-void RecoveryFile::flush()
+void RecoveryFile::written(bool ok, const QString &reason)
+{
+    if (ok) {
+        m_told = false;
+        return;
+    }
+    if (m_told)
+        return;
+    m_told = true;
+    const QString text = notProtectedText(reason);
+    qWarning("%s", qUtf8Printable(text));
+    if (m_warn)
+        m_warn(text);
+}
+
+bool RecoveryFile::flush()
 {
     if (!m_lock)
-        return;
+        return false;
     if (m_timer.isActive()) {
         m_timer.stop();
         snapshot();
     }
     std::unique_lock<std::mutex> lock(m_mutex);
     m_idle.wait(lock, [this] { return !m_hasPending && !m_writing; });
+    return m_lastWriteOk;
 }
 
 void RecoveryFile::finish()
@@ -157,30 +220,71 @@ void RecoveryFile::finish()
 
 std::optional<RecoveryFile::Interrupted> RecoveryFile::findInterrupted(const QString &folder)
 {
-    std::optional<Interrupted> newest;
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(
-        {QStringLiteral("%1*.%2").arg(QLatin1String(kPrefix), SessionFile::fileSuffix())},
-        QDir::Files);
-    for (const QString &name : names) {
-        const QString path = dir.filePath(name);
-        QLockFile lock(lockPathOf(path));
+    for (const Interrupted &copy : copiesIn(folder)) {
+        QLockFile lock(lockPathOf(copy.path));
         lock.setStaleLockTime(0);
         // Held: its program still runs (this one included).
         if (!lock.tryLock(0))
             continue;
         lock.unlock();
-        const QDateTime when = QFileInfo(path).lastModified();
-        if (!newest || when > newest->when)
-            newest = Interrupted{path, when};
+        return copy;
     }
-    return newest;
+    return std::nullopt;
+}
+
+std::optional<RecoveryFile::Interrupted> RecoveryFile::claimInterrupted(const QString &folder)
+{
+    for (Interrupted copy : copiesIn(folder)) {
+        auto lock = std::make_shared<QLockFile>(lockPathOf(copy.path));
+        lock->setStaleLockTime(0);
+        // Taking the lock is the one step that two programs cannot both win.
+        if (!lock->tryLock(0))
+            continue;
+        // Recovered or discarded by another program between the listing and the lock.
+        if (!QFile::exists(copy.path)) {
+            lock->unlock();
+            continue;
+        }
+        copy.lock = std::move(lock);
+        return copy;
+    }
+    return std::nullopt;
 }
 
 void RecoveryFile::discard(const Interrupted &interrupted)
 {
     QFile::remove(interrupted.path);
-    QFile::remove(lockPathOf(interrupted.path));
+    if (interrupted.lock && interrupted.lock->isLocked())
+        interrupted.lock->unlock();
+    else
+        QFile::remove(lockPathOf(interrupted.path));
+}
+
+void RecoveryFile::release(const Interrupted &interrupted)
+{
+    if (interrupted.lock && interrupted.lock->isLocked())
+        interrupted.lock->unlock();
+}
+
+QString RecoveryFile::keepDamaged(const Interrupted &interrupted)
+{
+    const QFileInfo info(interrupted.path);
+    const QString stamp = interrupted.when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString kept;
+    // Never over an earlier one.
+    for (int n = 1; n <= 100 && kept.isEmpty(); ++n) {
+        const QString name =
+            n == 1 ? QStringLiteral("copia-danificada-%1.%2").arg(stamp, SessionFile::fileSuffix())
+                   : QStringLiteral("copia-danificada-%1-%2.%3")
+                         .arg(stamp)
+                         .arg(n)
+                         .arg(SessionFile::fileSuffix());
+        const QString path = info.dir().filePath(name);
+        if (!QFileInfo::exists(path) && QFile::rename(interrupted.path, path))
+            kept = path;
+    }
+    release(interrupted);
+    return kept;
 }
 
 } // namespace tarvek

@@ -2,6 +2,7 @@
 #include "common/numbertext.h"
 #include "common/workfolder.h"
 #include "model/recoveryfile.h"
+#include "shell/programcommandline.h"
 #include "shell/qttranslation.h"
 #include "shell/splashwindow.h"
 #include "shell/windowkeeper.h"
@@ -14,6 +15,13 @@ using namespace tarvek;
 
 int main(int argc, char *argv[])
 {
+    // --help, --version and a wrong command line are answered before QApplication exists:
+    // it would want a display.
+    const ProgramCommandLine::Parsed command =
+        ProgramCommandLine::parse(ProgramCommandLine::fromArgv(argc, argv));
+    if (command.action != ProgramCommandLine::Action::Open)
+        return ProgramCommandLine::answer(command);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TARVEK"));
     QApplication::setApplicationVersion(QStringLiteral(TARVEK_VERSION));
@@ -27,11 +35,8 @@ int main(int argc, char *argv[])
     QtTranslation::install(&app);
 
     // A file to open, from the file manager or the command line: "tarvek FILE.tarvek" opens
-    // the session, "tarvek FILE.dat" imports the file. No argument is taken as an option.
-    QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (arguments.value(0) == QLatin1String("--"))
-        arguments.removeFirst();
-    const QString file = arguments.value(0);
+    // the session, "tarvek FILE.dat" imports the file.
+    const QString file = command.file;
 
     WindowKeeper keeper;
     // Without its data folder the program runs as before, only without the recovery copy.

@@ -325,6 +325,8 @@ void MainWindow::showReplacedSession()
     m_importedFile = m_session.importedFile;
     m_summary.clear();
     statusBar()->clearMessage();
+    if (m_resultsTable)
+        m_resultsTable->reload();
     refreshAll();
     updateTitle();
     emit sessionModified();
@@ -707,6 +709,8 @@ void MainWindow::showResultsTable()
         return;
     if (!m_resultsTable) {
         m_resultsTable = new ResultsTableWindow(m_session, this);
+        connect(m_resultsTable, &ResultsTableWindow::parametersEdited, this,
+                &MainWindow::noteChange);
         connect(m_resultsTable, &SessionScreen::sessionChanged, this, &MainWindow::refreshAll);
     }
     m_resultsTable->refresh();

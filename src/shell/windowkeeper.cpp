@@ -7,10 +7,12 @@
 #include "widgets/messagebox.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace tarvek
@@ -71,14 +73,32 @@ void WindowKeeper::setSaveQuestion(MainWindow::SaveQuestion question)
 bool WindowKeeper::keepRecoveryCopy(const QString &folder)
 {
     auto recovery = std::make_unique<RecoveryFile>(m_session, folder);
-    if (!recovery->claim())
+    QString reason;
+    if (!recovery->claim(&reason)) {
+        const QString text = RecoveryFile::notProtectedText(reason);
+        qWarning("%s", qUtf8Printable(text));
+        tellNotProtected(text);
         return false;
+    }
+    recovery->setWarningHandler([this](const QString &text) { tellNotProtected(text); });
     m_recoveryFolder = folder;
     m_recovery = std::move(recovery);
     if (m_window)
         connect(m_window, &MainWindow::sessionModified, m_recovery.get(),
                 &RecoveryFile::sessionChanged);
     return true;
+}
+
+void WindowKeeper::tellNotProtected(const QString &text)
+{
+    m_notice = text;
+    showNotice();
+}
+
+void WindowKeeper::showNotice()
+{
+    if (m_window && !m_notice.isEmpty())
+        m_window->statusBar()->showMessage(m_notice);
 }
 
 void WindowKeeper::setRecoveryQuestion(RecoveryQuestion question)
@@ -97,14 +117,15 @@ void WindowKeeper::start(const QString &file)
     // Once the splash has gone: the questions are the window's.
     QTimer::singleShot(0, this, [this, file] {
         offerRecovery();
-        if (file.isEmpty()) {
-            emit started();
-            return;
+        if (!file.isEmpty()) {
+            if (QFileInfo(file).suffix().compare(SessionFile::fileSuffix(), Qt::CaseInsensitive) ==
+                0)
+                window()->openSession(file);
+            else
+                window()->startImport(file);
         }
-        if (QFileInfo(file).suffix().compare(SessionFile::fileSuffix(), Qt::CaseInsensitive) == 0)
-            window()->openSession(file);
-        else
-            window()->startImport(file);
+        // Opening a session clears the status bar.
+        showNotice();
         emit started();
     });
 }
@@ -113,14 +134,18 @@ bool WindowKeeper::offerRecovery()
 {
     if (m_recoveryFolder.isEmpty())
         return false;
-    const auto interrupted = RecoveryFile::findInterrupted(m_recoveryFolder);
+    // Taken for this program before the question: a program started at the same time
+    // offers it not as well.
+    const auto interrupted = RecoveryFile::claimInterrupted(m_recoveryFolder);
     if (!interrupted)
         return false;
     const QString when = QLocale().toString(interrupted->when, QLocale::ShortFormat);
     const RecoveryAnswer answer = m_recoveryQuestion(
         window(), QStringLiteral("Recuperar a sessão interrompida de %1?").arg(when));
-    if (answer == RecoveryAnswer::Later)
+    if (answer == RecoveryAnswer::Later) {
+        RecoveryFile::release(*interrupted);
         return false;
+    }
     if (answer == RecoveryAnswer::Discard) {
         RecoveryFile::discard(*interrupted);
         return false;
@@ -128,17 +153,25 @@ bool WindowKeeper::offerRecovery()
     Session recovered;
     QString error;
     if (!SessionFile::read(interrupted->path, &recovered, &error)) {
-        showUserMessage(window(), UserMessage{error, QString()});
-        RecoveryFile::discard(*interrupted);
+        // Never deleted: what it holds may still be saved by hand.
+        const QString kept = RecoveryFile::keepDamaged(*interrupted);
+        const QString where = kept.isEmpty()
+                                  ? QStringLiteral("A cópia ficou em %1.")
+                                        .arg(QDir::toNativeSeparators(interrupted->path))
+                                  : QStringLiteral("A cópia danificada foi guardada em %1.")
+                                        .arg(QDir::toNativeSeparators(kept));
+        showUserMessage(window(), UserMessage{error + QStringLiteral("\n\n") + where, QString()});
         return false;
     }
     // Work that is in no saved session.
     recovered.unsavedChanges = true;
     m_session = std::move(recovered);
     window()->showReplacedSession();
-    // This program's copy holds it now.
-    if (m_recovery)
-        m_recovery->flush();
+    // This program's copy holds it now; until it does, the interrupted one stays.
+    if (m_recovery && !m_recovery->flush()) {
+        RecoveryFile::release(*interrupted);
+        return true;
+    }
     RecoveryFile::discard(*interrupted);
     return true;
 }

@@ -35,6 +35,7 @@ public:
 
     // From now on a copy of the session is kept in `folder` after every change, removed
     // when the keeper ends (RecoveryFile); false when the folder or its lock cannot be had.
+    // A copy that cannot be made or written is told once, in the status bar and the log.
     bool keepRecoveryCopy(const QString &folder);
     RecoveryFile *recoveryCopy() const { return m_recovery.get(); }
 
@@ -62,6 +63,10 @@ signals:
 
 private:
     MainWindow *create();
+    // The recovery copy cannot be written: the log now, the status bar as soon as there
+    // is a window and again once start() has opened its file.
+    void tellNotProtected(const QString &text);
+    void showNotice();
 
     Session m_session;
     QPointer<MainWindow> m_window;
@@ -70,6 +75,7 @@ private:
     RecoveryQuestion m_recoveryQuestion;
     QString m_recoveryFolder;
     std::unique_ptr<RecoveryFile> m_recovery;
+    QString m_notice;
 };
 
 } // namespace tarvek

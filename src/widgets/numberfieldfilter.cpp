@@ -10,23 +10,28 @@
 namespace tarvek
 {
 
-NumberFieldFilter::NumberFieldFilter(const QLocale &locale, QObject *parent)
-    : QValidator(parent), m_rule(locale)
+NumberFieldFilter::NumberFieldFilter(const QLocale &locale, Sign sign, QObject *parent)
+    : QValidator(parent), m_rule(locale), m_sign(sign)
 {
 }
 
-NumberFieldFilter *NumberFieldFilter::attach(QLineEdit *field, const QLocale &locale)
+NumberFieldFilter *NumberFieldFilter::attach(QLineEdit *field, const QLocale &locale, Sign sign)
 {
-    auto *filter = new NumberFieldFilter(locale, field);
+    auto *filter = new NumberFieldFilter(locale, sign, field);
     field->setValidator(filter);
     field->installEventFilter(filter);
     return filter;
 }
 
+bool NumberFieldFilter::accepts(QChar c) const
+{
+    return KeystrokeFilter::accepts(c, m_rule) && (m_sign == Sign::Any || c != u'-');
+}
+
 QValidator::State NumberFieldFilter::validate(QString &input, int &pos) const
 {
     input = KeystrokeFilter::strip(input, m_rule, &pos);
-    return Acceptable;
+    return m_sign == Sign::NonNegative && input.contains(u'-') ? Invalid : Acceptable;
 }
 
 bool NumberFieldFilter::eventFilter(QObject *watched, QEvent *event)
@@ -48,7 +53,7 @@ bool NumberFieldFilter::eventFilter(QObject *watched, QEvent *event)
             return false;
     }
     for (const QChar c : text) {
-        if (!KeystrokeFilter::accepts(c, m_rule))
+        if (!accepts(c))
             return true; // discarded before the field sees it
     }
     return false;

@@ -16,10 +16,16 @@ class NumberFieldFilter : public QValidator
 {
     Q_OBJECT
 public:
-    NumberFieldFilter(const QLocale &locale, QObject *parent = nullptr);
+    // NonNegative: for a quantity that has no negative values. The minus key does nothing,
+    // and text that would bring a minus sign in is refused whole, the field keeping what it
+    // held (stripping the sign would turn -5 into 5).
+    enum class Sign { Any, NonNegative };
+
+    NumberFieldFilter(const QLocale &locale, Sign sign = Sign::Any, QObject *parent = nullptr);
 
     // Filters `field`; the filter is owned by the field.
-    static NumberFieldFilter *attach(QLineEdit *field, const QLocale &locale);
+    static NumberFieldFilter *attach(QLineEdit *field, const QLocale &locale,
+                                     Sign sign = Sign::Any);
 
     State validate(QString &input, int &pos) const override;
 
@@ -27,7 +33,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool accepts(QChar c) const;
+
     QLocale m_rule;
+    Sign m_sign;
 };
 
 } // namespace tarvek

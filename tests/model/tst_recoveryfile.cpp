@@ -2,6 +2,8 @@
 // The recovery copy of the session: written in the background after a change, at most once
 // a second, removed at a clean end, and found at start only when its program is gone.
 
+#include "common/permissions.h"
+
 #include "model/recoveryfile.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
@@ -15,6 +17,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+#include <unistd.h>
 
 using namespace tarvek;
 
@@ -47,6 +54,38 @@ void leaveDeadLock(const QString &lockPath)
     QVERIFY(lock.open(QIODevice::WriteOnly));
     lock.write(QByteArray::number(pid) + "\ntarvek\n\n");
 }
+
+// An interrupted program's copy of `s` in `folder`, its lock left behind.
+QString leaveInterrupted(const QString &folder, const Session &s, int number)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("recuperacao-%1.tarvek").arg(number));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(SessionFile::toJson(s));
+    file.close();
+    leaveDeadLock(path + QStringLiteral(".lock"));
+    return path;
+}
+
+// A small tmpfs mounted over `dir` while it lives (root only).
+struct SmallDisk {
+    QString dir;
+    bool mounted = false;
+    explicit SmallDisk(const QString &folder) : dir(folder)
+    {
+        QDir().mkpath(dir);
+        mounted =
+            QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                               QStringLiteral("size=64k"), QStringLiteral("tmpfs"), dir}) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted)
+            QProcess::execute(QStringLiteral("umount"), {dir});
+    }
+};
 
 } // namespace
 
@@ -179,6 +218,129 @@ private slots:
         recovery.sessionChanged();
         recovery.flush();
         QCOMPARE(contents(recovery.path()), SessionFile::toJson(s));
+    }
+
+    // Two programs started together: the copy is taken by one of them only, whatever the
+    // timing; the other finds nothing to offer.
+    void anInterruptedCopyIsClaimedOnce()
+    {
+        QTemporaryDir dir;
+        Session s;
+        work(s, 2);
+        const QString copy = leaveInterrupted(dir.path(), s, 1);
+        QVERIFY(!copy.isEmpty());
+        const auto first = RecoveryFile::claimInterrupted(dir.path());
+        QVERIFY(first);
+        QCOMPARE(first->path, copy);
+        QVERIFY(!RecoveryFile::claimInterrupted(dir.path()));
+        QVERIFY(!RecoveryFile::findInterrupted(dir.path()));
+        // Let go without an answer: offered again.
+        RecoveryFile::release(*first);
+        const auto again = RecoveryFile::claimInterrupted(dir.path());
+        QVERIFY(again);
+        RecoveryFile::discard(*again);
+        QVERIFY(!QFile::exists(copy));
+        QVERIFY(!QFile::exists(copy + QStringLiteral(".lock")));
+        QVERIFY(!RecoveryFile::claimInterrupted(dir.path()));
+
+        // At the same moment, over and over.
+        for (int round = 0; round < 30; ++round) {
+            QVERIFY(!leaveInterrupted(dir.path(), s, 1).isEmpty());
+            std::atomic<int> ready{0};
+            std::optional<RecoveryFile::Interrupted> got[2];
+            std::thread claimants[2];
+            for (int i = 0; i < 2; ++i) {
+                claimants[i] = std::thread([&, i] {
+                    ++ready;
+                    while (ready < 2) {
+                    }
+                    got[i] = RecoveryFile::claimInterrupted(dir.path());
+                });
+            }
+            for (std::thread &t : claimants)
+                t.join();
+            QCOMPARE(int(bool(got[0])) + int(bool(got[1])), 1);
+            RecoveryFile::discard(got[0] ? *got[0] : *got[1]);
+        }
+    }
+
+    // The folder fills up or is closed: told once, in the log and to the window; told again
+    // only once a copy was written in between; the copy written before stays.
+    void aCopyThatCannotBeWrittenIsTold_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disco cheio") << "full"
+                                     << "o disco está cheio";
+        QTest::newRow("sem permissão") << "closed"
+                                       << "sem permissão de escrita";
+    }
+
+    void aCopyThatCannotBeWrittenIsTold()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("dados"));
+        std::unique_ptr<SmallDisk> disk;
+        if (cause == QLatin1String("full")) {
+            if (geteuid() != 0)
+                QSKIP("a small tmpfs needs root");
+            disk = std::make_unique<SmallDisk>(folder);
+            if (!disk->mounted)
+                QSKIP("mount -t tmpfs was refused");
+        } else if (const char *why = permissionsIgnored()) {
+            QSKIP(why);
+        }
+        Session s;
+        RecoveryFile recovery(s, folder);
+        QVERIFY(recovery.claim());
+        QStringList told;
+        recovery.setWarningHandler([&](const QString &text) { told << text; });
+        // What makes the next write fail, and what lets it work again.
+        const auto breakIt = [&] {
+            if (disk)
+                s.txtrelatorio = QString(100000, QLatin1Char('x'));
+            else
+                QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        };
+        const auto mendIt = [&] {
+            s.txtrelatorio.clear();
+            QVERIFY(QFile::setPermissions(folder,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        };
+        const auto change = [&](int analyses) {
+            work(s, analyses);
+            recovery.sessionChanged();
+            const bool ok = recovery.flush();
+            QCoreApplication::processEvents(); // the writer's report comes through the loop
+            return ok;
+        };
+        const QString text = RecoveryFile::notProtectedText(reason);
+        QCOMPARE(text, QStringLiteral("A cópia de recuperação não pode ser gravada: %1; o "
+                                      "trabalho não está protegido.")
+                           .arg(reason));
+
+        QVERIFY(change(1));
+        const QByteArray written = contents(recovery.path());
+        QVERIFY(!written.isEmpty());
+        breakIt();
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(text));
+        QVERIFY(!change(2));
+        QCOMPARE(told, QStringList{text});
+        QVERIFY(!change(3));
+        QCOMPARE(told, QStringList{text});
+        QCOMPARE(contents(recovery.path()), written);
+
+        mendIt();
+        QVERIFY(change(4));
+        QCOMPARE(told, QStringList{text});
+        QCOMPARE(contents(recovery.path()), SessionFile::toJson(s));
+        breakIt();
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(text));
+        QVERIFY(!change(5));
+        QCOMPARE(told, (QStringList{text, text}));
+        mendIt();
     }
 
     void noFolderNoCopy()

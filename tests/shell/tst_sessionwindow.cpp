@@ -3,8 +3,11 @@
 // it was, the question before unsaved work is dropped comes exactly when there is some, the
 // title shows the session and the unsaved mark, and a file given at start is opened.
 
+#include "common/filebytes.h"
 #include "common/messagecatcher.h"
 
+#include "analysis/gui/resultstablemodel.h"
+#include "analysis/gui/resultstablewindow.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
 #include "shell/mainwindow.h"
@@ -447,6 +450,118 @@ private slots:
         QVERIFY(!action->isEnabled());
         QTRY_VERIFY(!w.importRunning());
         QVERIFY(action->isEnabled());
+    }
+
+    // The three parameters of the results table go with the session and come back with it;
+    // opening the table shows them and changes nothing.
+    void resultsTableParametersComeBack()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("campo.tarvek"));
+        const std::pair<const char *, const char *> typed[] = {
+            {"txtdensidade", "0,84"}, {"txtmassa", "5200"}, {"txtpreco", "6,2"}};
+        {
+            Session s;
+            MainWindow w(s);
+            w.show();
+            QVERIFY(w.importFile(example()));
+            analyse(&w, {QStringLiteral("1"), QStringLiteral("2")});
+            QVERIFY(w.saveSession(path));
+            child<QAction>(&w, "cmbtabelam")->trigger();
+            QVERIFY(w.resultsTable());
+            for (const auto &[name, text] : typed) {
+                QVERIFY(!w.isWindowModified());
+                QTest::keyClicks(child<QLineEdit>(w.resultsTable(), name),
+                                 QString::fromLatin1(text));
+                // Typed work: closing asks, and the title says so.
+                QVERIFY(w.isWindowModified());
+                QVERIFY(w.saveSession(path));
+            }
+            QCOMPARE(s.extras.massa, std::optional<double>(5200));
+        }
+        const QByteArray saved = FileBytes::readAll(path);
+
+        Session s;
+        MainWindow w(s);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(w.openSession(path));
+        const QByteArray opened = SessionFile::toJson(s);
+        QTest::keySequence(&w, QKeySequence(QStringLiteral("Ctrl+T")));
+        ResultsTableWindow *table = w.resultsTable();
+        QVERIFY(table && table->isVisible());
+        for (const auto &[name, text] : typed)
+            QCOMPARE(child<QLineEdit>(table, name)->text(), QString::fromLatin1(text));
+        QCOMPARE(SessionFile::toJson(s), opened);
+        QVERIFY(!w.isWindowModified());
+        const ResultsTableModel *model = table->model();
+        for (const char *column : {"consumoespecificomassa", "tracaopeso", "custoarea"})
+            QVERIFY2(model->index(0, model->columnNamed(column)).data().toString() !=
+                         QStringLiteral("—"),
+                     column);
+        // Saved again, the file is the same.
+        QVERIFY(w.saveSession(path));
+        QCOMPARE(FileBytes::readAll(path), saved);
+        Session reread;
+        QVERIFY(SessionFile::read(path, &reread));
+        QCOMPARE(reread.extras.densidade, std::optional<double>(0.84));
+        QCOMPARE(reread.extras.massa, std::optional<double>(5200));
+        QCOMPARE(reread.extras.precocombustivel, std::optional<double>(6.2));
+    }
+
+    // A table left open while another session is opened shows that session: its runs and
+    // its parameters, so typing one never brings the others back from before.
+    void resultsTableFollowsAnOpenedSession()
+    {
+        QTemporaryDir dir;
+        const auto save = [&](const QString &name, const QStringList &runs,
+                              const std::vector<std::pair<const char *, const char *>> &typed) {
+            const QString path = dir.filePath(name);
+            Session s;
+            MainWindow w(s);
+            w.show();
+            if (!w.importFile(example()))
+                return QString();
+            analyse(&w, runs);
+            child<QAction>(&w, "cmbtabelam")->trigger();
+            for (const auto &[field, text] : typed)
+                QTest::keyClicks(child<QLineEdit>(w.resultsTable(), field),
+                                 QString::fromLatin1(text));
+            return w.saveSession(path) ? path : QString();
+        };
+        const QString a =
+            save(QStringLiteral("a.tarvek"), {QStringLiteral("1"), QStringLiteral("2")},
+                 {{"txtdensidade", "0,84"}, {"txtmassa", "5200"}, {"txtpreco", "6,2"}});
+        const QString b = save(QStringLiteral("b.tarvek"),
+                               {QStringLiteral("4"), QStringLiteral("3")}, {{"txtmassa", "4100"}});
+        QVERIFY(!a.isEmpty() && !b.isEmpty());
+
+        Session s;
+        MainWindow w(s);
+        w.show();
+        QVERIFY(w.openSession(a));
+        child<QAction>(&w, "cmbtabelam")->trigger();
+        ResultsTableWindow *table = w.resultsTable();
+        QVERIFY(table);
+        QVERIFY(w.openSession(b));
+        QCOMPARE(w.resultsTable(), table);
+        QCOMPARE(child<QLineEdit>(table, "txtdensidade")->text(), QString());
+        QCOMPARE(child<QLineEdit>(table, "txtmassa")->text(), QStringLiteral("4100"));
+        QCOMPARE(child<QLineEdit>(table, "txtpreco")->text(), QString());
+        const ResultsTableModel *model = table->model();
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(model->run(0), 4);
+        QCOMPARE(model->run(1), 3);
+        Session fromB;
+        QVERIFY(SessionFile::read(b, &fromB));
+        fromB.sessionFile = s.sessionFile;
+        QCOMPARE(SessionFile::toJson(s), SessionFile::toJson(fromB));
+        QVERIFY(!w.isWindowModified());
+
+        QTest::keyClicks(child<QLineEdit>(table, "txtpreco"), QStringLiteral("5"));
+        QCOMPARE(s.extras.precocombustivel, std::optional<double>(5));
+        QCOMPARE(s.extras.massa, std::optional<double>(4100));
+        QVERIFY(!s.extras.densidade);
     }
 
     void fileGivenAtStart_data()

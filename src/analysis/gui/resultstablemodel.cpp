@@ -85,6 +85,13 @@ void ResultsTableModel::refresh()
     endResetModel();
 }
 
+void ResultsTableModel::reload()
+{
+    beginResetModel();
+    takeRuns();
+    endResetModel();
+}
+
 void ResultsTableModel::parametersChanged()
 {
     if (m_runs.empty())

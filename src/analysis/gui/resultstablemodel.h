@@ -31,6 +31,8 @@ public:
 
     // Takes the runs of `lstboxflags` again when the list has changed; keeps the sort.
     void refresh();
+    // Takes the runs again whatever changed: another session replaced this one.
+    void reload();
     // The optional parameters have changed: every cell may have.
     void parametersChanged();
 

@@ -70,18 +70,15 @@ ResultsTableWindow::ResultsTableWindow(Session &session, QWidget *parent)
     connect(table, &QTableView::doubleClicked, this,
             [this](const QModelIndex &index) { showRunOfRow(index.row()); });
 
+    // The fields show what the session holds (a window opened again after closing), all
+    // three before any of them reports a change: a change read back from one field alone
+    // would empty the parameters of the other two.
+    showParameters();
+    // A density, a mass or a price has no negative values.
     for (QLineEdit *field : {m_ui->txtdensidade, m_ui->txtmassa, m_ui->txtpreco}) {
-        NumberFieldFilter::attach(field, m_locale);
+        NumberFieldFilter::attach(field, m_locale, NumberFieldFilter::Sign::NonNegative);
         connect(field, &QLineEdit::textChanged, this, &ResultsTableWindow::readParameters);
     }
-    // The fields show what the session holds (a window opened again after closing).
-    const auto show = [this](QLineEdit *field, const std::optional<double> &value) {
-        if (value)
-            field->setText(NumberText::general(*value, m_locale));
-    };
-    show(m_ui->txtdensidade, m_session.extras.densidade);
-    show(m_ui->txtmassa, m_session.extras.massa);
-    show(m_ui->txtpreco, m_session.extras.precocombustivel);
 
     buildColumnMenu();
     resize(1100, 600);
@@ -102,6 +99,39 @@ QString ResultsTableWindow::settingsKey()
 void ResultsTableWindow::refresh()
 {
     m_model->refresh();
+    showParameters();
+}
+
+void ResultsTableWindow::reload()
+{
+    m_model->reload();
+    showParameters();
+}
+
+void ResultsTableWindow::showParameters()
+{
+    const std::pair<QLineEdit *, std::optional<double>> fields[] = {
+        {m_ui->txtdensidade, m_session.extras.densidade},
+        {m_ui->txtmassa, m_session.extras.massa},
+        {m_ui->txtpreco, m_session.extras.precocombustivel}};
+    for (const auto &[field, value] : fields) {
+        // What the user is typing ("0," for 0, a lone comma for none) stays as it is.
+        if (typedValue(field) == value)
+            continue;
+        const QSignalBlocker quiet(field);
+        field->setText(value ? NumberText::general(*value, m_locale) : QString());
+    }
+}
+
+std::optional<double> ResultsTableWindow::typedValue(const QLineEdit *field) const
+{
+    // An empty field, one that is not a number or a negative one leaves its indices not
+    // computable.
+    double value = 0;
+    if (field->text().isEmpty() || !AnalysisCommand::parseField(field->text(), m_locale, &value) ||
+        value < 0)
+        return std::nullopt;
+    return value;
 }
 
 void ResultsTableWindow::buildColumnMenu()
@@ -156,18 +186,15 @@ void ResultsTableWindow::saveHiddenColumns() const
 
 void ResultsTableWindow::readParameters()
 {
-    // An empty field or one that is not a number leaves its indices not computable.
-    const auto read = [this](const QLineEdit *field) -> std::optional<double> {
-        double value = 0;
-        if (field->text().isEmpty() ||
-            !AnalysisCommand::parseField(field->text(), m_locale, &value))
-            return std::nullopt;
-        return value;
-    };
-    m_session.extras.densidade = read(m_ui->txtdensidade);
-    m_session.extras.massa = read(m_ui->txtmassa);
-    m_session.extras.precocombustivel = read(m_ui->txtpreco);
+    const ExtraParameters typed{typedValue(m_ui->txtdensidade), typedValue(m_ui->txtmassa),
+                                typedValue(m_ui->txtpreco)};
+    ExtraParameters &extras = m_session.extras;
+    if (typed.densidade == extras.densidade && typed.massa == extras.massa &&
+        typed.precocombustivel == extras.precocombustivel)
+        return;
+    extras = typed;
     m_model->parametersChanged();
+    emit parametersEdited();
 }
 
 void ResultsTableWindow::copySelection()

@@ -6,7 +6,9 @@
 #include <QLocale>
 
 #include <memory>
+#include <optional>
 
+class QLineEdit;
 class QTableView;
 namespace Ui
 {
@@ -29,7 +31,11 @@ public:
     explicit ResultsTableWindow(Session &session, QWidget *parent = nullptr);
     ~ResultsTableWindow() override;
 
+    // What changed since the last refresh: new analyses, the parameters.
     void refresh() override;
+    // The session was replaced as a whole (opened, recovered): every run and parameter
+    // taken again.
+    void reload();
 
     ResultsTableModel *model() const { return m_model; }
     QTableView *view() const;
@@ -41,6 +47,11 @@ public:
     // Where the chosen columns are kept.
     static QString settingsKey();
 
+signals:
+    // A parameter was typed: work of the session like any other, saved with it and kept in
+    // the recovery copy. Never emitted while the window fills its fields from the session.
+    void parametersEdited();
+
 public slots:
     // The selected rows, shown columns in their order, to the clipboard.
     void copySelection();
@@ -50,6 +61,10 @@ public slots:
 private:
     void buildColumnMenu();
     void readParameters();
+    // The session's parameters into the fields that do not already say the same, without
+    // reading them back.
+    void showParameters();
+    std::optional<double> typedValue(const QLineEdit *field) const;
     void saveHiddenColumns() const;
 
     std::unique_ptr<Ui::ResultsTableWindow> m_ui;

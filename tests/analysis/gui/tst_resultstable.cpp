@@ -70,6 +70,8 @@ private slots:
     void columnsKept();
     void copyForSpreadsheet();
     void optionalParameters();
+    void negativeParameters_data();
+    void negativeParameters();
     void warnings();
     void doubleClick();
 };
@@ -284,6 +286,70 @@ void TestResultsTable::optionalParameters()
     ResultsTableWindow later(session);
     QCOMPARE(later.findChild<QLineEdit *>(QStringLiteral("txtdensidade"))->text(),
              QStringLiteral("0,84"));
+}
+
+// A density, a mass or a price below zero means nothing: the minus key does nothing, text
+// bringing a minus sign in is refused, and a negative value never reaches the session.
+void TestResultsTable::negativeParameters_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("stored"); // -1: none
+
+    for (const char *field : {"txtdensidade", "txtmassa", "txtpreco"}) {
+        const QString f = QString::fromLatin1(field);
+        QTest::addRow("%s typed minus", field) << f << "keys"
+                                               << "-5"
+                                               << "5" << 5.0;
+        QTest::addRow("%s typed minus inside", field) << f << "keys"
+                                                      << "1-2"
+                                                      << "12" << 12.0;
+        QTest::addRow("%s pasted negative", field) << f << "paste"
+                                                   << "-0,5"
+                                                   << "7" << 7.0;
+        QTest::addRow("%s pasted negative zero", field) << f << "paste"
+                                                        << "-0"
+                                                        << "7" << 7.0;
+        QTest::addRow("%s set negative", field) << f << "set"
+                                                << "-5"
+                                                << "-5" << -1.0;
+    }
+}
+
+void TestResultsTable::negativeParameters()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, how);
+    QFETCH(QString, input);
+    QFETCH(QString, shown);
+    QFETCH(double, stored);
+    Session session;
+    prepare(session, {QStringLiteral("1")});
+    ResultsTableWindow window(session);
+    auto *edit = window.findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    if (how == QLatin1String("keys")) {
+        QTest::keyClicks(edit, input);
+    } else if (how == QLatin1String("paste")) {
+        QTest::keyClicks(edit, QStringLiteral("7"));
+        edit->selectAll();
+        edit->insert(input); // what pasting does, without a clipboard
+    } else {
+        edit->setText(input);
+    }
+    QCOMPARE(edit->text(), shown);
+    const ExtraParameters &x = session.extras;
+    const std::optional<double> value = field == QLatin1String("txtdensidade") ? x.densidade
+                                        : field == QLatin1String("txtmassa")   ? x.massa
+                                                                               : x.precocombustivel;
+    QCOMPARE(value, stored < 0 ? std::nullopt : std::optional<double>(stored));
+    const int c = window.model()->columnNamed(field == QLatin1String("txtdensidade")
+                                                  ? "consumoespecificomassa"
+                                              : field == QLatin1String("txtmassa") ? "tracaopeso"
+                                                                                   : "custoarea");
+    QCOMPARE(window.model()->index(0, c).data().toString() == QStringLiteral("—"), stored < 0);
 }
 
 void TestResultsTable::warnings()
