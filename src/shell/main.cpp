@@ -25,6 +25,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TARVEK"));
     QApplication::setApplicationVersion(QStringLiteral(TARVEK_VERSION));
+    // The desktop entry installed as org.tarvek.tarvek.desktop: Wayland and the task bars find
+    // the program's name and icon through it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tarvek.tarvek"));
     // What killed runs of either program left in the temporary folder.
     WorkFolder::removeLeftovers();
     QApplication::setStyle(QStringLiteral("Fusion"));
