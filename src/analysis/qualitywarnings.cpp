@@ -89,10 +89,12 @@ int collect(const RunRow &r, const QLocale &locale, QStringList *out)
 
     if (r.nmostras < Limits::kFewestRecords) {
         add([&] {
-            return QStringLiteral(
-                       "O ensaio tem %1 registros, menos de %2: poucos dados para médias "
-                       "confiáveis.")
-                .arg(whole(r.nmostras, locale), whole(Limits::kFewestRecords, locale));
+            const QString records =
+                r.nmostras == 1 ? QStringLiteral("1 registro")
+                                : QStringLiteral("%1 registros").arg(whole(r.nmostras, locale));
+            return QStringLiteral("O ensaio tem %1, menos de %2: poucos dados para médias "
+                                  "confiáveis.")
+                .arg(records, whole(Limits::kFewestRecords, locale));
         });
     }
     if (r.tempoensaio < Limits::kShortestTestTime) {

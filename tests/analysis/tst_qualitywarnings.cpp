@@ -102,6 +102,8 @@ private slots:
     void threshold_data();
     void threshold();
     void radarText();
+    void recordCount_data();
+    void recordCount();
     void severalAtOnce();
 };
 
@@ -166,6 +168,23 @@ void TestQualityWarnings::radarText()
     QVERIFY(QualityWarnings::texts(radar(35.4), QLocale::c())
                 .first()
                 .contains(QStringLiteral("(35.4 m)")));
+}
+
+void TestQualityWarnings::recordCount_data()
+{
+    QTest::addColumn<double>("count");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one record") << 1.0 << "O ensaio tem 1 registro, menos de 10";
+    QTest::newRow("two records") << 2.0 << "O ensaio tem 2 registros, menos de 10";
+}
+
+void TestQualityWarnings::recordCount()
+{
+    QFETCH(double, count);
+    QFETCH(QString, text);
+    const QStringList texts =
+        QualityWarnings::texts(records(count), QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QVERIFY2(!texts.isEmpty() && texts.last().startsWith(text), qPrintable(texts.join('|')));
 }
 
 void TestQualityWarnings::severalAtOnce()
