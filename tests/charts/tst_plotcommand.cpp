@@ -2,6 +2,7 @@
 // PLOTAR on the session: the kind check, the files of a new plot folder, the command started.
 
 #include "charts/plotcommand.h"
+#include "common/filebytes.h"
 #include "common/workfolder.h"
 #include "fakerunner.h"
 #include "model/session.h"
@@ -17,23 +18,14 @@ using namespace tarvek;
 namespace
 {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using FileBytes::readAll;
 
 QByteArray fixture(const QString &name)
 {
     return readAll(QStringLiteral(TARVEK_TEST_DATA "/charts/") + name);
 }
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+using FileBytes::writeFile;
 
 int plotFolders()
 {

@@ -3,6 +3,7 @@
 // the time axes moving together, the changed file, and the CSV equal to tarvek-batch sinais.
 
 #include "common/batchprocess.h"
+#include "common/filebytes.h"
 #include "common/messagecatcher.h"
 
 #include "datalogger/filefingerprint.h"
@@ -60,11 +61,7 @@ std::unique_ptr<SignalWindow> openWindow(const SignalSource &source, bool *ok = 
     return window;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using FileBytes::readAll;
 
 const SignalKind kAll[] = {SignalKind::Speed,          SignalKind::Force,
                            SignalKind::Power,          SignalKind::Fuel,
