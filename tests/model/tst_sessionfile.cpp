@@ -8,6 +8,7 @@
 #include "analysis/sessioncompare.h"
 #include "charts/chartlist.h"
 #include "charts/plotterfiles.h"
+#include "common/sampleinputs.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
 #include "model/session.h"
@@ -46,12 +47,8 @@ void import(Session &s, const QString &file)
 
 void analyse(Session &s, const QString &run, const QString &width = QStringLiteral("3"))
 {
-    AnalysisInputs in;
-    in.txtraiord = QStringLiteral("3,2");
-    in.txtraiort = QStringLiteral("4,1");
-    in.txtdt = QStringLiteral("50");
+    AnalysisInputs in = sampleInputs();
     in.txtlargtrab = width;
-    in.txteficiencia = QStringLiteral("80");
     s.lstarquivosSel = s.lstarquivos.indexOf(run);
     const auto message = AnalysisCommand::run(s, in, kLocale);
     QVERIFY2(!message, message ? qPrintable(message->text) : "");

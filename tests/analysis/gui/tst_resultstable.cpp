@@ -8,6 +8,7 @@
 #include "analysis/gui/resultstablewindow.h"
 #include "analysis/qualitywarnings.h"
 #include "analysis/resultcolumns.h"
+#include "common/sampleinputs.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
 #include "model/session.h"
@@ -35,8 +36,7 @@ void prepare(Session &session, const QStringList &runs)
 {
     QVERIFY(ImportCommand::apply(session,
                                  DatalogReader::readFile(TARVEK_EXAMPLES "/ensaio-exemplo.dat")));
-    AnalysisInputs inputs{QStringLiteral("3,2"), QStringLiteral("4,1"), QStringLiteral("50"),
-                          QStringLiteral("3"),   QStringLiteral("80"),  QStringLiteral("5")};
+    const AnalysisInputs inputs = sampleInputs();
     for (const QString &run : runs) {
         session.lstarquivosSel = int(session.lstarquivos.indexOf(run));
         QVERIFY(!AnalysisCommand::run(session, inputs, kPortuguese));
@@ -119,8 +119,8 @@ void TestResultsTable::rows()
     session.lstarquivos << QStringLiteral("3");
     prepare(session, {});
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-    AnalysisInputs inputs{QStringLiteral("3,2"), QStringLiteral("4,1"), QStringLiteral("50"),
-                          QStringLiteral("6"),   QStringLiteral("80"),  QStringLiteral("5")};
+    AnalysisInputs inputs = sampleInputs();
+    inputs.txtlargtrab = QStringLiteral("6");
     session.lstarquivosSel = int(session.lstarquivos.indexOf(QStringLiteral("2")));
     QVERIFY(!AnalysisCommand::run(session, inputs, kPortuguese));
     model.refresh();
