@@ -139,6 +139,15 @@ void TestPlotCommand::refusedNameWritesNothing_data()
                                << QStringLiteral("quebra de linha");
     QTest::newRow("bytes not UTF-8")
         << QStringLiteral("a\ufffd.png") << QStringLiteral("caractere inválido em UTF-8");
+    // Half of a pair has no UTF-8 form: toUtf8() would write "?" and name another file.
+    QTest::newRow("lone high surrogate")
+        << QStringLiteral("a") + QChar(0xd83d) + QStringLiteral("b.png")
+        << QStringLiteral("caractere inválido em UTF-8");
+    QTest::newRow("lone low surrogate")
+        << QStringLiteral("a") + QChar(0xde00) + QStringLiteral(".png")
+        << QStringLiteral("caractere inválido em UTF-8");
+    QTest::newRow("high surrogate at the end")
+        << QStringLiteral("a.png") + QChar(0xd83d) << QStringLiteral("caractere inválido em UTF-8");
 }
 
 void TestPlotCommand::refusedNameWritesNothing()
