@@ -251,6 +251,24 @@ private slots:
         QCOMPARE(SessionFile::toJson(reopened), SessionFile::toJson(saved));
     }
 
+    // The control characters a text may hold, as JSON escapes them: short forms where JSON
+    // has one, else a "u" escape of four lowercase hex digits; DEL and non-ASCII as they are.
+    void controlCharactersAreEscaped()
+    {
+        Session s;
+        s.importedFile = QString::fromUtf8("/a\x01"
+                                           "b\x0b"
+                                           "c\x1b"
+                                           "d\x1f"
+                                           "e\x7f\t\n\r\"\\é");
+        s.importedFileSize = 1;
+        s.importedFileSha256 = QByteArray(64, 'a');
+        const QByteArray json = SessionFile::toJson(s);
+        const QByteArray escaped = "{\"caminho\": \"/a\\u0001b\\u000bc\\u001bd\\u001fe\x7f"
+                                   "\\t\\n\\r\\\"\\\\é\", ";
+        QVERIFY2(json.contains(escaped), json.constData());
+    }
+
     void recordsTheImportedFile()
     {
         Session s;
