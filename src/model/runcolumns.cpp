@@ -235,4 +235,22 @@ const RunColumn &RunColumns::run()
     return all().front();
 }
 
+const RunColumn &RunColumns::holding(double RunRow::*member)
+{
+    RunRow probe;
+    for (const RunColumn &c : all()) {
+        if (c.field && c.field(probe) == &(probe.*member))
+            return c;
+    }
+    Q_ASSERT(false); // every field of RunRow has a column
+    return all().front();
+}
+
+const RunColumn &RunColumns::frequency()
+{
+    const auto &columns = all();
+    return *std::find_if(columns.begin(), columns.end(),
+                         [](const RunColumn &c) { return c.rule == RunColumn::Frequency; });
+}
+
 } // namespace tarvek

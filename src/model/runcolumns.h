@@ -72,6 +72,10 @@ public:
 
     // The run number's column, the first of all().
     static const RunColumn &run();
+    // The column of a field of RunRow; the record rate's, a qint16. Commands and files that
+    // take an analysis condition name it as its column.
+    static const RunColumn &holding(double RunRow::*member);
+    static const RunColumn &frequency();
 };
 
 } // namespace tarvek

@@ -819,8 +819,11 @@ bool readCounters(Reader &r, const QJsonObject &root, Session &s)
             return false;
         s.extras.*e.member = value;
     }
-    return r.number(root, "largura", QStringLiteral("largura"), &s.largura) &&
-           r.number(root, "eficiencia", QStringLiteral("eficiencia"), &s.eficiencia) &&
+    // The latest width and efficiency, by their columns' names.
+    const char *const width = RunColumns::holding(&RunRow::largura).name;
+    const char *const efficiency = RunColumns::holding(&RunRow::eficiencia).name;
+    return r.number(root, width, QString::fromLatin1(width), &s.largura) &&
+           r.number(root, efficiency, QString::fromLatin1(efficiency), &s.eficiencia) &&
            r.text(root, "txtflag", QStringLiteral("txtflag"), &s.txtflag);
 }
 
@@ -1046,10 +1049,10 @@ QByteArray SessionFile::toJson(const Session &session)
         w.integer(s.*c.member);
     }
     w.raw("},");
-    w.key("largura", 1);
+    w.key(RunColumns::holding(&RunRow::largura).name, 1);
     w.number(s.largura);
     w.raw(",");
-    w.key("eficiencia", 1);
+    w.key(RunColumns::holding(&RunRow::eficiencia).name, 1);
     w.number(s.eficiencia);
     w.raw(",");
     w.key("extras", 1);
