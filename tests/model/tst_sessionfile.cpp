@@ -8,6 +8,7 @@
 #include "analysis/sessioncompare.h"
 #include "charts/chartlist.h"
 #include "charts/plotterfiles.h"
+#include "common/filebytes.h"
 #include "common/sampleinputs.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
@@ -249,6 +250,25 @@ private slots:
         QVERIFY(b.screens == a.screens);
         // Saving the reopened session writes the same bytes.
         QCOMPARE(SessionFile::toJson(reopened), SessionFile::toJson(saved));
+    }
+
+    // A row's columns named and ordered as saved sessions have them, byte for byte.
+    void columnsAsSavedSessionsHaveThem()
+    {
+        const QByteArray columns =
+            "\n  \"colunas\": ["
+            "\"somacol1\", \"ultimacol1\", \"somaforca\", \"somacomb\", \"somavel\", "
+            "\"somapulsosrde\", \"somapulsosrdd\", \"somapulsosrte\", \"somapulsosrtd\", "
+            "\"somapot\", \"nmostras\", \"forcamin\", \"forcamax\", \"velmin\", \"velmax\", "
+            "\"potmin\", \"potmax\", \"velspread.mean\", \"velspread.m2\", "
+            "\"forcaspread.mean\", \"forcaspread.m2\", \"potspread.mean\", \"potspread.m2\", "
+            "\"nvelzero\", \"nforcazero\", \"perimetrord\", \"perimetrort\", \"comprimento\", "
+            "\"largura\", \"eficiencia\", \"tempoensaio\", \"consumohora\", \"consumoarea\", "
+            "\"capacidade\", \"ritmo\", \"velmed\", \"forcamed\", \"potmed\", \"distrtd\", "
+            "\"distrte\", \"distrdd\", \"distrde\", \"patrtd\", \"patrte\", \"patrdd\", "
+            "\"patrde\", \"frequencia\""
+            "],\n";
+        QVERIFY(SessionFile::toJson(Session()).contains(columns));
     }
 
     // The control characters a text may hold, as JSON escapes them: short forms where JSON
