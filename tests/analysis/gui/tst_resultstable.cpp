@@ -65,6 +65,7 @@ class TestResultsTable : public QObject
 private slots:
     void initTestCase();
     void rows();
+    void columnOrder();
     void sorting_data();
     void sorting();
     void columnsKept();
@@ -83,6 +84,27 @@ void TestResultsTable::initTestCase()
     QVERIFY2(settings.fileName().contains(QStringLiteral(".qttest")),
              qPrintable(settings.fileName()));
     settings.clear();
+}
+
+// The run, its warnings and the panel's indices in the panel's order, the conditions, then the
+// other columns offered in CSV order.
+void TestResultsTable::columnOrder()
+{
+    Session session;
+    ResultsTableModel model(session, kPortuguese);
+    QList<QByteArray> names;
+    for (int c = 0; c < model.columnCount(); ++c)
+        names << ResultColumns::all().at(model.catalogueIndex(c)).name;
+    const QList<QByteArray> opening = {
+        "ensaio",      "avisos",      "tempoensaio", "velmin",  "velmed",     "velmax",
+        "forcamin",    "forcamed",    "forcamax",    "potmin",  "potmed",     "potmax",
+        "consumohora", "consumoarea", "capacidade",  "ritmo",   "patrtd",     "patrte",
+        "patrdd",      "patrde",      "distrtd",     "distrte", "distrdd",    "distrde",
+        "perimetrord", "perimetrort", "comprimento", "largura", "eficiencia", "frequencia"};
+    QCOMPARE(names.mid(0, opening.size()), opening);
+    QCOMPARE(names.at(opening.size()), QByteArray("tracaomin"));
+    QCOMPARE(names.last(), QByteArray("custoarea"));
+    QCOMPARE(names.size(), opening.size() + 23);
 }
 
 void TestResultsTable::rows()
