@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/resultcsv.h"
 
-#include "analysis/analysiscommand.h"
 #include "analysis/qualitywarnings.h"
 #include "analysis/resultcolumns.h"
 #include "common/csvnumber.h"

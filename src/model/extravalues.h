@@ -8,7 +8,7 @@ namespace tarvek
 
 // The additional indices of one analysed run (computed by ExtraIndices::of). An index whose
 // divisor is zero, whose optional parameter is missing or whose result is not finite is not
-// computable: empty.
+// computable: empty. Kept apart from the analysis so that RunColumns can point at each one.
 struct ExtraValues {
     std::optional<double> tracaomin;              // kN
     std::optional<double> tracaomed;              // kN

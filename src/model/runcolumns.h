@@ -43,7 +43,7 @@ struct RunColumn {
     Rule rule;
     bool inTable;   // offered on the results table
     int tableFirst; // place among the table's opening columns (1, 2...), 0 for none
-    int decimals;   // shown on the table with this many decimals
+    int decimals;   // shown on the table with this many decimals; 0: a whole number
     int stored;     // place in a row of the session file (1, 2...), 0 for not stored
     // The row's field; null for the run number, the record rate, indices and warnings.
     double *(*field)(RunRow &row) = nullptr;
