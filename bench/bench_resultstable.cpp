@@ -9,6 +9,7 @@
 #include "analysis/analysiscommand.h"
 #include "analysis/gui/resultstablemodel.h"
 #include "analysis/gui/resultstablewindow.h"
+#include "common/sampleinputs.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
 #include "model/session.h"
@@ -98,8 +99,7 @@ int main(int argc, char **argv)
     Session session;
     if (!ImportCommand::apply(session, DatalogReader::readBytes(datalog(runs))))
         fail("import failed");
-    const AnalysisInputs inputs{QStringLiteral("3,2"), QStringLiteral("4,1"), QStringLiteral("50"),
-                                QStringLiteral("3"),   QStringLiteral("80"),  QStringLiteral("5")};
+    const AnalysisInputs inputs = sampleInputs();
     while (!session.lstarquivos.isEmpty()) {
         session.lstarquivosSel = 0;
         if (AnalysisCommand::run(session, inputs, locale))

@@ -13,6 +13,7 @@
 #include "analysis/runbrowser.h"
 #include "charts/chartlist.h"
 #include "charts/plotterfiles.h"
+#include "common/sampleinputs.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
 #include "datalogger/importresult.h"
@@ -65,15 +66,11 @@ std::string datalog(int runs)
     return out;
 }
 
+// On a 1,5 m plot.
 AnalysisInputs inputs()
 {
-    AnalysisInputs in;
-    in.txtraiord = QStringLiteral("3,2");
-    in.txtraiort = QStringLiteral("4,1");
+    AnalysisInputs in = sampleInputs();
     in.txtdt = QStringLiteral("1,5");
-    in.txtlargtrab = QStringLiteral("3");
-    in.txteficiencia = QStringLiteral("80");
-    in.txtfreq = QStringLiteral("5");
     return in;
 }
 

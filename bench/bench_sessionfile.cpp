@@ -9,6 +9,7 @@
 
 #include "analysis/analysiscommand.h"
 #include "charts/chartlist.h"
+#include "common/sampleinputs.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
 #include "model/session.h"
@@ -76,12 +77,8 @@ Session workOfMany(int runs, const QLocale &locale)
     s.importedFile = QStringLiteral("/home/usuario/ensaios/campo-grande.dat");
     s.importedFileSize = 123456789;
     s.importedFileSha256 = QByteArray(64, 'a');
-    AnalysisInputs in;
-    in.txtraiord = QStringLiteral("3,2");
-    in.txtraiort = QStringLiteral("4,1");
+    AnalysisInputs in = sampleInputs();
     in.txtdt = QStringLiteral("1,5");
-    in.txtlargtrab = QStringLiteral("3");
-    in.txteficiencia = QStringLiteral("80");
     while (!s.lstarquivos.isEmpty()) {
         s.lstarquivosSel = 0;
         if (AnalysisCommand::run(s, in, locale))

@@ -172,7 +172,7 @@ int open(const QString &path, int run, int steps, bool show)
     QApplication::processEvents();
     const long rssAfter = statusKb("VmRSS:");
 
-    SignalChartView *view = window->chartView(SignalKind::Velocidade);
+    SignalChartView *view = window->chartView(SignalKind::Speed);
     const QPointF at(view->viewport()->width() * 0.37, view->viewport()->height() / 2.0);
     std::vector<double> zoomIn;
     std::vector<double> zoomOut;

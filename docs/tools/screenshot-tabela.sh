@@ -11,22 +11,10 @@
 # committing it.
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "${1:-$here/build}" && pwd)
-out=$(mkdir -p "${2:-$here/docs/images}" && cd "${2:-$here/docs/images}" && pwd)
+# shellcheck source=docs/tools/screenshot-lib.sh
+source "$(dirname "$0")/screenshot-lib.sh"
+shots_begin 1400x900 tabela "$@"
 
-if [ -z "${TARVEK_SHOTS_INNER:-}" ]; then
-    export TARVEK_SHOTS_INNER=1
-    exec xvfb-run -a -s "-screen 0 1400x900x24" bash "$0" "$build" "$out"
-fi
-
-work=$(mktemp -d /tmp/tabela.XXXXXX)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 # The column choice of the table goes to a folder of this run, not the user's settings.
 export XDG_CONFIG_HOME="$work/config"
 # Extremes, distances and conditions hidden (as with "Colunas"), so the picture shows the
@@ -51,26 +39,7 @@ awk 'BEGIN {
     }
 }' > "$work/vinte-ensaios.dat"
 
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
-
-waitwin() {
-    local id=""
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    echo "no window '$1'" >&2
-    return 1
-}
-frame() { xwininfo -id "$1" -tree | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p'; }
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep "${4:-0.3}"; }
-away() { xdotool mousemove 1390 895; sleep 0.4; }
-
-(cd "$work" && exec "$build/bin/tarvek") >/dev/null 2>&1 &
-pids+=($!)
+shots_program
 sleep 3
 main=$(waitwin '^TARVEK$')
 xdotool windowactivate --sync "$main"
@@ -84,17 +53,7 @@ xdotool type --delay 10 "$work/vinte-ensaios.dat"
 xdotool key Return
 sleep 1.5
 
-click "$main" 20 108
-click "$main" 291 98 0.2
-xdotool type "3,2"
-click "$main" 291 150 0.2
-xdotool type "4,1"
-click "$main" 291 216 0.2
-xdotool type "50"
-click "$main" 291 282 0.2
-xdotool type "3"
-click "$main" 291 334 0.2
-xdotool type "80"
+tutorial_parameters "$main"
 xdotool key F5
 sleep 0.5
 for _ in $(seq 2 20); do

@@ -12,51 +12,17 @@
 # picture before committing it.
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "${1:-$here/build}" && pwd)
-out=$(mkdir -p "${2:-$here/docs/images}" && cd "${2:-$here/docs/images}" && pwd)
-
-if [ -z "${TARVEK_SHOTS_INNER:-}" ]; then
-    export TARVEK_SHOTS_INNER=1
-    exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$build" "$out"
-fi
-
-work=$(mktemp -d /tmp/ensaios.XXXXXX)
+# shellcheck source=docs/tools/screenshot-lib.sh
+source "$(dirname "$0")/screenshot-lib.sh"
+shots_begin 1280x800 ensaios "$@"
 cp "$here/examples/ensaio-exemplo.dat" "$work/"
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
-
-# Waits for a visible window whose title matches, prints its id.
-waitwin() {
-    local id=""
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    echo "no window '$1'" >&2
-    return 1
-}
-# The window manager's frame around a client window.
-frame() { xwininfo -id "$1" -tree | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p'; }
-# Click at a position inside a client window.
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep "${4:-0.3}"; }
-away() { xdotool mousemove 1270 795; sleep 0.4; }
 # Saves a capture as a small PNG: flat colours only, so 255 colours without dithering
 # keep them exact.
 save() { convert "$1" -strip +dither -colors 255 "PNG8:$out/$2"; echo "$out/$2"; }
 
 shots=$(mktemp -d)
-(cd "$work" && exec "$build/bin/tarvek") >/dev/null 2>&1 &
-pids+=($!)
+shots_program
 
 # The splash (window "Form2") shows for 2 s before the main window; it has no frame, and
 # the bare root around it is black and trimmed away.
@@ -82,18 +48,8 @@ save "$shots/importar.png" importar.png
 xdotool key Return
 sleep 1.5
 
-# Run 1 with the tutorial's parameters; the frequency field already holds 5.
-click "$main" 20 108
-click "$main" 291 98 0.2
-xdotool type "3,2"
-click "$main" 291 150 0.2
-xdotool type "4,1"
-click "$main" 291 216 0.2
-xdotool type "50"
-click "$main" 291 282 0.2
-xdotool type "3"
-click "$main" 291 334 0.2
-xdotool type "80"
+# Run 1 with the tutorial's parameters.
+tutorial_parameters "$main"
 xdotool key F5
 sleep 1
 away

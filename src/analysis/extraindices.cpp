@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/extraindices.h"
 
+#include "analysis/analysiscommand.h"
 #include "model/testtable.h"
 
 #include <cmath>
@@ -13,12 +14,7 @@ namespace
 
 using Value = std::optional<double>;
 
-Value known(double value)
-{
-    if (!std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
+const auto known = ExtraIndices::known;
 
 // a / b, not computable when b is zero or either side is.
 Value ratio(const Value &a, const Value &b)
@@ -61,6 +57,13 @@ Value axleSlip(double right, double left, double comprimento)
 
 } // namespace
 
+std::optional<double> ExtraIndices::known(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 ExtraIndices ExtraIndices::of(const RunRow &r, const ExtraParameters &p)
 {
     ExtraIndices x;
@@ -98,8 +101,8 @@ ExtraIndices ExtraIndices::of(const RunRow &r, const ExtraParameters &p)
     if (p.densidade && x.consumoespecifico)
         x.consumoespecificomassa = known(*x.consumoespecifico * *p.densidade * 1000);
     x.tracaopeso = ratio(known(r.forcamed), p.massa);
-    // The designed fuel per area exists only with a capacity.
-    if (r.capacidade != 0)
+    // The designed fuel per area exists only where it was computed.
+    if (AnalysisCommand::areaComputed(r))
         x.custoarea = times(known(r.consumoarea), p.precocombustivel);
     return x;
 }

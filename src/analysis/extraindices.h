@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/extraparameters.h"
+#include "model/extravalues.h"
 
 #include <optional>
 
@@ -13,35 +14,14 @@ struct RunRow;
 // Indices beyond the designed ones, from an analysed run's row (accumulators, conditions
 // and designed results) and the optional parameters. An index whose divisor is zero, whose
 // optional parameter is missing or whose result is not finite is not computable: empty.
-struct ExtraIndices {
+struct ExtraIndices : ExtraValues {
     // kgf to N: standard gravity, m/s^2.
     static constexpr double kStandardGravity = 9.80665;
 
-    std::optional<double> tracaomin;              // kN
-    std::optional<double> tracaomed;              // kN
-    std::optional<double> tracaomax;              // kN
-    std::optional<double> trabalho;               // Wh, drawbar work of the run
-    std::optional<double> energiaarea;            // kWh/ha of the plot
-    std::optional<double> consumoespecifico;      // L/kWh
-    std::optional<double> rendimentocombustivel;  // kWh/L
-    std::optional<double> consumoparcela;         // L/ha of the plot
-    std::optional<double> capacidadeteorica;      // ha/h
-    std::optional<double> distradar;              // m, from the speed signal
-    std::optional<double> desvioradar;            // %, against the plot length
-    std::optional<double> patdianteiro;           // %, front axle
-    std::optional<double> pattraseiro;            // %, rear axle
-    std::optional<double> avanco;                 // %, front-to-rear lead
-    std::optional<double> velsd;                  // km/h
-    std::optional<double> forcasd;                // kgf
-    std::optional<double> potsd;                  // kW
-    std::optional<double> velcv;                  // %
-    std::optional<double> forcacv;                // %
-    std::optional<double> potcv;                  // %
-    std::optional<double> consumoespecificomassa; // g/kWh, needs the density
-    std::optional<double> tracaopeso;             // kgf/kg, needs the mass
-    std::optional<double> custoarea;              // R$/ha, needs the price
-
     static ExtraIndices of(const RunRow &row, const ExtraParameters &parameters);
+
+    // The value, empty when it is not finite.
+    static std::optional<double> known(double value);
 };
 
 } // namespace tarvek

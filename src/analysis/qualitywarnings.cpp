@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/qualitywarnings.h"
 
+#include "analysis/analysiscommand.h"
 #include "analysis/extraindices.h"
 #include "model/testtable.h"
 
@@ -74,7 +75,9 @@ int collect(const RunRow &r, const QLocale &locale, QStringList *out)
 
     QStringList negative;
     for (const Wheel &w : kWheels) {
-        if (r.*w.distance != 0 && r.*w.slip < Limits::kLowestSlipPercent)
+        // Only a slip the analysis computed: the row may hold an older one.
+        if (AnalysisCommand::slipComputed(r.*w.distance, r.comprimento) &&
+            r.*w.slip < Limits::kLowestSlipPercent)
             negative << QStringLiteral("%1 (%2 %)")
                             .arg(QString::fromUtf8(w.name), oneDecimal(r.*w.slip, locale));
     }

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "analysis/extraindices.h"
+#include "model/runcolumns.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QString>
 
 #include <optional>
 
@@ -22,21 +22,10 @@ struct ColumnSource {
 };
 
 // One column of the analysed runs, as the CSV names it and the results table shows it.
-struct ResultColumn {
-    const char *name;    // CSV column name
-    const char *unit;    // "" for none (UTF-8)
-    const char *caption; // Portuguese, without the unit (UTF-8)
-    const char *tooltip; // Portuguese, "" for none (UTF-8)
-    bool inTable;        // offered on the results table
-    // Not computable: empty. Null for `avisos`, a text column.
-    std::optional<double> (*value)(const ColumnSource &source);
+using ResultColumn = RunColumn;
 
-    bool isText() const { return value == nullptr; }
-    // "Tempo de ensaio (s)".
-    QString header() const;
-};
-
-// The columns of the analysed runs, as the CSV and the results table list them.
+// The columns of the analysed runs, as the CSV and the results table list them: the columns
+// of RunColumns but those kept only in session files.
 class ResultColumns
 {
 public:
@@ -49,6 +38,14 @@ public:
 
     // The column of `avisos`.
     static int warningsColumn();
+
+    // The names of the columns up to (and with) `last`'s group, joined by commas.
+    static QByteArray names(RunColumn::Group last);
+
+    // The value of a number column, empty where the analysis computed nothing (or nothing
+    // finite): fuel per area and rhythm without a usable capacity, a wheel's slip without a
+    // usable distance (the row may hold an older value there), an index not computable.
+    static std::optional<double> value(const ResultColumn &column, const ColumnSource &source);
 };
 
 } // namespace tarvek

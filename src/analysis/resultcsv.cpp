@@ -1,84 +1,62 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/resultcsv.h"
 
-#include "analysis/analysiscommand.h"
 #include "analysis/qualitywarnings.h"
 #include "analysis/resultcolumns.h"
 #include "common/csvnumber.h"
 #include "model/session.h"
 #include "model/testtable.h"
 
-#include <cmath>
 #include <optional>
 
 namespace tarvek
 {
 
+namespace
+{
+
+// The columns up to `last`'s group, the designed ones (no index among them).
+QByteArray fieldsUpTo(RunColumn::Group last, int run, const RunRow &row)
+{
+    const ExtraIndices none;
+    const ColumnSource source{run, row, none};
+    QByteArray line;
+    bool first = true;
+    for (const ResultColumn &c : ResultColumns::all()) {
+        if (c.group > last)
+            break;
+        if (!first)
+            line += ',';
+        first = false;
+        // Not computed, or not a number at all: empty.
+        if (const std::optional<double> v = ResultColumns::value(c, source))
+            line += csvNumber(*v);
+    }
+    return line;
+}
+
+} // namespace
+
 QByteArray ResultCsv::accumulatorHeader()
 {
-    return "ensaio,nmostras,somacol1,ultimacol1,somaforca,somacomb,somavel,somapulsosrde,"
-           "somapulsosrdd,somapulsosrte,somapulsosrtd,somapot,forcamin,forcamax,velmin,velmax,"
-           "potmin,potmax";
+    return ResultColumns::names(RunColumn::Accumulator);
 }
 
 QByteArray ResultCsv::accumulatorFields(int run, const RunAccumulators &a)
 {
-    QByteArray line = QByteArray::number(run);
-    for (double v : {a.nmostras, a.somacol1, a.ultimacol1, a.somaforca, a.somacomb, a.somavel,
-                     a.somapulsosrde, a.somapulsosrdd, a.somapulsosrte, a.somapulsosrtd, a.somapot,
-                     a.forcamin, a.forcamax, a.velmin, a.velmax, a.potmin, a.potmax}) {
-        line += ',';
-        line += csvNumber(v);
-    }
-    return line;
+    RunRow row;
+    static_cast<RunAccumulators &>(row) = a;
+    return fieldsUpTo(RunColumn::Accumulator, run, row);
 }
 
 QByteArray ResultCsv::analysisHeader()
 {
-    return accumulatorHeader() +
-           ",perimetrord,perimetrort,comprimento,frequencia,tempoensaio,consumohora,capacidade,"
-           "consumoarea,ritmo,velmed,forcamed,potmed,distrtd,distrte,distrdd,distrde,patrtd,"
-           "patrte,patrdd,patrde";
+    return ResultColumns::names(RunColumn::Designed);
 }
 
 QByteArray ResultCsv::analysisRow(int run, const RunRow &r)
 {
-    const bool capacity = AnalysisCommand::areaComputed(r);
-    const auto slip = [&r](double distance, double value) -> std::optional<double> {
-        if (!AnalysisCommand::slipComputed(distance, r.comprimento))
-            return std::nullopt;
-        return value;
-    };
-    const std::optional<double> fields[] = {
-        r.perimetrord,
-        r.perimetrort,
-        r.comprimento,
-        double(r.frequencia),
-        r.tempoensaio,
-        r.consumohora,
-        r.capacidade,
-        capacity ? std::optional<double>(r.consumoarea) : std::nullopt,
-        capacity ? std::optional<double>(r.ritmo) : std::nullopt,
-        r.velmed,
-        r.forcamed,
-        r.potmed,
-        r.distrtd,
-        r.distrte,
-        r.distrdd,
-        r.distrde,
-        slip(r.distrtd, r.patrtd),
-        slip(r.distrte, r.patrte),
-        slip(r.distrdd, r.patrdd),
-        slip(r.distrde, r.patrde),
-    };
-    QByteArray line = accumulatorFields(run, r);
-    for (const std::optional<double> &v : fields) {
-        line += ',';
-        // Not computed, or not a number at all: empty.
-        if (v && std::isfinite(*v))
-            line += csvNumber(*v);
-    }
-    return line;
+    return fieldsUpTo(RunColumn::Designed, run, r);
 }
 
 namespace
@@ -117,7 +95,7 @@ QList<QByteArray> ResultCsv::allFields(int run, const RunRow &row,
         if (column.isText()) {
             fields
                 << QualityWarnings::joined(QualityWarnings::texts(row, warningsLocale())).toUtf8();
-        } else if (const std::optional<double> v = column.value(source)) {
+        } else if (const std::optional<double> v = ResultColumns::value(column, source)) {
             fields << csvNumber(*v);
         } else {
             fields << QByteArray();

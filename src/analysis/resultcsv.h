@@ -25,8 +25,9 @@ public:
     // accumulatorHeader() followed by the test conditions and the indices, without line end.
     static QByteArray analysisHeader();
     // An analysed run in analysisHeader()'s order, without line end. A field is empty where the
-    // analysis computed nothing: fuel per area and rhythm at zero capacity, a wheel's slip
-    // without a distance (the row may hold an older value there).
+    // analysis computed nothing (ResultColumns::value()): fuel per area and rhythm without a
+    // capacity to divide by, a wheel's slip without a distance to divide by (the row may hold
+    // an older value there).
     static QByteArray analysisRow(int run, const RunRow &row);
 
     // How a whole file of analysed runs is written.

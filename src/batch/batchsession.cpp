@@ -7,8 +7,10 @@
 #include "common/numbertext.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
+#include "model/runcolumns.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
+#include "model/testtable.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -24,26 +26,33 @@ namespace
 
 using Failure = BatchSession::Failure;
 
+// An analysis condition, its option named as its column.
 struct Parameter {
-    const char *option;
+    double RunRow::*column; // null: the record rate
     QString AnalysisInputs::*field;
     const char *focus; // the analysis screen's field, named in the command's messages
     const char *valueName;
     const char *help;
+
+    QString option() const
+    {
+        const RunColumn &c = column ? RunColumns::holding(column) : RunColumns::frequency();
+        return QString::fromLatin1(c.name);
+    }
 };
 
 const Parameter kParameters[] = {
-    {"perimetrord", &AnalysisInputs::txtraiord, "txtraiord", "X",
+    {&RunRow::perimetrord, &AnalysisInputs::txtraiord, "txtraiord", "X",
      "Perímetro do rodado dianteiro (m)."},
-    {"perimetrort", &AnalysisInputs::txtraiort, "txtraiort", "X",
+    {&RunRow::perimetrort, &AnalysisInputs::txtraiort, "txtraiort", "X",
      "Perímetro do rodado traseiro (m)."},
-    {"comprimento", &AnalysisInputs::txtdt, "txtdt", "X",
+    {&RunRow::comprimento, &AnalysisInputs::txtdt, "txtdt", "X",
      "Comprimento da parcela experimental (m)."},
-    {"largura", &AnalysisInputs::txtlargtrab, "txtlargtrab", "X",
+    {&RunRow::largura, &AnalysisInputs::txtlargtrab, "txtlargtrab", "X",
      "Largura de trabalho da máquina/implemento (m)."},
-    {"eficiencia", &AnalysisInputs::txteficiencia, "txteficiencia", "X",
+    {&RunRow::eficiencia, &AnalysisInputs::txteficiencia, "txteficiencia", "X",
      "Eficiência de campo (%)."},
-    {"frequencia", &AnalysisInputs::txtfreq, "txtfreq", "N",
+    {nullptr, &AnalysisInputs::txtfreq, "txtfreq", "N",
      "Frequência de aquisição de dados (registros/s; o inteiro mais próximo, empate para o "
      "par)."},
 };
@@ -54,7 +63,7 @@ AnalysisInputs inputsFrom(const QCommandLineParser &parser)
 {
     AnalysisInputs inputs;
     for (const Parameter &p : kParameters)
-        inputs.*p.field = parser.value(QString::fromLatin1(p.option));
+        inputs.*p.field = parser.value(p.option());
     return inputs;
 }
 
@@ -63,7 +72,7 @@ QString explain(const UserMessage &message)
 {
     for (const Parameter &p : kParameters) {
         if (message.focus == QLatin1String(p.focus))
-            return QStringLiteral("%1 (--%2).").arg(message.text, QString::fromLatin1(p.option));
+            return QStringLiteral("%1 (--%2).").arg(message.text, p.option());
     }
     return message.text;
 }
@@ -199,8 +208,7 @@ bool prepareRuns(Session &session, const QString &file, const QCommandLineParser
 void BatchSession::addAnalysisOptions(QCommandLineParser &parser)
 {
     for (const Parameter &p : kParameters)
-        parser.addOption(QCommandLineOption(QString::fromLatin1(p.option),
-                                            QString::fromUtf8(p.help),
+        parser.addOption(QCommandLineOption(p.option(), QString::fromUtf8(p.help),
                                             QString::fromLatin1(p.valueName)));
     parser.addOption(QCommandLineOption(
         QString::fromLatin1(kRunsOption),
@@ -307,8 +315,8 @@ bool BatchSession::readSession(const QString &path, Session *session, QString *e
 QString BatchSession::analysisOptionGiven(const QCommandLineParser &parser)
 {
     for (const Parameter &p : kParameters) {
-        if (parser.isSet(QString::fromLatin1(p.option)))
-            return QStringLiteral("--") + QString::fromLatin1(p.option);
+        if (parser.isSet(p.option()))
+            return QStringLiteral("--") + p.option();
     }
     if (parser.isSet(QString::fromLatin1(kRunsOption)))
         return QStringLiteral("--") + QString::fromLatin1(kRunsOption);
@@ -320,8 +328,7 @@ QString BatchSession::analysisOptionsHelp()
     QString text;
     for (const Parameter &p : kParameters)
         text += QStringLiteral("  --%1 %2\n      %3\n")
-                    .arg(QString::fromLatin1(p.option), QString::fromLatin1(p.valueName),
-                         QString::fromUtf8(p.help));
+                    .arg(p.option(), QString::fromLatin1(p.valueName), QString::fromUtf8(p.help));
     text += QStringLiteral("  (decimais com ',' ou '.')\n");
     return text;
 }

@@ -5,6 +5,8 @@
 #include "batch/batchio.h"
 #include "common/wholefile.h"
 #include "datalogger/runrecords.h"
+#include "model/runcolumns.h"
+#include "model/testtable.h"
 #include "signals/signalcsv.h"
 #include "signals/signalparameters.h"
 
@@ -73,16 +75,16 @@ int runSignalsBatch(const QStringList &arguments)
 {
     BatchCommandLine line(QStringLiteral("sinais"), QString::fromUtf8(kSynopsis), helpText());
     QCommandLineParser &parser = line.parser();
-    const QCommandLineOption runOption(QStringLiteral("ensaio"), QStringLiteral("O ensaio."),
-                                       QStringLiteral("N"));
-    const QCommandLineOption frequencyOption(QStringLiteral("frequencia"),
+    const QCommandLineOption runOption(QString::fromLatin1(RunColumns::run().name),
+                                       QStringLiteral("O ensaio."), QStringLiteral("N"));
+    const QCommandLineOption frequencyOption(QString::fromLatin1(RunColumns::frequency().name),
                                              QStringLiteral("Registros/s."), QStringLiteral("F"));
-    const QCommandLineOption frontOption(QStringLiteral("perimetrord"),
-                                         QStringLiteral("Perímetro do rodado dianteiro (m)."),
-                                         QStringLiteral("X"));
-    const QCommandLineOption rearOption(QStringLiteral("perimetrort"),
-                                        QStringLiteral("Perímetro do rodado traseiro (m)."),
-                                        QStringLiteral("X"));
+    const QCommandLineOption frontOption(
+        QString::fromLatin1(RunColumns::holding(&RunRow::perimetrord).name),
+        QStringLiteral("Perímetro do rodado dianteiro (m)."), QStringLiteral("X"));
+    const QCommandLineOption rearOption(
+        QString::fromLatin1(RunColumns::holding(&RunRow::perimetrort).name),
+        QStringLiteral("Perímetro do rodado traseiro (m)."), QStringLiteral("X"));
     const QCommandLineOption outputOption(QStringLiteral("saida"),
                                           QStringLiteral("Grava o CSV nesse arquivo."),
                                           QStringLiteral("ARQUIVO.csv"));

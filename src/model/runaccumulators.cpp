@@ -55,43 +55,4 @@ void RunAccumulators::merge(const RunAccumulators &later)
     }
 }
 
-const std::vector<AccumulatorColumn> &accumulatorColumns()
-{
-    using A = RunAccumulators;
-#define TARVEK_FIELD(name, path)                                                                   \
-    AccumulatorColumn                                                                              \
-    {                                                                                              \
-        name, [](A &a) { return &a.path; }                                                         \
-    }
-    static const std::vector<AccumulatorColumn> columns = {
-        TARVEK_FIELD("somacol1", somacol1),
-        TARVEK_FIELD("ultimacol1", ultimacol1),
-        TARVEK_FIELD("somaforca", somaforca),
-        TARVEK_FIELD("somacomb", somacomb),
-        TARVEK_FIELD("somavel", somavel),
-        TARVEK_FIELD("somapulsosrde", somapulsosrde),
-        TARVEK_FIELD("somapulsosrdd", somapulsosrdd),
-        TARVEK_FIELD("somapulsosrte", somapulsosrte),
-        TARVEK_FIELD("somapulsosrtd", somapulsosrtd),
-        TARVEK_FIELD("somapot", somapot),
-        TARVEK_FIELD("nmostras", nmostras),
-        TARVEK_FIELD("forcamin", forcamin),
-        TARVEK_FIELD("forcamax", forcamax),
-        TARVEK_FIELD("velmin", velmin),
-        TARVEK_FIELD("velmax", velmax),
-        TARVEK_FIELD("potmin", potmin),
-        TARVEK_FIELD("potmax", potmax),
-        TARVEK_FIELD("velspread.mean", velspread.mean),
-        TARVEK_FIELD("velspread.m2", velspread.m2),
-        TARVEK_FIELD("forcaspread.mean", forcaspread.mean),
-        TARVEK_FIELD("forcaspread.m2", forcaspread.m2),
-        TARVEK_FIELD("potspread.mean", potspread.mean),
-        TARVEK_FIELD("potspread.m2", potspread.m2),
-        TARVEK_FIELD("nvelzero", nvelzero),
-        TARVEK_FIELD("nforcazero", nforcazero),
-    };
-#undef TARVEK_FIELD
-    return columns;
-}
-
 } // namespace tarvek

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <vector>
-
 namespace tarvek
 {
 
@@ -25,7 +23,8 @@ struct SignalSpread {
 };
 
 // What the import adds up for one run number. Units as the datalogger gives
-// them, except speeds (km/h) and powers (kW), which the import converts.
+// them, except speeds (km/h) and powers (kW), which the import converts. A new field takes a
+// row of RunColumns (model/runcolumns.cpp), which names it for every file.
 struct RunAccumulators {
     double somacol1 = 0;      // sum of column 1
     double ultimacol1 = 0;    // column 1 of the run's latest record
@@ -67,15 +66,5 @@ struct RunAccumulators {
     // Adds the records summed in `later` (which came after this one's in the file).
     void merge(const RunAccumulators &later);
 };
-
-// One accumulator by the name files give it, reached through `field`.
-struct AccumulatorColumn {
-    const char *name;
-    double *(*field)(RunAccumulators &acc);
-};
-
-// Every accumulator, in the order files write them: a new field of RunAccumulators joins
-// this list, and every file that stores accumulators (a saved session) carries it.
-const std::vector<AccumulatorColumn> &accumulatorColumns();
 
 } // namespace tarvek

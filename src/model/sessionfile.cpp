@@ -3,6 +3,7 @@
 
 #include "common/fileerrortext.h"
 #include "common/wholefile.h"
+#include "model/runcolumns.h"
 #include "model/session.h"
 
 #include <QCryptographicHash>
@@ -123,27 +124,19 @@ const char *const kLampNames[] = {"nenhuma", "amarela", "verde", "vermelha"};
 // Every column of a row, in the order the file writes them; frequencia is the one qint16.
 struct Column {
     const char *name;
-    double *(*accumulator)(RunAccumulators &acc); // an accumulator, or
-    double RunRow::*member;                       // one of the row's own; neither: frequencia
+    double *(*field)(RunRow &row); // null: frequencia
 
-    bool isFrequency() const { return !accumulator && !member; }
+    bool isFrequency() const { return !field; }
     // The row's value; the row is only read through a const one.
-    double *at(const RunRow &row) const
-    {
-        auto &r = const_cast<RunRow &>(row);
-        return accumulator ? accumulator(r) : &(r.*member);
-    }
+    double *at(const RunRow &row) const { return field(const_cast<RunRow &>(row)); }
 };
 
 const std::vector<Column> &columns()
 {
     static const std::vector<Column> all = [] {
         std::vector<Column> list;
-        for (const AccumulatorColumn &c : accumulatorColumns())
-            list.push_back({c.name, c.field, nullptr});
-        for (const RunRowColumn &c : runRowColumns())
-            list.push_back({c.name, nullptr, c.member});
-        list.push_back({"frequencia", nullptr, nullptr});
+        for (const RunColumn *c : RunColumns::stored())
+            list.push_back({c->name, c->field});
         return list;
     }();
     return all;
@@ -355,7 +348,9 @@ void writeBlocks(Writer &w, const Session &s)
         w.raw(first ? "" : ",");
         first = false;
         w.newline(2);
-        w.raw("{\"ensaio\": ");
+        w.raw("{\"");
+        w.raw(RunColumns::run().name);
+        w.raw("\": ");
         w.integer(static_cast<qint64>(run));
         const ReportDescription &d = s.reportDescriptions[run];
         for (const DescriptionField &f : kDescriptions) {
@@ -1017,8 +1012,11 @@ bool readCounters(Reader &r, const QJsonObject &root, Session &s)
             return false;
         s.extras.*e.member = value;
     }
-    return r.number(root, "largura", QStringLiteral("largura"), &s.largura) &&
-           r.number(root, "eficiencia", QStringLiteral("eficiencia"), &s.eficiencia) &&
+    // The latest width and efficiency, by their columns' names.
+    const char *const width = RunColumns::holding(&RunRow::largura).name;
+    const char *const efficiency = RunColumns::holding(&RunRow::eficiencia).name;
+    return r.number(root, width, QString::fromLatin1(width), &s.largura) &&
+           r.number(root, efficiency, QString::fromLatin1(efficiency), &s.eficiencia) &&
            r.text(root, "txtflag", QStringLiteral("txtflag"), &s.txtflag);
 }
 
@@ -1042,10 +1040,11 @@ bool readBlocks(Reader &r, const QJsonObject &root, Session &s)
             return r.wrongType(QStringLiteral("blocos[%1]").arg(i), QStringLiteral("um objeto"), v);
         const QJsonObject block = v.toObject();
         qint64 run = -1;
-        if (!r.integer(block, "ensaio", where("ensaio"), 0, TestTable::kRunCount - 1, &run))
+        const char *const runKey = RunColumns::run().name;
+        if (!r.integer(block, runKey, where(runKey), 0, TestTable::kRunCount - 1, &run))
             return false;
         if (run < 0)
-            return r.fail(QStringLiteral("falta o campo \"%1\"").arg(where("ensaio")));
+            return r.fail(QStringLiteral("falta o campo \"%1\"").arg(where(runKey)));
         const auto index = static_cast<size_t>(run);
         if (done[index])
             return r.fail(QStringLiteral("o ensaio %1 aparece duas vezes em \"blocos\"").arg(run));
@@ -1259,10 +1258,10 @@ QByteArray SessionFile::toJson(const Session &session)
         w.integer(s.*c.member);
     }
     w.raw("},");
-    w.key("largura", 1);
+    w.key(RunColumns::holding(&RunRow::largura).name, 1);
     w.number(s.largura);
     w.raw(",");
-    w.key("eficiencia", 1);
+    w.key(RunColumns::holding(&RunRow::eficiencia).name, 1);
     w.number(s.eficiencia);
     w.raw(",");
     w.key("extras", 1);

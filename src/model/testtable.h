@@ -11,7 +11,8 @@ namespace tarvek
 {
 
 // One row of the analysed-test table: the import's accumulators, the conditions the
-// run was analysed under and its indices. Every field is 0 until written.
+// run was analysed under and its indices. Every field is 0 until written. A new field takes a
+// row of RunColumns (model/runcolumns.cpp), which names it for every file.
 struct RunRow : RunAccumulators {
     double perimetrord = 0; // m
     double perimetrort = 0; // m
@@ -39,17 +40,6 @@ struct RunRow : RunAccumulators {
     double patrdd = 0;
     double patrde = 0;
 };
-
-// One column of a row by its name, besides the accumulators; `frequencia` is the only
-// one that is not a double.
-struct RunRowColumn {
-    const char *name;
-    double RunRow::*member;
-};
-
-// The analysis's own columns of RunRow (all but `frequencia`), in the order files write
-// them; a new column joins this list.
-const std::vector<RunRowColumn> &runRowColumns();
 
 // Rows indexed directly by run number, 0..kRunCount-1.
 class TestTable

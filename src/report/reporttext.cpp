@@ -84,11 +84,9 @@ QString ReportText::partialBlock(const RunRow &row, const QLocale &locale)
 QString ReportText::resultsBlock(const QString &partial, const RunRow &row, const QLocale &locale)
 {
     const QString &e = kLineEnd;
-    // An analysed run has at least one record; the guard keeps "nan" out of a report.
-    const double forcamedia = row.nmostras > 0 ? row.somaforca / row.nmostras : 0.0;
     return partial + e + QStringLiteral("Força mínima na barra de tração: ") +
            f2(row.forcamin, locale) + QStringLiteral(" kgf") + e +
-           QStringLiteral("Força média na barra de tração: ") + f2(forcamedia, locale) +
+           QStringLiteral("Força média na barra de tração: ") + f2(row.forcamed, locale) +
            QStringLiteral(" kgf") + e + QStringLiteral("Força máxima na barra de tração: ") +
            f2(row.forcamax, locale) + QStringLiteral(" kgf") + e +
            QStringLiteral("Potência mínima na barra de tração: ") + f2(row.potmin, locale) +

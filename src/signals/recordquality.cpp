@@ -45,21 +45,21 @@ quint8 flags(const double (&f)[11])
 quint8 shownOn(SignalKind kind)
 {
     switch (kind) {
-    case SignalKind::Velocidade:
+    case SignalKind::Speed:
         return ZeroSpeed;
-    case SignalKind::Forca:
+    case SignalKind::Force:
         return ZeroPull;
-    case SignalKind::Potencia:
+    case SignalKind::Power:
         return ZeroSpeed | ZeroPull;
-    case SignalKind::Combustivel:
+    case SignalKind::Fuel:
         return 0;
-    case SignalKind::RodaRde:
+    case SignalKind::WheelFrontLeft:
         return IdleRde;
-    case SignalKind::RodaRdd:
+    case SignalKind::WheelFrontRight:
         return IdleRdd;
-    case SignalKind::RodaRte:
+    case SignalKind::WheelRearLeft:
         return IdleRte;
-    case SignalKind::RodaRtd:
+    case SignalKind::WheelRearRight:
         return IdleRtd;
     }
     return 0;

@@ -33,18 +33,18 @@ void SignalCsv::appendRow(QByteArray &csv, qint64 record, const double (&f)[11],
     using namespace SignalKinds;
     csv += QByteArray::number(record);
     appendNumber(csv, static_cast<double>(record) / p.frequency);
-    appendNumber(csv, value(SignalKind::Velocidade, f, p));
-    appendNumber(csv, value(SignalKind::Forca, f, p));
+    appendNumber(csv, value(SignalKind::Speed, f, p));
+    appendNumber(csv, value(SignalKind::Force, f, p));
     appendNumber(csv, pullKn(f[3]));
-    appendNumber(csv, value(SignalKind::Potencia, f, p));
-    appendNumber(csv, value(SignalKind::Combustivel, f, p));
+    appendNumber(csv, value(SignalKind::Power, f, p));
+    appendNumber(csv, value(SignalKind::Fuel, f, p));
     for (int wheel = 0; wheel < 4; ++wheel)
         appendNumber(csv, f[6 + wheel]);
     if (p.hasPerimeters) {
-        appendNumber(csv, value(SignalKind::RodaRde, f, p));
-        appendNumber(csv, value(SignalKind::RodaRdd, f, p));
-        appendNumber(csv, value(SignalKind::RodaRte, f, p));
-        appendNumber(csv, value(SignalKind::RodaRtd, f, p));
+        appendNumber(csv, value(SignalKind::WheelFrontLeft, f, p));
+        appendNumber(csv, value(SignalKind::WheelFrontRight, f, p));
+        appendNumber(csv, value(SignalKind::WheelRearLeft, f, p));
+        appendNumber(csv, value(SignalKind::WheelRearRight, f, p));
     }
     csv += '\n';
 }

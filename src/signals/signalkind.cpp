@@ -31,21 +31,21 @@ void values(const double (&f)[11], const SignalParameters &p, double (&out)[kCou
 double value(SignalKind kind, const double (&f)[11], const SignalParameters &p)
 {
     switch (kind) {
-    case SignalKind::Velocidade:
+    case SignalKind::Speed:
         return speedKmh(f);
-    case SignalKind::Forca:
+    case SignalKind::Force:
         return f[3];
-    case SignalKind::Potencia:
+    case SignalKind::Power:
         return recordPower(f[3], f[5]);
-    case SignalKind::Combustivel:
+    case SignalKind::Fuel:
         return fuelLitresPerHour(f[4], p.frequency);
-    case SignalKind::RodaRde:
+    case SignalKind::WheelFrontLeft:
         return p.hasPerimeters ? wheelSpeedKmh(f[6], p.perimetrord, p.frequency) : f[6];
-    case SignalKind::RodaRdd:
+    case SignalKind::WheelFrontRight:
         return p.hasPerimeters ? wheelSpeedKmh(f[7], p.perimetrord, p.frequency) : f[7];
-    case SignalKind::RodaRte:
+    case SignalKind::WheelRearLeft:
         return p.hasPerimeters ? wheelSpeedKmh(f[8], p.perimetrort, p.frequency) : f[8];
-    case SignalKind::RodaRtd:
+    case SignalKind::WheelRearRight:
         return p.hasPerimeters ? wheelSpeedKmh(f[9], p.perimetrort, p.frequency) : f[9];
     }
     return 0;
@@ -54,21 +54,21 @@ double value(SignalKind kind, const double (&f)[11], const SignalParameters &p)
 QString shortName(SignalKind kind)
 {
     switch (kind) {
-    case SignalKind::Velocidade:
+    case SignalKind::Speed:
         return QStringLiteral("Velocidade");
-    case SignalKind::Forca:
+    case SignalKind::Force:
         return QStringLiteral("Força");
-    case SignalKind::Potencia:
+    case SignalKind::Power:
         return QStringLiteral("Potência");
-    case SignalKind::Combustivel:
+    case SignalKind::Fuel:
         return QStringLiteral("Combustível");
-    case SignalKind::RodaRde:
+    case SignalKind::WheelFrontLeft:
         return QStringLiteral("RDE");
-    case SignalKind::RodaRdd:
+    case SignalKind::WheelFrontRight:
         return QStringLiteral("RDD");
-    case SignalKind::RodaRte:
+    case SignalKind::WheelRearLeft:
         return QStringLiteral("RTE");
-    case SignalKind::RodaRtd:
+    case SignalKind::WheelRearRight:
         return QStringLiteral("RTD");
     }
     return {};
@@ -77,13 +77,13 @@ QString shortName(SignalKind kind)
 QString unit(SignalKind kind, const SignalParameters &p)
 {
     switch (kind) {
-    case SignalKind::Velocidade:
+    case SignalKind::Speed:
         return QStringLiteral("km/h");
-    case SignalKind::Forca:
+    case SignalKind::Force:
         return QStringLiteral("kgf");
-    case SignalKind::Potencia:
+    case SignalKind::Power:
         return QStringLiteral("kW");
-    case SignalKind::Combustivel:
+    case SignalKind::Fuel:
         return QStringLiteral("L/h");
     default:
         return p.hasPerimeters ? QStringLiteral("km/h") : QStringLiteral("pulsos");
@@ -95,21 +95,21 @@ QString title(SignalKind kind, const SignalParameters &p)
     const QString wheelUnit =
         p.hasPerimeters ? QStringLiteral("km/h") : QStringLiteral("pulsos/registro");
     switch (kind) {
-    case SignalKind::Velocidade:
+    case SignalKind::Speed:
         return QStringLiteral("Velocidade (km/h)");
-    case SignalKind::Forca:
+    case SignalKind::Force:
         return QStringLiteral("Força na barra (kgf; kN à direita)");
-    case SignalKind::Potencia:
+    case SignalKind::Power:
         return QStringLiteral("Potência na barra (kW)");
-    case SignalKind::Combustivel:
+    case SignalKind::Fuel:
         return QStringLiteral("Combustível (L/h)");
-    case SignalKind::RodaRde:
+    case SignalKind::WheelFrontLeft:
         return QStringLiteral("Roda dianteira esquerda, RDE (%1)").arg(wheelUnit);
-    case SignalKind::RodaRdd:
+    case SignalKind::WheelFrontRight:
         return QStringLiteral("Roda dianteira direita, RDD (%1)").arg(wheelUnit);
-    case SignalKind::RodaRte:
+    case SignalKind::WheelRearLeft:
         return QStringLiteral("Roda traseira esquerda, RTE (%1)").arg(wheelUnit);
-    case SignalKind::RodaRtd:
+    case SignalKind::WheelRearRight:
         return QStringLiteral("Roda traseira direita, RTD (%1)").arg(wheelUnit);
     }
     return {};

@@ -10,14 +10,14 @@ namespace tarvek
 
 // The signals the run view plots, one plot each, top to bottom.
 enum class SignalKind {
-    Velocidade,  // km/h
-    Forca,       // kgf (kN on the plot's second axis)
-    Potencia,    // kW
-    Combustivel, // L/h
-    RodaRde,     // front left wheel: km/h with perimeters, else pulses per record
-    RodaRdd,     // front right
-    RodaRte,     // rear left
-    RodaRtd,     // rear right
+    Speed,          // km/h
+    Force,          // kgf (kN on the plot's second axis)
+    Power,          // kW
+    Fuel,           // L/h
+    WheelFrontLeft, // each wheel: km/h with perimeters, else pulses per record
+    WheelFrontRight,
+    WheelRearLeft,
+    WheelRearRight,
 };
 
 namespace SignalKinds
@@ -35,7 +35,7 @@ inline int indexOf(SignalKind kind)
 }
 inline bool isWheel(SignalKind kind)
 {
-    return indexOf(kind) >= indexOf(SignalKind::RodaRde);
+    return indexOf(kind) >= indexOf(SignalKind::WheelFrontLeft);
 }
 
 // The value of one record (the 11 fields as logged) in the plot's unit. The CSV's columns

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/numberfieldfilter.h"
 
-#include "analysis/keystrokefilter.h"
+#include "common/keystrokefilter.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -269,7 +269,8 @@ void TestExtraIndices::index()
     const ExtraIndices extra = ExtraIndices::of(row, f.parameters);
     const int c = ResultColumns::indexOf(column);
     QVERIFY(c >= 0);
-    const std::optional<double> value = ResultColumns::all().at(c).value({7, row, extra});
+    const std::optional<double> value =
+        ResultColumns::value(ResultColumns::all().at(c), {7, row, extra});
     if (std::isnan(expected)) {
         QVERIFY2(!value, qPrintable(QString::number(value.value_or(0), 'g', 17)));
         return;

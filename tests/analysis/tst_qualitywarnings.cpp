@@ -39,6 +39,25 @@ RunRow radar(double meters)
     return r;
 }
 
+// The radar distance `meters` over 20 s: 2.75 m/s and 2.25 m/s give 55 m and 45 m exactly,
+// 10 % off the 50 m plot with no rounding.
+RunRow radarIn20s(double meters)
+{
+    RunRow r = clean();
+    r.tempoensaio = 20;
+    r.somavel = meters / r.tempoensaio * r.nmostras;
+    return r;
+}
+
+// A negative slip an earlier analysis left, with the rear-left wheel's distance now `distance`.
+RunRow staleSlipRearLeft(double distance)
+{
+    RunRow r = clean();
+    r.distrte = distance;
+    r.patrte = -5;
+    return r;
+}
+
 RunRow slipRearLeft(double slip)
 {
     RunRow r = clean();
@@ -126,9 +145,14 @@ void TestQualityWarnings::threshold_data()
     QTest::newRow("radar 5.1 m long: above") << radar(55.1) << radarText;
     QTest::newRow("radar 4.9 m short: below") << radar(45.1) << QString();
     QTest::newRow("radar 5.1 m short: above") << radar(44.9) << radarText;
+    QTest::newRow("radar exactly 5 m long: at the limit") << radarIn20s(55) << QString();
+    QTest::newRow("radar exactly 5 m short: at the limit") << radarIn20s(45) << QString();
     QTest::newRow("slip exactly 0: not negative")
         << slipRearLeft(Limits::kLowestSlipPercent) << QString();
     QTest::newRow("slip -0.01: negative") << slipRearLeft(-0.01) << slipText;
+    QTest::newRow("stale negative slip, zero distance") << staleSlipRearLeft(0) << QString();
+    QTest::newRow("stale negative slip, distance too small to divide by")
+        << staleSlipRearLeft(1e-310) << QString();
     QTest::newRow("10 records: enough") << records(Limits::kFewestRecords) << QString();
     QTest::newRow("9 records: too few") << records(Limits::kFewestRecords - 1) << recordsText;
     QTest::newRow("5 s: long enough") << testTime(Limits::kShortestTestTime) << QString();

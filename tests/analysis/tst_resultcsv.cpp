@@ -20,6 +20,8 @@ private slots:
     void row_data();
     void row();
     void columnsAfterTheDesignedOnes();
+    void oneRuleForNotComputed_data();
+    void oneRuleForNotComputed();
     void warningsAndSeparators();
 };
 
@@ -94,6 +96,53 @@ void TestResultCsv::columnsAfterTheDesignedOnes()
     QCOMPARE(names.at(designed.size() + 1), QByteArray("eficiencia"));
     QCOMPARE(names.last(), QByteArray("avisos"));
     QCOMPARE(names.size(), QSet<QByteArray>(names.begin(), names.end()).size());
+}
+
+void TestResultCsv::oneRuleForNotComputed_data()
+{
+    QTest::addColumn<double>("capacidade");
+    QTest::addColumn<double>("distrtd");
+    // consumoarea, ritmo, custoarea, patrtd as the CSV writes them.
+    QTest::addColumn<QByteArray>("fields");
+    QTest::newRow("computed") << 1.728 << 52.0 << QByteArray("41.5,0.5,249,3.75");
+    QTest::newRow("zero capacity and distance") << 0.0 << 0.0 << QByteArray(",,,");
+    // Not zero, but dividing by them leaves the doubles: the stale values stay unshown.
+    QTest::newRow("capacity and distance too small to divide by")
+        << 1e-310 << 1e-310 << QByteArray(",,,");
+}
+
+// The CSV and the results table (and the indices built on the fuel per area) show a value
+// where the analysis computed one, and only there.
+void TestResultCsv::oneRuleForNotComputed()
+{
+    QFETCH(double, capacidade);
+    QFETCH(double, distrtd);
+    QFETCH(QByteArray, fields);
+    RunRow r;
+    r.comprimento = 50;
+    r.consumohora = 72;
+    r.capacidade = capacidade;
+    r.distrtd = distrtd;
+    // What an earlier analysis of the run left.
+    r.consumoarea = 41.5;
+    r.ritmo = 0.5;
+    r.patrtd = 3.75;
+    ExtraParameters parameters;
+    parameters.precocombustivel = 6;
+    const QList<QByteArray> all = ResultCsv::allFields(9, r, parameters);
+    const ExtraIndices extra = ExtraIndices::of(r, parameters);
+    const QList<QByteArray> names = {"consumoarea", "ritmo", "custoarea", "patrtd"};
+    QList<QByteArray> csv;
+    for (const QByteArray &name : names) {
+        const int c = ResultColumns::indexOf(name);
+        csv << all.at(c);
+        const std::optional<double> table =
+            ResultColumns::value(ResultColumns::all().at(c), {9, r, extra});
+        QCOMPARE(table.has_value(), !all.at(c).isEmpty());
+        if (table)
+            QCOMPARE(QByteArray::number(*table, 'g', 17), all.at(c));
+    }
+    QCOMPARE(csv.join(','), fields);
 }
 
 void TestResultCsv::warningsAndSeparators()

@@ -5,6 +5,7 @@
 #include "analysis/analysiscommand.h"
 #include "analysis/runbrowser.h"
 #include "common/numbertext.h"
+#include "common/sampleinputs.h"
 #include "model/session.h"
 #include "sessioncompare.h"
 
@@ -21,13 +22,7 @@ const QLocale kPt(QLocale::Portuguese, QLocale::Brazil);
 
 AnalysisInputs inputs()
 {
-    AnalysisInputs in;
-    in.txtraiord = QStringLiteral("3,2");
-    in.txtraiort = QStringLiteral("4,1");
-    in.txtdt = QStringLiteral("50");
-    in.txtlargtrab = QStringLiteral("3");
-    in.txteficiencia = QStringLiteral("80");
-    return in;
+    return sampleInputs();
 }
 
 // Runs whose mean force is 1000 times their number, so the panel tells them apart.

@@ -2,6 +2,7 @@
 // The chart screen "Framegraficos" over the session; no dialog and no gnuplot window opens.
 
 #include "charts/gui/chartscreen.h"
+#include "common/filebytes.h"
 #include "common/messagecatcher.h"
 #include "fakerunner.h"
 #include "model/commandstate.h"
@@ -28,11 +29,7 @@ using namespace tarvek;
 namespace
 {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using FileBytes::readAll;
 
 const char *const kKindButtons[] = {"optcapop", "optvel",   "optforca", "optdes",
                                     "optcons",  "optritmo", "optpot",   "optconsarea"};

@@ -5,6 +5,7 @@
 #include "charts/gnuplotrunner.h"
 #include "charts/plotcommand.h"
 #include "charts/plotterfiles.h"
+#include "common/filebytes.h"
 #include "common/permissions.h"
 #include "fakerunner.h"
 #include "model/session.h"
@@ -28,11 +29,7 @@ QByteArray head(const QString &path, int size = 8)
     return file.open(QIODevice::ReadOnly) ? file.read(size) : QByteArray();
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using FileBytes::readAll;
 
 TestTable sampleTable()
 {

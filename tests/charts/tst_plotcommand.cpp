@@ -2,6 +2,7 @@
 // PLOTAR on the session: the kind check, the files of a new plot folder, the command started.
 
 #include "charts/plotcommand.h"
+#include "common/filebytes.h"
 #include "common/workfolder.h"
 #include "fakerunner.h"
 #include "model/session.h"
@@ -17,23 +18,14 @@ using namespace tarvek;
 namespace
 {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using FileBytes::readAll;
 
 QByteArray fixture(const QString &name)
 {
     return readAll(QStringLiteral(TARVEK_TEST_DATA "/charts/") + name);
 }
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+using FileBytes::writeFile;
 
 int plotFolders()
 {
@@ -147,6 +139,15 @@ void TestPlotCommand::refusedNameWritesNothing_data()
                                << QStringLiteral("quebra de linha");
     QTest::newRow("bytes not UTF-8")
         << QStringLiteral("a\ufffd.png") << QStringLiteral("caractere inválido em UTF-8");
+    // Half of a pair has no UTF-8 form: toUtf8() would write "?" and name another file.
+    QTest::newRow("lone high surrogate")
+        << QStringLiteral("a") + QChar(0xd83d) + QStringLiteral("b.png")
+        << QStringLiteral("caractere inválido em UTF-8");
+    QTest::newRow("lone low surrogate")
+        << QStringLiteral("a") + QChar(0xde00) + QStringLiteral(".png")
+        << QStringLiteral("caractere inválido em UTF-8");
+    QTest::newRow("high surrogate at the end")
+        << QStringLiteral("a.png") + QChar(0xd83d) << QStringLiteral("caractere inválido em UTF-8");
 }
 
 void TestPlotCommand::refusedNameWritesNothing()

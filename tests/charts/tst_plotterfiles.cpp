@@ -2,6 +2,7 @@
 // The plotter's data file and script, byte for byte.
 
 #include "charts/plotterfiles.h"
+#include "common/filebytes.h"
 #include "model/testtable.h"
 
 #include <QDir>
@@ -35,11 +36,7 @@ QByteArray fixture(const QString &name)
     return file.readAll();
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using FileBytes::readAll;
 
 const QStringList kRuns357 = {QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("7")};
 

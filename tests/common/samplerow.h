@@ -47,6 +47,7 @@ inline RunRow sampleAnalysedRow()
     r.velmax = 5.6;
     r.forcamin = 1020;
     r.somaforca = 6121; // 4 records, mean 1530.25
+    r.forcamed = 1530.25;
     r.nmostras = 4;
     r.forcamax = 2010.5;
     r.potmin = 11.4;

@@ -4,6 +4,7 @@
 // with real processes.
 
 #include "batchprocess.h"
+#include "common/filebytes.h"
 #include "common/workfolder.h"
 
 #include <QDir>
@@ -20,18 +21,9 @@ using namespace tarvek;
 namespace
 {
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+using FileBytes::writeFile;
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using FileBytes::readAll;
 
 // The owner line of this process, with another process id and start time.
 QByteArray ownerLine(qint64 pid, const QByteArray &start)

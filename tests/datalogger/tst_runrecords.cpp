@@ -2,6 +2,7 @@
 // The records of one run read again from the file: the same records the import summed, the
 // list entries as the run list counts them, the import's error texts, and a changed file told.
 
+#include "common/filebytes.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/filefingerprint.h"
 #include "datalogger/runrecords.h"
@@ -42,12 +43,7 @@ Collected collect(const QString &path, int run, int entry = RunRecords::kAllEntr
     return c;
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
+using FileBytes::writeFile;
 
 } // namespace
 

@@ -8,6 +8,8 @@
 #include "analysis/sessioncompare.h"
 #include "charts/chartlist.h"
 #include "charts/plotterfiles.h"
+#include "common/filebytes.h"
+#include "common/sampleinputs.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
 #include "model/session.h"
@@ -47,12 +49,8 @@ void import(Session &s, const QString &file)
 
 void analyse(Session &s, const QString &run, const QString &width = QStringLiteral("3"))
 {
-    AnalysisInputs in;
-    in.txtraiord = QStringLiteral("3,2");
-    in.txtraiort = QStringLiteral("4,1");
-    in.txtdt = QStringLiteral("50");
+    AnalysisInputs in = sampleInputs();
     in.txtlargtrab = width;
-    in.txteficiencia = QStringLiteral("80");
     s.lstarquivosSel = s.lstarquivos.indexOf(run);
     const auto message = AnalysisCommand::run(s, in, kLocale);
     QVERIFY2(!message, message ? qPrintable(message->text) : "");
@@ -308,6 +306,43 @@ private slots:
         QVERIFY(b.screens == a.screens);
         // Saving the reopened session writes the same bytes.
         QCOMPARE(SessionFile::toJson(reopened), SessionFile::toJson(saved));
+    }
+
+    // A row's columns named and ordered as saved sessions have them, byte for byte.
+    void columnsAsSavedSessionsHaveThem()
+    {
+        const QByteArray columns =
+            "\n  \"colunas\": ["
+            "\"somacol1\", \"ultimacol1\", \"somaforca\", \"somacomb\", \"somavel\", "
+            "\"somapulsosrde\", \"somapulsosrdd\", \"somapulsosrte\", \"somapulsosrtd\", "
+            "\"somapot\", \"nmostras\", \"forcamin\", \"forcamax\", \"velmin\", \"velmax\", "
+            "\"potmin\", \"potmax\", \"velspread.mean\", \"velspread.m2\", "
+            "\"forcaspread.mean\", \"forcaspread.m2\", \"potspread.mean\", \"potspread.m2\", "
+            "\"nvelzero\", \"nforcazero\", \"perimetrord\", \"perimetrort\", \"comprimento\", "
+            "\"largura\", \"eficiencia\", \"tempoensaio\", \"consumohora\", \"consumoarea\", "
+            "\"capacidade\", \"ritmo\", \"velmed\", \"forcamed\", \"potmed\", \"distrtd\", "
+            "\"distrte\", \"distrdd\", \"distrde\", \"patrtd\", \"patrte\", \"patrdd\", "
+            "\"patrde\", \"frequencia\""
+            "],\n";
+        QVERIFY(SessionFile::toJson(Session()).contains(columns));
+    }
+
+    // The control characters a text may hold, as JSON escapes them: short forms where JSON
+    // has one, else a "u" escape of four lowercase hex digits; DEL and non-ASCII as they are.
+    void controlCharactersAreEscaped()
+    {
+        Session s;
+        s.importedFile = QString::fromUtf8("/a\x01"
+                                           "b\x0b"
+                                           "c\x1b"
+                                           "d\x1f"
+                                           "e\x7f\t\n\r\"\\é");
+        s.importedFileSize = 1;
+        s.importedFileSha256 = QByteArray(64, 'a');
+        const QByteArray json = SessionFile::toJson(s);
+        const QByteArray escaped = "{\"caminho\": \"/a\\u0001b\\u000bc\\u001bd\\u001fe\x7f"
+                                   "\\t\\n\\r\\\"\\\\é\", ";
+        QVERIFY2(json.contains(escaped), json.constData());
     }
 
     void recordsTheImportedFile()

@@ -5,6 +5,7 @@
 #include "charts/fakerunner.h"
 #include "charts/gnuplotrunner.h"
 #include "charts/gui/chartscreen.h"
+#include "common/filebytes.h"
 #include "common/messagecatcher.h"
 #include "common/screencommandtable.h"
 #include "common/workfolder.h"
@@ -177,11 +178,7 @@ void putFile(const QString &path)
     f.write("set terminal dumb\n");
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using FileBytes::readAll;
 
 // The parameters of the analyses below, as typed and as tarvek-batch takes them.
 const struct {

@@ -161,14 +161,14 @@ void TestDecimation::bucketsMergeAndKeepExtremes()
     QCOMPARE(run.bucketSize(), qint64(4)); // 2^16 buckets held 2^16 × 2 records, not more
     QVERIFY(run.bucketCount() <= RunSignals::kMaxBuckets);
     QCOMPARE(run.bucketCount(), (total + 3) / 4);
-    const auto &high = run.highs(SignalKind::Velocidade);
-    const auto &low = run.lows(SignalKind::Velocidade);
+    const auto &high = run.highs(SignalKind::Speed);
+    const auto &low = run.lows(SignalKind::Speed);
     QCOMPARE(high[static_cast<size_t>(run.bucketOf(123457))], 36.0f);
     QCOMPARE(low[static_cast<size_t>(run.bucketOf(123457))], 3.6f);
     QCOMPARE(low[static_cast<size_t>(run.bucketOf(150001))], 0.0f);
     QCOMPARE(*std::max_element(high.begin(), high.end()), 36.0f);
-    QCOMPARE(run.maximum(SignalKind::Velocidade), 36.0);
-    QCOMPARE(run.minimum(SignalKind::Velocidade), 0.0);
+    QCOMPARE(run.maximum(SignalKind::Speed), 36.0);
+    QCOMPARE(run.minimum(SignalKind::Speed), 0.0);
     // The standstill's flag survives the merging in its bucket and no other.
     const auto &flags = run.flags();
     QCOMPARE(std::count_if(flags.begin(), flags.end(), [](quint8 v) { return v != 0; }), 1L);

@@ -128,10 +128,10 @@ void TestSignalCsv::plotValuesAreTheCsvValues()
     run.add(raw(b));
     QCOMPARE(run.records(), qint64(2));
     QCOMPARE(run.bucketSize(), qint64(1));
-    QCOMPARE(run.lows(SignalKind::Velocidade)[1], 1.8f);
-    QCOMPARE(run.lows(SignalKind::Combustivel)[0], 36.0f);
-    QCOMPARE(run.lows(SignalKind::RodaRte)[1], 73.8f);
-    QCOMPARE(run.mean(SignalKind::Forca), 200.0);
+    QCOMPARE(run.lows(SignalKind::Speed)[1], 1.8f);
+    QCOMPARE(run.lows(SignalKind::Fuel)[0], 36.0f);
+    QCOMPARE(run.lows(SignalKind::WheelRearLeft)[1], 73.8f);
+    QCOMPARE(run.mean(SignalKind::Force), 200.0);
     QCOMPARE(run.timeOf(1), 0.2);
     QCOMPARE(run.recordAt(0.11), qint64(1));
     QCOMPARE(run.recordAt(-3), qint64(0));

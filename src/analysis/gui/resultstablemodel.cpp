@@ -21,19 +21,10 @@ namespace
 
 const QString kNotComputable = QStringLiteral("—");
 
-// Columns whose values are small enough that two decimals say too little.
-int decimalsOf(const ResultColumn &column)
-{
-    const QByteArray name = column.name;
-    if (name == "tracaopeso" || name == "consumoespecifico")
-        return 3;
-    return 2;
-}
-
+// Shown as a whole number, not with decimals.
 bool wholeNumber(const ResultColumn &column)
 {
-    const QByteArray name = column.name;
-    return name == "ensaio" || name == "frequencia";
+    return column.decimals == 0;
 }
 
 } // namespace
@@ -41,17 +32,15 @@ bool wholeNumber(const ResultColumn &column)
 ResultsTableModel::ResultsTableModel(const Session &session, const QLocale &locale, QObject *parent)
     : QAbstractTableModel(parent), m_session(session), m_locale(locale)
 {
-    // The run, its warnings and the panel's indices in the panel's order first; the
-    // conditions of the analysis; then every other column offered, in CSV order.
-    static const char *const kFirst[] = {
-        "ensaio",      "avisos",      "tempoensaio", "velmin",  "velmed",     "velmax",
-        "forcamin",    "forcamed",    "forcamax",    "potmin",  "potmed",     "potmax",
-        "consumohora", "consumoarea", "capacidade",  "ritmo",   "patrtd",     "patrte",
-        "patrdd",      "patrde",      "distrtd",     "distrte", "distrdd",    "distrde",
-        "perimetrord", "perimetrort", "comprimento", "largura", "eficiencia", "frequencia"};
-    for (const char *name : kFirst)
-        m_columns << ResultColumns::indexOf(name);
+    // The opening columns (the run, its warnings and the panel's indices in the panel's
+    // order; the conditions of the analysis); then every other column offered, in CSV order.
     const QList<ResultColumn> &all = ResultColumns::all();
+    for (int i = 0; i < all.size(); ++i) {
+        if (all.at(i).tableFirst > 0)
+            m_columns << i;
+    }
+    std::stable_sort(m_columns.begin(), m_columns.end(),
+                     [&all](int a, int b) { return all.at(a).tableFirst < all.at(b).tableFirst; });
     for (int i = 0; i < all.size(); ++i) {
         if (all.at(i).inTable && !m_columns.contains(i))
             m_columns << i;
@@ -136,7 +125,7 @@ std::optional<double> ResultsTableModel::value(int runIndex, int column) const
     const RunRow &row = m_session.table.row(run);
     const ExtraIndices extra = ExtraIndices::of(row, m_session.extras);
     const ResultColumn &c = ResultColumns::all().at(m_columns.at(column));
-    return c.value({run, row, extra});
+    return ResultColumns::value(c, {run, row, extra});
 }
 
 const QStringList &ResultsTableModel::warnings(int runIndex) const
@@ -179,7 +168,7 @@ QVariant ResultsTableModel::data(const QModelIndex &index, int role) const
             return kNotComputable;
         if (wholeNumber(column))
             return QString::number(qint64(*v));
-        return m_locale.toString(*v, 'f', decimalsOf(column));
+        return m_locale.toString(*v, 'f', column.decimals);
     }
     case ValueRole: {
         const std::optional<double> v = value(runIndex, index.column());

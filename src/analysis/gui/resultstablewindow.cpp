@@ -54,8 +54,10 @@ ResultsTableWindow::ResultsTableWindow(Session &session, QWidget *parent)
     header->setDefaultSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("0")) * 16);
     header->setMinimumHeight(fontMetrics().lineSpacing() * 3 + 8);
     const int narrow = fontMetrics().horizontalAdvance(QStringLiteral("Ensaio")) + 24;
-    header->resizeSection(m_model->columnNamed("ensaio"), narrow);
-    header->resizeSection(m_model->columnNamed("avisos"), narrow);
+    const QList<ResultColumn> &columns = ResultColumns::all();
+    header->resizeSection(m_model->columnNamed(RunColumns::run().name), narrow);
+    header->resizeSection(m_model->columnNamed(columns.at(ResultColumns::warningsColumn()).name),
+                          narrow);
     // In the order of analysis until the user picks a column.
     header->setSortIndicator(-1, Qt::AscendingOrder);
     table->setSortingEnabled(true);

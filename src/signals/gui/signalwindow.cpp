@@ -314,7 +314,7 @@ void SignalWindow::buildPlots()
         plot.time->setLabelsFont(labels);
         plot.chart->addAxis(plot.time, Qt::AlignBottom);
         plot.chart->addAxis(plot.value, Qt::AlignLeft);
-        if (kind == SignalKind::Forca) {
+        if (kind == SignalKind::Force) {
             plot.kilonewtons = new QValueAxis;
             plot.kilonewtons->setTickCount(5);
             plot.kilonewtons->setLabelsFont(labels);
@@ -565,7 +565,7 @@ void SignalWindow::showValuesAt(double time)
         QString part = QStringLiteral("%1 %2 %3")
                            .arg(SignalKinds::shortName(kind), valueText(kind, record),
                                 SignalKinds::unit(kind, m_source.parameters));
-        if (kind == SignalKind::Forca && m_signals->bucketSize() == 1) {
+        if (kind == SignalKind::Force && m_signals->bucketSize() == 1) {
             const double kgf =
                 static_cast<double>(m_signals->lows(kind)[static_cast<size_t>(record)]);
             part +=

@@ -8,6 +8,7 @@
 #include "analysis/gui/resultstablewindow.h"
 #include "analysis/qualitywarnings.h"
 #include "analysis/resultcolumns.h"
+#include "common/sampleinputs.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
 #include "model/session.h"
@@ -35,8 +36,7 @@ void prepare(Session &session, const QStringList &runs)
 {
     QVERIFY(ImportCommand::apply(session,
                                  DatalogReader::readFile(TARVEK_EXAMPLES "/ensaio-exemplo.dat")));
-    AnalysisInputs inputs{QStringLiteral("3,2"), QStringLiteral("4,1"), QStringLiteral("50"),
-                          QStringLiteral("3"),   QStringLiteral("80"),  QStringLiteral("5")};
+    const AnalysisInputs inputs = sampleInputs();
     for (const QString &run : runs) {
         session.lstarquivosSel = int(session.lstarquivos.indexOf(run));
         QVERIFY(!AnalysisCommand::run(session, inputs, kPortuguese));
@@ -65,6 +65,7 @@ class TestResultsTable : public QObject
 private slots:
     void initTestCase();
     void rows();
+    void columnOrder();
     void sorting_data();
     void sorting();
     void columnsKept();
@@ -85,6 +86,27 @@ void TestResultsTable::initTestCase()
     QVERIFY2(settings.fileName().contains(QStringLiteral(".qttest")),
              qPrintable(settings.fileName()));
     settings.clear();
+}
+
+// The run, its warnings and the panel's indices in the panel's order, the conditions, then the
+// other columns offered in CSV order.
+void TestResultsTable::columnOrder()
+{
+    Session session;
+    ResultsTableModel model(session, kPortuguese);
+    QList<QByteArray> names;
+    for (int c = 0; c < model.columnCount(); ++c)
+        names << ResultColumns::all().at(model.catalogueIndex(c)).name;
+    const QList<QByteArray> opening = {
+        "ensaio",      "avisos",      "tempoensaio", "velmin",  "velmed",     "velmax",
+        "forcamin",    "forcamed",    "forcamax",    "potmin",  "potmed",     "potmax",
+        "consumohora", "consumoarea", "capacidade",  "ritmo",   "patrtd",     "patrte",
+        "patrdd",      "patrde",      "distrtd",     "distrte", "distrdd",    "distrde",
+        "perimetrord", "perimetrort", "comprimento", "largura", "eficiencia", "frequencia"};
+    QCOMPARE(names.mid(0, opening.size()), opening);
+    QCOMPARE(names.at(opening.size()), QByteArray("tracaomin"));
+    QCOMPARE(names.last(), QByteArray("custoarea"));
+    QCOMPARE(names.size(), opening.size() + 23);
 }
 
 void TestResultsTable::rows()
@@ -121,8 +143,8 @@ void TestResultsTable::rows()
     session.lstarquivos << QStringLiteral("3");
     prepare(session, {});
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-    AnalysisInputs inputs{QStringLiteral("3,2"), QStringLiteral("4,1"), QStringLiteral("50"),
-                          QStringLiteral("6"),   QStringLiteral("80"),  QStringLiteral("5")};
+    AnalysisInputs inputs = sampleInputs();
+    inputs.txtlargtrab = QStringLiteral("6");
     session.lstarquivosSel = int(session.lstarquivos.indexOf(QStringLiteral("2")));
     QVERIFY(!AnalysisCommand::run(session, inputs, kPortuguese));
     model.refresh();

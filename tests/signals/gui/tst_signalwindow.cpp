@@ -3,6 +3,7 @@
 // the time axes moving together, the changed file, and the CSV equal to tarvek-batch sinais.
 
 #include "common/batchprocess.h"
+#include "common/filebytes.h"
 #include "common/messagecatcher.h"
 
 #include "datalogger/filefingerprint.h"
@@ -60,15 +61,12 @@ std::unique_ptr<SignalWindow> openWindow(const SignalSource &source, bool *ok = 
     return window;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using FileBytes::readAll;
 
-const SignalKind kAll[] = {SignalKind::Velocidade,  SignalKind::Forca,   SignalKind::Potencia,
-                           SignalKind::Combustivel, SignalKind::RodaRde, SignalKind::RodaRdd,
-                           SignalKind::RodaRte,     SignalKind::RodaRtd};
+const SignalKind kAll[] = {SignalKind::Speed,          SignalKind::Force,
+                           SignalKind::Power,          SignalKind::Fuel,
+                           SignalKind::WheelFrontLeft, SignalKind::WheelFrontRight,
+                           SignalKind::WheelRearLeft,  SignalKind::WheelRearRight};
 
 } // namespace
 
@@ -111,7 +109,7 @@ void TestSignalWindow::showsEveryRecordOfTheRun()
         QCOMPARE(window->dataSeries(kind)->count(), 5);
     }
     // Plotted in single precision.
-    const QList<QPointF> speed = window->dataSeries(SignalKind::Velocidade)->points();
+    const QList<QPointF> speed = window->dataSeries(SignalKind::Speed)->points();
     const QList<QPointF> expected{{0, 5.4}, {0.2, 7.2}, {0.4, 9.0}, {0.6, 0}, {0.8, 4.5}};
     QCOMPARE(speed.size(), expected.size());
     for (int i = 0; i < speed.size(); ++i) {
@@ -121,7 +119,7 @@ void TestSignalWindow::showsEveryRecordOfTheRun()
     // The whole run in view, first record to last.
     QCOMPARE(window->timeFrom(), 0.0);
     QCOMPARE(window->timeTo(), 0.8);
-    QCOMPARE(window->timeAxis(SignalKind::RodaRtd)->max(), 0.8);
+    QCOMPARE(window->timeAxis(SignalKind::WheelRearRight)->max(), 0.8);
 }
 
 void TestSignalWindow::valuesAtGivenTimes_data()
@@ -159,26 +157,26 @@ void TestSignalWindow::valuesAtGivenTimes()
 void TestSignalWindow::meanAndShading()
 {
     const auto window = openWindow(sourceOf(kFive, 2));
-    const QList<QPointF> mean = window->meanSeries(SignalKind::Forca)->points();
+    const QList<QPointF> mean = window->meanSeries(SignalKind::Force)->points();
     QCOMPARE(mean.size(), 2);
     QCOMPARE(mean.first().y(), 840.0); // (1000 + 1200 + 0 + 900 + 1100) / 5
-    QCOMPARE(window->meanSeries(SignalKind::Forca)->pen().style(), Qt::DashLine);
+    QCOMPARE(window->meanSeries(SignalKind::Force)->pen().style(), Qt::DashLine);
     // No pull at 0.4 s: one shaded span over that record on the force plot.
-    const QList<QPointF> pull = window->shading(SignalKind::Forca)->upperSeries()->points();
+    const QList<QPointF> pull = window->shading(SignalKind::Force)->upperSeries()->points();
     QCOMPARE(pull.size(), 4);
     QCOMPARE(pull.first().x(), 0.4);
     QCOMPARE(pull.last().x(), 0.6000000000000001);
     // Standing at 0.6 s: the speed plot; the power plot shades both.
-    QCOMPARE(window->shading(SignalKind::Velocidade)->upperSeries()->points().first().x(), 0.6);
-    QCOMPARE(window->shading(SignalKind::Potencia)->upperSeries()->points().first().x(), 0.4);
-    QCOMPARE(window->shading(SignalKind::Potencia)->upperSeries()->points().last().x(), 0.8);
+    QCOMPARE(window->shading(SignalKind::Speed)->upperSeries()->points().first().x(), 0.6);
+    QCOMPARE(window->shading(SignalKind::Power)->upperSeries()->points().first().x(), 0.4);
+    QCOMPARE(window->shading(SignalKind::Power)->upperSeries()->points().last().x(), 0.8);
     // The rear right wheel counted nothing at 0.2 s while the others turned; at 0.6 s no
     // wheel turned, which is no wheel fault.
-    const QList<QPointF> rtd = window->shading(SignalKind::RodaRtd)->upperSeries()->points();
+    const QList<QPointF> rtd = window->shading(SignalKind::WheelRearRight)->upperSeries()->points();
     QCOMPARE(rtd.size(), 4);
     QCOMPARE(rtd.first().x(), 0.2);
-    QVERIFY(window->shading(SignalKind::RodaRde)->upperSeries()->points().isEmpty());
-    QVERIFY(window->shading(SignalKind::Combustivel)->upperSeries()->points().isEmpty());
+    QVERIFY(window->shading(SignalKind::WheelFrontLeft)->upperSeries()->points().isEmpty());
+    QVERIFY(window->shading(SignalKind::Fuel)->upperSeries()->points().isEmpty());
 }
 
 void TestSignalWindow::zoomMovesEveryTimeAxis()
@@ -197,17 +195,17 @@ void TestSignalWindow::zoomMovesEveryTimeAxis()
     };
 
     // The wheel over the power plot zooms in about the pointer, on every plot.
-    SignalChartView *power = window->chartView(SignalKind::Potencia);
+    SignalChartView *power = window->chartView(SignalKind::Power);
     const QPointF middle(power->viewport()->width() / 2.0, power->viewport()->height() / 2.0);
     QWheelEvent wheel(middle, power->viewport()->mapToGlobal(middle), QPoint(), QPoint(0, 240),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(power->viewport(), &wheel);
     QVERIFY(window->timeTo() - window->timeFrom() < 0.7 * (to - from));
     QVERIFY(sameEverywhere());
-    QVERIFY(window->dataSeries(SignalKind::RodaRte)->count() < 208);
+    QVERIFY(window->dataSeries(SignalKind::WheelRearLeft)->count() < 208);
 
     // A rubber band (right button) on the speed plot picks a span.
-    SignalChartView *speed = window->chartView(SignalKind::Velocidade);
+    SignalChartView *speed = window->chartView(SignalKind::Speed);
     const QRectF area = speed->chart()->plotArea();
     const int y = static_cast<int>(area.center().y());
     const double expectFrom = speed->timeAt(area.left() + area.width() * 0.25);
@@ -225,7 +223,7 @@ void TestSignalWindow::zoomMovesEveryTimeAxis()
     // Dragging on the last plot moves every plot back in time.
     const double span = window->timeTo() - window->timeFrom();
     const double before = window->timeFrom();
-    SignalChartView *rtd = window->chartView(SignalKind::RodaRtd);
+    SignalChartView *rtd = window->chartView(SignalKind::WheelRearRight);
     const QRectF rtdArea = rtd->chart()->plotArea();
     const QPoint start(static_cast<int>(rtdArea.center().x()),
                        static_cast<int>(rtdArea.center().y()));
@@ -244,7 +242,7 @@ void TestSignalWindow::zoomMovesEveryTimeAxis()
                       Qt::LeftButton);
     QCOMPARE(window->timeFrom(), from);
     QCOMPARE(window->timeTo(), to);
-    QCOMPARE(window->dataSeries(SignalKind::RodaRte)->count(), 208);
+    QCOMPARE(window->dataSeries(SignalKind::WheelRearLeft)->count(), 208);
     QVERIFY(sameEverywhere());
 }
 
@@ -262,7 +260,7 @@ void TestSignalWindow::changedFileShowsNothing()
     const auto window = openWindow(source, &ok);
     QVERIFY(!ok);
     QCOMPARE(window->message(), QStringLiteral("O arquivo foi alterado depois da importação."));
-    QCOMPARE(window->dataSeries(SignalKind::Velocidade)->count(), 0);
+    QCOMPARE(window->dataSeries(SignalKind::Speed)->count(), 0);
     QVERIFY(!window->findChild<QWidget *>(QStringLiteral("areagraficos"))->isVisible());
     QVERIFY(!window->findChild<QWidget *>(QStringLiteral("cmbexportarsinais"))->isEnabled());
 }

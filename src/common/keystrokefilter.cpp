@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "analysis/keystrokefilter.h"
+#include "common/keystrokefilter.h"
 
 namespace tarvek
 {
