@@ -3,16 +3,20 @@
 
 #include "batch/batchcommandline.h"
 #include "batch/batchio.h"
-#include "common/wholefile.h"
+#include "common/fileerrortext.h"
 #include "datalogger/runrecords.h"
 #include "signals/signalcsv.h"
 #include "signals/signalparameters.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace tarvek
@@ -66,6 +70,80 @@ std::optional<double> positiveNumber(QString text)
         return std::nullopt;
     return value;
 }
+
+// CSV text held before it is written out.
+constexpr qsizetype kBlockBytes = 1 << 20;
+
+// The CSV written to --saida as it is made, whole or not at all: into a new file that takes
+// the old one's place only once complete, so that a failure leaves an earlier file as it was
+// and no new one behind. A device or pipe under the name is written in place. Opened with
+// the first block, so that nothing is made before there is something to write.
+class StreamedFile
+{
+public:
+    explicit StreamedFile(QString path) : m_path(std::move(path)) {}
+
+    void write(const QByteArray &bytes)
+    {
+        if (m_failed)
+            return;
+        if (!m_file && !open())
+            return;
+        errno = 0;
+        // Flushed block by block: QFileDevice's buffer may hold back a write that fails.
+        if (m_file->write(bytes) != bytes.size() || !m_file->flush())
+            fail();
+    }
+    // The file in its place; false (with *reason) when any write failed or the last step did.
+    bool commit(QString *reason)
+    {
+        if (!m_failed && !m_file)
+            open(); // an empty output is still a file
+        if (!m_failed) {
+            if (auto *save = qobject_cast<QSaveFile *>(m_file.get())) {
+                errno = 0;
+                if (!save->commit())
+                    fail();
+            }
+        }
+        if (m_failed)
+            *reason = m_reason;
+        return !m_failed;
+    }
+
+private:
+    bool open()
+    {
+        const QFileInfo info(m_path);
+        // Renaming a new file over a device would put a plain file in its place.
+        if (info.exists() && !info.isFile() && !info.isDir())
+            m_file = std::make_unique<QFile>(m_path);
+        else
+            m_file = std::make_unique<QSaveFile>(m_path);
+        errno = 0;
+        if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            fail();
+            return false;
+        }
+        return true;
+    }
+    void fail()
+    {
+        m_failed = true;
+        m_reason = FileErrorText::writing(m_path, errno, m_file->errorString());
+        // The new file goes; an earlier one under the name stays as it was.
+        // (QSaveFile refuses close(): its destructor drops what was written.)
+        if (auto *save = qobject_cast<QSaveFile *>(m_file.get()))
+            save->cancelWriting();
+        else
+            m_file->close();
+    }
+
+    QString m_path;
+    std::unique_ptr<QFileDevice> m_file;
+    bool m_failed = false;
+    QString m_reason;
+};
 
 } // namespace
 
@@ -129,10 +207,26 @@ int runSignalsBatch(const QStringList &arguments)
             return line.inputError(*same);
     }
 
+    // Written out block by block as the records come: memory stays that of one block
+    // whatever the run's length. A run is listed exactly when it has records, so that an
+    // unlisted run writes nothing.
     SignalCsv csv(parameters);
+    std::optional<StreamedFile> file;
+    if (!toStdout)
+        file.emplace(path);
+    const auto writeOut = [&] {
+        if (file)
+            file->write(csv.csv());
+        else
+            BatchIo::outBytes(csv.csv());
+        csv.restart();
+    };
     const RunRecords::Result read =
-        RunRecords::read(line.file(), run, RunRecords::kAllEntries,
-                         [&csv](const double(&fields)[11]) { csv.add(fields); });
+        RunRecords::read(line.file(), run, RunRecords::kAllEntries, [&](const double(&fields)[11]) {
+            csv.add(fields);
+            if (csv.csv().size() >= kBlockBytes)
+                writeOut();
+        });
     if (!read.ok)
         return line.inputError(read.error);
     BatchIo::err(read.import.summary() + QLatin1Char('\n'));
@@ -142,12 +236,11 @@ int runSignalsBatch(const QStringList &arguments)
         return line.inputError(
             QStringLiteral("O ensaio %1 não está na lista de ensaios do arquivo.").arg(run));
 
-    if (toStdout) {
-        BatchIo::outBytes(csv.csv());
+    writeOut();
+    if (toStdout)
         return ExitOk;
-    }
     QString error;
-    if (!WholeFile::write(path, csv.take(), &error))
+    if (!file->commit(&error))
         return line.inputError(QStringLiteral("Não foi possível gravar %1: %2.")
                                    .arg(QDir::toNativeSeparators(path), error));
     return ExitOk;
