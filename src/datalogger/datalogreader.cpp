@@ -146,6 +146,8 @@ void DatalogReader::clearLive()
         m_slot[static_cast<size_t>(run)] = -1;
     m_touched.clear();
     m_live.clear();
+    m_cachedRun = -1;
+    m_cached = nullptr;
 }
 
 void DatalogReader::beginPiece(bool fileStart)
@@ -318,13 +320,18 @@ inline void DatalogReader::acceptRecord(const double (&f)[11])
         ++m_result.outOfRange;
         return;
     }
-    std::int16_t &slot = m_slot[static_cast<size_t>(run)];
-    if (slot < 0) {
-        slot = static_cast<std::int16_t>(m_live.size());
-        m_live.emplace_back();
-        m_touched.push_back(run);
+    // Records come in long stretches of one run: its sums are kept at hand.
+    if (run != m_cachedRun) {
+        std::int16_t &slot = m_slot[static_cast<size_t>(run)];
+        if (slot < 0) {
+            slot = static_cast<std::int16_t>(m_live.size());
+            m_live.emplace_back();
+            m_touched.push_back(run);
+        }
+        m_cachedRun = run;
+        m_cached = &m_live[static_cast<size_t>(slot)];
     }
-    RunAccumulators &a = m_live[static_cast<size_t>(slot)];
+    RunAccumulators &a = *m_cached;
     a.somaforca += force;
     a.somavel += f[5];
     a.somapulsosrde += f[6];

@@ -121,10 +121,12 @@ private:
     std::vector<int> m_touched;
     std::vector<RunAccumulators> m_live; // m_live[i] is run m_touched[i]'s
     std::vector<std::int16_t> m_slot;    // per run: its index in m_live, -1 when not met
-    std::string m_pending;               // start of a line split across blocks
-    bool m_discarding = false;           // inside an over-long line
-    bool m_atStart = true;               // a BOM may follow
-    int m_bomMatched = 0;                // BOM bytes seen so far at the start
+    int m_cachedRun = -1;                // the run of the latest record, and its sums
+    RunAccumulators *m_cached = nullptr;
+    std::string m_pending;     // start of a line split across blocks
+    bool m_discarding = false; // inside an over-long line
+    bool m_atStart = true;     // a BOM may follow
+    int m_bomMatched = 0;      // BOM bytes seen so far at the start
     qint64 m_lineNumber = 0;
     int m_previousRun = 0; // -1: unknown (a piece that does not start the file)
 
