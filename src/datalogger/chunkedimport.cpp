@@ -9,12 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 namespace tarvek
 {
@@ -24,10 +20,11 @@ namespace
 
 // Fits the cache next to the accumulators; large enough that a read is cheap.
 constexpr qint64 kBlock = 256 * 1024;
-// Pieces read at the same time, whatever the number of threads: each holds a read buffer
-// and a reader, so this, not the thread count, sets the import's memory. As many as the
-// default thread count, so that no core of a usual machine waits for one.
-constexpr int kReadSlots = 16;
+// Pieces read at the same time, whatever the number of threads asked for: each worker holds
+// a read buffer, a reader and its tasks waiting for the merge, so this, not the thread count,
+// sets the import's memory. As many as the default thread count: past that the disk or memory
+// is the limit, and more threads than this only wait for one another.
+constexpr int kMaxWorkers = 16;
 
 struct Plan {
     qint64 size;
@@ -73,74 +70,6 @@ PieceBatch reduceTask(const Plan &p, qint64 task, ChunkSource &source, DatalogRe
     return batch;
 }
 
-// What a piece is read with; a thread borrows one for each task.
-struct ReadSlot {
-    ReadSlot(const ChunkedImport::OpenSource &open, size_t bufferSize)
-        : source(open()), buffer(bufferSize)
-    {
-    }
-    std::unique_ptr<ChunkSource> source;
-    DatalogReader reader;
-    ReadBuffer buffer;
-};
-
-// The read slots, made on first use and handed from thread to thread.
-class SlotPool
-{
-public:
-    SlotPool(const ChunkedImport::OpenSource &open, size_t bufferSize, int count)
-        : m_open(open), m_bufferSize(bufferSize), m_unmade(count)
-    {
-    }
-
-    // A free slot, waiting for one; nothing once stopped.
-    ReadSlot *acquire()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_freed.wait(lock, [this] { return m_stop || !m_free.empty() || m_unmade > 0; });
-        if (m_stop)
-            return nullptr;
-        if (!m_free.empty()) {
-            ReadSlot *slot = m_free.back();
-            m_free.pop_back();
-            return slot;
-        }
-        --m_unmade;
-        lock.unlock();
-        auto made = std::make_unique<ReadSlot>(m_open, m_bufferSize);
-        ReadSlot *slot = made.get();
-        lock.lock();
-        m_all.push_back(std::move(made));
-        return slot;
-    }
-    void release(ReadSlot *slot)
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_free.push_back(slot);
-        }
-        m_freed.notify_one();
-    }
-    void stop()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_freed.notify_all();
-    }
-
-private:
-    const ChunkedImport::OpenSource &m_open;
-    size_t m_bufferSize;
-    std::mutex m_mutex;
-    std::condition_variable m_freed;
-    std::vector<std::unique_ptr<ReadSlot>> m_all;
-    std::vector<ReadSlot *> m_free;
-    int m_unmade;
-    bool m_stop = false;
-};
-
 ImportResult failure(const QString &error, bool cancelled)
 {
     ImportResult result;
@@ -156,27 +85,19 @@ ImportResult ChunkedImport::run(const OpenSource &open, qint64 size, int threads
                                 const DatalogReader::Progress &progress)
 {
     const Plan p = plan(size, pieceBytes);
-    const int workers = static_cast<int>(std::clamp<qint64>(threads, 1, p.tasks));
-    const int readSlots = std::min(workers, kReadSlots);
+    const int workers =
+        static_cast<int>(std::clamp<qint64>(threads, 1, std::min<qint64>(p.tasks, kMaxWorkers)));
     // Tasks done ahead of the merge wait in the queue; the window bounds their memory.
-    PieceQueue queue(p.tasks, 16 * static_cast<qint64>(readSlots));
-    SlotPool pool(open, static_cast<size_t>(std::min(kBlock, std::max<qint64>(p.piece + 1, 256))),
-                  readSlots);
+    PieceQueue queue(p.tasks, 16 * static_cast<qint64>(workers));
     std::atomic<bool> stop{false};
 
     auto work = [&]() {
-        for (;;) {
-            ReadSlot *slot = pool.acquire();
-            if (!slot)
-                return;
-            const std::optional<qint64> task = queue.take();
-            if (!task) {
-                pool.release(slot);
-                return;
-            }
-            PieceBatch batch =
-                reduceTask(p, *task, *slot->source, slot->reader, slot->buffer, stop);
-            pool.release(slot);
+        std::unique_ptr<ChunkSource> source = open();
+        DatalogReader reader;
+        ReadBuffer buffer(
+            static_cast<size_t>(std::min(kBlock, std::max<qint64>(p.piece + 1, 256))));
+        while (const std::optional<qint64> task = queue.take()) {
+            PieceBatch batch = reduceTask(p, *task, *source, reader, buffer, stop);
             const bool failed = batch.failed;
             queue.deliver(*task, std::move(batch));
             if (failed)
@@ -184,15 +105,15 @@ ImportResult ChunkedImport::run(const OpenSource &open, qint64 size, int threads
         }
     };
 
-    std::vector<std::thread> threadPool;
-    threadPool.reserve(static_cast<size_t>(workers));
+    std::vector<std::thread> pool;
+    pool.reserve(static_cast<size_t>(workers));
     try {
         for (int i = 0; i < workers; ++i)
-            threadPool.emplace_back(work);
+            pool.emplace_back(work);
     } catch (const std::system_error &) {
         // Fewer threads than asked for still do all the work.
     }
-    if (threadPool.empty()) {
+    if (pool.empty()) {
         // Not even one: everything on this thread, all pieces kept until the merge.
         queue.removeWindow();
         work();
@@ -200,8 +121,7 @@ ImportResult ChunkedImport::run(const OpenSource &open, qint64 size, int threads
     auto halt = [&]() {
         stop = true;
         queue.stop();
-        pool.stop();
-        for (std::thread &t : threadPool)
+        for (std::thread &t : pool)
             t.join();
     };
 

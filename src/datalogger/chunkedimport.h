@@ -22,8 +22,8 @@ class ChunkedImport
 public:
     using OpenSource = std::function<std::unique_ptr<ChunkSource>()>;
 
-    // `open` is called once per read slot (at most 16, whatever the thread count), each
-    // slot reading one piece at a time. Progress is reported from this thread.
+    // `open` is called once per worker thread: as many as `threads`, at most 16 (more would
+    // only add memory). Progress is reported from this thread.
     static ImportResult run(const OpenSource &open, qint64 size, int threads, qint64 pieceBytes,
                             const DatalogReader::Progress &progress);
 };
