@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -175,8 +176,11 @@ void TestSignalsMenu::openedSessionChecksTheFile()
     QCOMPARE(file.write(bytes), bytes.size());
     file.close();
 
+    // The window imported another file before: its fingerprint goes with that import.
     Session session;
     MainWindow w(session);
+    w.setSaveQuestion([](QWidget *, const QString &) { return QMessageBox::Discard; });
+    QVERIFY(w.importFile(QStringLiteral(TARVEK_TEST_DATA "/datalogger/intercalados.dat")));
     QVERIFY(w.openSession(saved));
     SignalWindow *view = w.openRunSignals(3);
     QVERIFY(view);
