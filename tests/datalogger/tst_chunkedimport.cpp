@@ -219,8 +219,8 @@ void TestChunkedImport::mergeSkippedLineNumbers()
     QCOMPARE(result.skippedLines, qint64(11));
 }
 
-// The import's memory follows its read slots, one source, buffer and reader each: 64 threads
-// share a fixed few, and still give one pass's result.
+// The import's memory follows its workers, one source, buffer and reader each: 64 threads
+// asked for read with a fixed few, and still give one pass's result.
 void TestChunkedImport::readersStayFewWithManyThreads()
 {
     // One piece a task (pieces of 256 KiB), so that there is work for every thread.
