@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libssl-dev qt6-tools-dev qt6-tools-dev-tools qt6-qpa-plugins libgl-dev
+    libxxhash-dev
     qt6-translations-l10n
     gnuplot-qt fonts-liberation fonts-dejavu-core
     xvfb xauth poppler-utils dpkg-dev

@@ -3,6 +3,7 @@
 
 #include "batch/batchcommandline.h"
 #include "batch/batchio.h"
+#include "common/fileerrortext.h"
 #include "common/wholefile.h"
 #include "datalogger/runrecords.h"
 #include "model/runcolumns.h"
@@ -11,10 +12,14 @@
 #include "signals/signalparameters.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace tarvek
@@ -68,6 +73,9 @@ std::optional<double> positiveNumber(QString text)
         return std::nullopt;
     return value;
 }
+
+// CSV text held before it is written out.
+constexpr qsizetype kBlockBytes = 1 << 20;
 
 } // namespace
 
@@ -131,10 +139,26 @@ int runSignalsBatch(const QStringList &arguments)
             return line.inputError(*clash);
     }
 
+    // Written out block by block as the records come: memory stays that of one block
+    // whatever the run's length. A run is listed exactly when it has records, so that an
+    // unlisted run writes nothing.
     SignalCsv csv(parameters);
+    std::optional<StreamedFile> file;
+    if (!toStdout)
+        file.emplace(path);
+    const auto writeOut = [&] {
+        if (file)
+            file->write(csv.csv());
+        else
+            BatchIo::outBytes(csv.csv());
+        csv.restart();
+    };
     const RunRecords::Result read =
-        BatchIo::readRun(line.file(), run, RunRecords::kAllEntries,
-                         [&csv](const double(&fields)[11]) { csv.add(fields); });
+        BatchIo::readRun(line.file(), run, RunRecords::kAllEntries, [&](const double(&fields)[11]) {
+            csv.add(fields);
+            if (csv.csv().size() >= kBlockBytes)
+                writeOut();
+        });
     if (!read.ok)
         return line.inputError(read.error);
     BatchIo::err(read.import.summary() + QLatin1Char('\n'));
@@ -144,12 +168,11 @@ int runSignalsBatch(const QStringList &arguments)
         return line.inputError(
             QStringLiteral("O ensaio %1 não está na lista de ensaios do arquivo.").arg(run));
 
-    if (toStdout) {
-        BatchIo::outBytes(csv.csv());
+    writeOut();
+    if (toStdout)
         return ExitOk;
-    }
     QString error;
-    if (!WholeFile::write(path, csv.take(), &error))
+    if (!file->commit(&error))
         return line.inputError(QStringLiteral("Não foi possível gravar %1: %2.")
                                    .arg(QDir::toNativeSeparators(path), error));
     return ExitOk;

@@ -13,67 +13,83 @@
 namespace tarvek
 {
 
-namespace
-{
-
-// Why the last call on `file` failed, from errno as it left it.
-bool fail(const QString &path, const QFileDevice &file, QString *reason)
-{
-    const int code = errno;
-    if (reason)
-        *reason = FileErrorText::writing(path, code, file.errorString());
-    return false;
-}
-
-// Writes and flushes: QSaveFile::commit() does not tell a failed final flush (a full disk
-// under a small file) and would rename the cut-short file into place.
-bool writeAll(QFileDevice &file, const QByteArray &content)
-{
-    errno = 0;
-    return file.write(content) == content.size() && file.flush();
-}
-
-bool writeInPlace(const QString &path, const QByteArray &content, QString *reason)
-{
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(path, file, reason);
-    if (!writeAll(file, content))
-        return fail(path, file, reason);
-    return true;
-}
-
-} // namespace
-
 bool WholeFile::write(const QString &path, const QByteArray &content, QString *reason)
+{
+    StreamedFile file(path);
+    file.write(content);
+    return file.commit(reason);
+}
+
+StreamedFile::StreamedFile(QString path) : m_path(std::move(path)) {}
+
+StreamedFile::~StreamedFile()
+{
+    // Never committed: the new file goes (QSaveFile's destructor drops what was written).
+    if (m_file && !qobject_cast<QSaveFile *>(m_file.get()))
+        m_file->close();
+}
+
+void StreamedFile::write(const QByteArray &bytes)
+{
+    if (m_failed || (!m_file && !open()))
+        return;
+    errno = 0;
+    if (m_file->write(bytes) != bytes.size() || !m_file->flush())
+        fail();
+}
+
+bool StreamedFile::commit(QString *reason)
+{
+    if (!m_failed && !m_file)
+        open(); // an empty output is still a file
+    if (!m_failed) {
+        if (auto *save = qobject_cast<QSaveFile *>(m_file.get())) {
+            errno = 0;
+            if (!save->commit())
+                fail();
+        } else {
+            m_file->close();
+        }
+    }
+    if (m_failed && reason)
+        *reason = m_reason;
+    return !m_failed;
+}
+
+bool StreamedFile::open()
 {
     // QSaveFile gives up following links that lead back to themselves and would put a plain
     // file in place of the first one.
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == ELOOP) {
-        if (reason)
-            *reason = FileErrorText::writing(path, ELOOP, QString());
+    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0 && errno == ELOOP) {
+        m_failed = true;
+        m_reason = FileErrorText::writing(m_path, ELOOP, QString());
         return false;
     }
-    const QFileInfo info(path);
+    const QFileInfo info(m_path);
     // Renaming a new file over a device would put a plain file in its place.
     if (info.exists() && !info.isFile() && !info.isDir())
-        return writeInPlace(path, content, reason);
-    QSaveFile file(path);
+        m_file = std::make_unique<QFile>(m_path);
+    else
+        m_file = std::make_unique<QSaveFile>(m_path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(path, file, reason);
-    if (!writeAll(file, content)) {
-        fail(path, file, reason);
-        file.cancelWriting();
-        file.commit(); // removes the new file
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        fail();
         return false;
     }
-    errno = 0;
-    if (!file.commit())
-        return fail(path, file, reason);
     return true;
+}
+
+void StreamedFile::fail()
+{
+    m_failed = true;
+    m_reason = FileErrorText::writing(m_path, errno, m_file->errorString());
+    // The new file goes; an earlier one under the name stays as it was.
+    // (QSaveFile refuses close(): its destructor drops what was written.)
+    if (auto *save = qobject_cast<QSaveFile *>(m_file.get()))
+        save->cancelWriting();
+    else
+        m_file->close();
 }
 
 } // namespace tarvek

@@ -20,6 +20,11 @@ namespace
 
 // Fits the cache next to the accumulators; large enough that a read is cheap.
 constexpr qint64 kBlock = 256 * 1024;
+// Pieces read at the same time, whatever the number of threads asked for: each worker holds
+// a read buffer, a reader and its tasks waiting for the merge, so this, not the thread count,
+// sets the import's memory. As many as the default thread count: past that the disk or memory
+// is the limit, and more threads than this only wait for one another.
+constexpr int kMaxWorkers = 16;
 
 struct Plan {
     qint64 size;
@@ -80,7 +85,8 @@ ImportResult ChunkedImport::run(const OpenSource &open, qint64 size, int threads
                                 const DatalogReader::Progress &progress)
 {
     const Plan p = plan(size, pieceBytes);
-    const int workers = static_cast<int>(std::clamp<qint64>(threads, 1, p.tasks));
+    const int workers =
+        static_cast<int>(std::clamp<qint64>(threads, 1, std::min<qint64>(p.tasks, kMaxWorkers)));
     // Tasks done ahead of the merge wait in the queue; the window bounds their memory.
     PieceQueue queue(p.tasks, 16 * static_cast<qint64>(workers));
     std::atomic<bool> stop{false};

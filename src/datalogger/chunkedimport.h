@@ -22,7 +22,8 @@ class ChunkedImport
 public:
     using OpenSource = std::function<std::unique_ptr<ChunkSource>()>;
 
-    // `open` is called once per worker thread. Progress is reported from this thread.
+    // `open` is called once per worker thread: as many as `threads`, at most 16 (more would
+    // only add memory). Progress is reported from this thread.
     static ImportResult run(const OpenSource &open, qint64 size, int threads, qint64 pieceBytes,
                             const DatalogReader::Progress &progress);
 };

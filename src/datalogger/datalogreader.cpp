@@ -135,16 +135,24 @@ int DatalogReader::defaultThreads()
 }
 
 DatalogReader::DatalogReader(qint64 pieceBytes)
-    : m_pieceBytes(std::max<qint64>(pieceBytes, 0)), m_pieceEnd(m_pieceBytes)
+    : m_slot(static_cast<size_t>(TestTable::kRunCount), -1),
+      m_pieceBytes(std::max<qint64>(pieceBytes, 0)), m_pieceEnd(m_pieceBytes)
 {
-    m_result.runs.resize(TestTable::kRunCount);
+}
+
+void DatalogReader::clearLive()
+{
+    for (int run : m_touched)
+        m_slot[static_cast<size_t>(run)] = -1;
+    m_touched.clear();
+    m_live.clear();
+    m_cachedRun = -1;
+    m_cached = nullptr;
 }
 
 void DatalogReader::beginPiece(bool fileStart)
 {
-    for (int run : m_touched)
-        m_result.runs[static_cast<size_t>(run)] = RunAccumulators();
-    m_touched.clear();
+    clearLive();
     m_result.runList.clear();
     m_result.records = 0;
     m_result.skippedLines = 0;
@@ -163,8 +171,8 @@ void DatalogReader::beginPiece(bool fileStart)
 void DatalogReader::takePiece(Piece &piece)
 {
     piece.runs.clear();
-    for (int run : m_touched)
-        piece.runs.emplace_back(run, m_result.runs[static_cast<size_t>(run)]);
+    for (size_t i = 0; i < m_touched.size(); ++i)
+        piece.runs.emplace_back(m_touched[i], m_live[i]);
     piece.runList.swap(m_result.runList);
     m_result.runList.clear();
     piece.lastRun = m_previousRun;
@@ -227,12 +235,9 @@ void DatalogReader::foldPiece()
     // Piece sums merged into the totals exactly as PieceMerge merges a split import's.
     if (m_totals.empty())
         m_totals.resize(TestTable::kRunCount);
-    for (int run : m_touched) {
-        RunAccumulators &piece = m_result.runs[static_cast<size_t>(run)];
-        m_totals[static_cast<size_t>(run)].merge(piece);
-        piece = RunAccumulators();
-    }
-    m_touched.clear();
+    for (size_t i = 0; i < m_touched.size(); ++i)
+        m_totals[static_cast<size_t>(m_touched[i])].merge(m_live[i]);
+    clearLive();
 }
 
 void DatalogReader::feedPiece(const char *data, std::size_t size)
@@ -315,7 +320,18 @@ inline void DatalogReader::acceptRecord(const double (&f)[11])
         ++m_result.outOfRange;
         return;
     }
-    RunAccumulators &a = m_result.runs[static_cast<size_t>(run)];
+    // Records come in long stretches of one run: its sums are kept at hand.
+    if (run != m_cachedRun) {
+        std::int16_t &slot = m_slot[static_cast<size_t>(run)];
+        if (slot < 0) {
+            slot = static_cast<std::int16_t>(m_live.size());
+            m_live.emplace_back();
+            m_touched.push_back(run);
+        }
+        m_cachedRun = run;
+        m_cached = &m_live[static_cast<size_t>(slot)];
+    }
+    RunAccumulators &a = *m_cached;
     a.somaforca += force;
     a.somavel += f[5];
     a.somapulsosrde += f[6];
@@ -341,7 +357,6 @@ inline void DatalogReader::acceptRecord(const double (&f)[11])
         a.velmin = speed;
         a.forcamin = force;
         a.potmin = power;
-        m_touched.push_back(run);
     } else {
         if (a.forcamin > force)
             a.forcamin = force;
@@ -408,6 +423,11 @@ ImportResult DatalogReader::finish()
         foldPiece();
         m_result.runs.swap(m_totals);
         m_totals.clear();
+    } else {
+        m_result.runs.assign(static_cast<size_t>(TestTable::kRunCount), RunAccumulators());
+        for (size_t i = 0; i < m_touched.size(); ++i)
+            m_result.runs[static_cast<size_t>(m_touched[i])] = m_live[i];
+        clearLive();
     }
     return std::move(m_result);
 }

@@ -8,6 +8,7 @@
 class QIODevice;
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -101,6 +102,7 @@ private:
                                  const Options &options, const QString &shownName,
                                  const RecordSink &records, const BlockSink &blocks);
 
+    void clearLive();
     void feedPiece(const char *data, std::size_t size);
     void closePiece();
     void foldPiece();
@@ -113,11 +115,18 @@ private:
 
     ImportResult m_result;
     RecordSink m_records;
-    std::vector<int> m_touched; // runs met since the piece began, for takePiece()
-    std::string m_pending;      // start of a line split across blocks
-    bool m_discarding = false;  // inside an over-long line
-    bool m_atStart = true;      // a BOM may follow
-    int m_bomMatched = 0;       // BOM bytes seen so far at the start
+    // The runs met since the piece began, in the order met, and their sums: a reader holds
+    // the few runs of its piece, not a table of every run, so that a worker's memory stays
+    // small whatever the number of threads.
+    std::vector<int> m_touched;
+    std::vector<RunAccumulators> m_live; // m_live[i] is run m_touched[i]'s
+    std::vector<std::int16_t> m_slot;    // per run: its index in m_live, -1 when not met
+    int m_cachedRun = -1;                // the run of the latest record, and its sums
+    RunAccumulators *m_cached = nullptr;
+    std::string m_pending;     // start of a line split across blocks
+    bool m_discarding = false; // inside an over-long line
+    bool m_atStart = true;     // a BOM may follow
+    int m_bomMatched = 0;      // BOM bytes seen so far at the start
     qint64 m_lineNumber = 0;
     int m_previousRun = 0; // -1: unknown (a piece that does not start the file)
 

@@ -4,6 +4,7 @@
 #include "common/filecheck.h"
 
 #include "datalogger/sha256.h"
+#include "datalogger/xxh3.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -25,7 +26,8 @@ FileFingerprint FileFingerprint::sizeAndTime(const QString &path)
     return fingerprint;
 }
 
-FileFingerprint FileFingerprint::ofFile(const QString &path, const std::function<bool()> &keepGoing)
+FileFingerprint FileFingerprint::ofFile(const QString &path, const std::function<bool()> &keepGoing,
+                                        int hashes)
 {
     // A pipe nobody writes would hold open() for good: only plain files are hashed.
     if (FileCheck::notRegular(path, path))
@@ -38,7 +40,8 @@ FileFingerprint FileFingerprint::ofFile(const QString &path, const std::function
         return {};
     constexpr qint64 kBlock = 1 << 20;
     std::vector<char> buffer(static_cast<size_t>(kBlock));
-    Sha256 hash;
+    Sha256 sha;
+    Xxh3 xxh3;
     qint64 total = 0;
     for (;;) {
         const qint64 got = file.read(buffer.data(), kBlock);
@@ -46,7 +49,10 @@ FileFingerprint FileFingerprint::ofFile(const QString &path, const std::function
             return {};
         if (got == 0)
             break;
-        hash.add(buffer.data(), static_cast<size_t>(got));
+        if (hashes & HashSha256)
+            sha.add(buffer.data(), static_cast<size_t>(got));
+        if (hashes & HashXxh3)
+            xxh3.add(buffer.data(), static_cast<size_t>(got));
         total += got;
         if (keepGoing && !keepGoing())
             return {};
@@ -55,8 +61,21 @@ FileFingerprint FileFingerprint::ofFile(const QString &path, const std::function
     // Written to while it was read: what was hashed is no version of the file.
     if (!after.sameSizeAndTime(before) || total != before.size)
         return {};
-    after.sha256 = hash.result();
+    if (hashes & HashSha256)
+        after.sha256 = sha.result();
+    if (hashes & HashXxh3)
+        after.xxh3 = xxh3.result();
     return after;
+}
+
+FileFingerprint FileFingerprint::stored(qint64 size, const QByteArray &sha256Hex)
+{
+    FileFingerprint fingerprint;
+    fingerprint.size = size;
+    fingerprint.modifiedMs = kNoTime;
+    if (sha256Hex.size() == 64)
+        fingerprint.sha256 = QByteArray::fromHex(sha256Hex);
+    return fingerprint;
 }
 
 } // namespace tarvek

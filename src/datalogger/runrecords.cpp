@@ -2,10 +2,12 @@
 #include "datalogger/runrecords.h"
 
 #include "datalogger/sha256.h"
+#include "datalogger/xxh3.h"
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -130,7 +132,8 @@ RunRecords::Result RunRecords::read(const QString &path, int run, int entry, con
                                     const FileFingerprint &expected)
 {
     Result result;
-    const bool checked = expected.isValid();
+    // A session's fingerprint may hold the size alone: that much is checked still.
+    const bool checked = expected.size >= 0;
     const FileFingerprint before = FileFingerprint::sizeAndTime(path);
     if (checked && before.size >= 0 && !before.sameSizeAndTime(expected)) {
         result.ok = false;
@@ -140,10 +143,19 @@ RunRecords::Result RunRecords::read(const QString &path, int run, int entry, con
     }
 
     EntryFilter filter(run, entry);
-    HashThread hash;
+    // The hashes the expected fingerprint holds (SHA-256 when there is none to follow): XXH3
+    // keeps up with reading, SHA-256 overlaps with it on a thread.
+    const int hashes = expected.hashes() != 0 ? expected.hashes() : FileFingerprint::HashSha256;
+    std::optional<HashThread> sha;
+    if (hashes & FileFingerprint::HashSha256)
+        sha.emplace();
+    Xxh3 xxh3;
     qint64 hashed = 0;
     const auto blocks = [&](const char *data, std::size_t size) {
-        hash.add(data, size);
+        if (sha)
+            sha->add(data, size);
+        if (hashes & FileFingerprint::HashXxh3)
+            xxh3.add(data, size);
         hashed += static_cast<qint64>(size);
     };
     const auto records = [&](const double(&fields)[11], int recordRun) {
@@ -161,9 +173,13 @@ RunRecords::Result RunRecords::read(const QString &path, int run, int entry, con
         return result;
     }
     result.file = FileFingerprint::sizeAndTime(path);
-    if (result.file.sameSizeAndTime(before) && hashed == before.size)
-        result.file.sha256 = hash.result();
-    if (checked && result.file != expected) {
+    if (result.file.sameSizeAndTime(before) && hashed == before.size) {
+        if (sha)
+            result.file.sha256 = sha->result();
+        if (hashes & FileFingerprint::HashXxh3)
+            result.file.xxh3 = xxh3.result();
+    }
+    if (checked && !expected.matches(result.file)) {
         result.ok = false;
         result.changed = true;
         result.error = changedText();

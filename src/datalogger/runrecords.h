@@ -39,9 +39,10 @@ public:
     static QString changedText();
 
     // Streams the records of `run`: all of them, or those of the run's `entry`-th list entry
-    // (0-based among the entries of that run in the file's run list). With a valid `expected`
-    // a file whose size, time or hash differs is reported as changed; the sink may have been
-    // called by then, so what it got is to be dropped whenever the result is not ok.
+    // (0-based among the entries of that run in the file's run list). With an `expected` of
+    // known size, a file whose size, time (where known) or hashes differ is reported as
+    // changed; the sink may have been called by then, so what it got is to be dropped
+    // whenever the result is not ok. The file is hashed as `expected` is, SHA-256 without one.
     static Result read(const QString &path, int run, int entry, const Sink &sink,
                        const DatalogReader::Progress &progress = {},
                        const FileFingerprint &expected = {});

@@ -53,7 +53,7 @@ public:
 
     // What the reader returned; only once finished() has come.
     ImportResult takeResult();
-    // The file as the import read it (size, time, SHA-256), hashed alongside the reading;
+    // The file as the import read it (size, time, XXH3-128), hashed alongside the reading;
     // only once finished() has come. Not valid when the file could not be hashed.
     const FileFingerprint &fingerprint() const;
 

@@ -14,6 +14,7 @@
 #include "common/wholefile.h"
 #include "common/workfolder.h"
 #include "datalogger/datalogreader.h"
+#include "datalogger/filefingerprint.h"
 #include "datalogger/importcommand.h"
 #include "datalogger/importresult.h"
 #include "model/commandstate.h"
@@ -156,6 +157,15 @@ void openHelpDocument(const QString &fileName)
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+// What a session tells of its imported file (size, SHA-256 once saved): a run view of a
+// session opened later checks the file against it, as it does after an import.
+FileFingerprint fingerprintInSession(const Session &session)
+{
+    if (session.importedFile.isEmpty())
+        return {};
+    return FileFingerprint::stored(session.importedFileSize, session.importedFileSha256);
+}
+
 } // namespace
 
 MainWindow::MainWindow(Session &session, QWidget *parent)
@@ -184,6 +194,7 @@ MainWindow::MainWindow(Session &session, QWidget *parent)
     // A freshly loaded window has no report generated yet.
     m_session.ativabotao = 0;
     m_importedFile = m_session.importedFile;
+    m_importedFingerprint = fingerprintInSession(m_session);
     refreshAll();
     updateTitle();
     fitToContents();
@@ -323,6 +334,7 @@ bool MainWindow::openSession(const QString &path)
 void MainWindow::showReplacedSession()
 {
     m_importedFile = m_session.importedFile;
+    m_importedFingerprint = fingerprintInSession(m_session);
     m_summary.clear();
     statusBar()->clearMessage();
     if (m_resultsTable)

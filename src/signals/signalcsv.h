@@ -26,6 +26,9 @@ public:
     // The header and the rows so far.
     const QByteArray &csv() const { return m_csv; }
     QByteArray take() { return std::move(m_csv); }
+    // Forgets the text so far, once written out, keeping its memory for the rows to come: a
+    // writer that streams holds a block of rows at a time, never the whole run.
+    void restart() { m_csv.resize(0); }
 
     static QByteArray header(const SignalParameters &parameters);
     // `record` is the record's index within the run (0, 1, ...).

@@ -2,6 +2,7 @@
 // The three jobs of a split import on their own: the pieces each own the lines that start
 // in them, the queue hands tasks out once each and back in order within its window, the
 // merge joins pieces as one pass would.
+#include "datalogger/chunkedimport.h"
 #include "datalogger/chunksource.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/piecemerge.h"
@@ -76,6 +77,7 @@ private slots:
     void mergeRunList_data();
     void mergeRunList();
     void mergeSkippedLineNumbers();
+    void readersStayFewWithManyThreads();
 };
 
 void TestChunkedImport::piecesOwnTheLinesThatStartInThem_data()
@@ -215,6 +217,30 @@ void TestChunkedImport::mergeSkippedLineNumbers()
     const ImportResult result = merge.take(0);
     QCOMPARE(result.skippedLineNumbers, (std::vector<qint64>{2, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
     QCOMPARE(result.skippedLines, qint64(11));
+}
+
+// The import's memory follows its workers, one source, buffer and reader each: 64 threads
+// asked for read with a fixed few, and still give one pass's result.
+void TestChunkedImport::readersStayFewWithManyThreads()
+{
+    // One piece a task (pieces of 256 KiB), so that there is work for every thread.
+    constexpr qint64 piece = 256 * 1024;
+    QByteArray data;
+    for (int i = 0; data.size() < 80 * piece; ++i)
+        data += record(1 + (i / 700) % 4999);
+    const std::string_view view(data.constData(), size_t(data.size()));
+    std::atomic<int> opened{0};
+    const ImportResult split = ChunkedImport::run(
+        [&] {
+            ++opened;
+            return std::make_unique<ChunkSource>(view);
+        },
+        data.size(), 64, piece, {});
+    QVERIFY(split.ok);
+    QVERIFY2(opened.load() <= 16, qPrintable(QString::number(opened.load())));
+    const ImportResult onePass = DatalogReader::readBytes(view, {1, piece});
+    QCOMPARE(split.records, onePass.records);
+    QCOMPARE(split.runList, onePass.runList);
 }
 
 QTEST_GUILESS_MAIN(TestChunkedImport)

@@ -680,7 +680,7 @@ void TestDatalogReader::sameBitsForEveryThreadCount()
     const std::string_view view(data.constData(), size_t(data.size()));
     const ImportResult onePass = DatalogReader::readBytes(view, {1, piece});
     QVERIFY(onePass.records > 0);
-    for (int threads : {2, 3, 7, 16}) {
+    for (int threads : {2, 3, 7, 16, 64}) {
         const QString d =
             ResultCompare::bitDifference(onePass, DatalogReader::readBytes(view, {threads, piece}));
         QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("%1 threads: %2").arg(threads).arg(d)));
@@ -709,7 +709,7 @@ void TestDatalogReader::sameBitsOnFiles()
     const ImportResult onePass = DatalogReader::readFile(file.fileName(), {}, {1, 0});
     QVERIFY(onePass.ok);
     QCOMPARE(ResultCompare::bitDifference(onePass, read(data)), QString());
-    for (int threads : {2, 3, 7, 16})
+    for (int threads : {2, 3, 7, 16, 64})
         QCOMPARE(ResultCompare::bitDifference(
                      onePass, DatalogReader::readFile(file.fileName(), {}, {threads, 0})),
                  QString());

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 using namespace tarvek;
@@ -170,18 +171,32 @@ void TestRunRecords::importErrorTexts()
     QCOMPARE(c.result.error, import.error);
 }
 
+// How the import's fingerprint was taken: SHA-256 as the first run views had it, XXH3 as the
+// window's import takes it, or as a saved session holds it (size and SHA-256, no time).
+enum class Taken { Sha256, Xxh3, Session };
+Q_DECLARE_METATYPE(Taken)
+
 void TestRunRecords::changedFile_data()
 {
     QTest::addColumn<QByteArray>("later");
     QTest::addColumn<bool>("sameTime");
     QTest::addColumn<bool>("changed");
+    QTest::addColumn<Taken>("taken");
     const QByteArray original = "1,0,0,100,2,1.5,60,60,60,60,1\n1,0,0,100,2,1.5,60,60,60,60,1\n";
-    QTest::newRow("untouched") << original << true << false;
-    QTest::newRow("rewritten alike") << original << false << true;
-    QTest::newRow("longer") << original + "1,0,0,1,2,1.5,60,60,60,60,1\n" << false << true;
     QByteArray sameSize = original;
     sameSize[8] = '9'; // 100 -> 900: same size, same time, other bytes
-    QTest::newRow("same size and time, other bytes") << sameSize << true << true;
+    for (const auto &[taken, name] :
+         {std::pair{Taken::Sha256, "sha256"}, std::pair{Taken::Xxh3, "xxh3"},
+          std::pair{Taken::Session, "session"}}) {
+        const auto row = [name = name](const char *what) -> QTestData & {
+            return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, what)));
+        };
+        row("untouched") << original << true << false << taken;
+        // A session knows no time: the same bytes are the same file.
+        row("rewritten alike") << original << false << (taken != Taken::Session) << taken;
+        row("longer") << original + "1,0,0,1,2,1.5,60,60,60,60,1\n" << false << true << taken;
+        row("same size and time, other bytes") << sameSize << true << true << taken;
+    }
 }
 
 void TestRunRecords::changedFile()
@@ -189,6 +204,7 @@ void TestRunRecords::changedFile()
     QFETCH(QByteArray, later);
     QFETCH(bool, sameTime);
     QFETCH(bool, changed);
+    QFETCH(Taken, taken);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ensaio.dat"));
     writeFile(path, "1,0,0,100,2,1.5,60,60,60,60,1\n1,0,0,100,2,1.5,60,60,60,60,1\n");
@@ -197,8 +213,11 @@ void TestRunRecords::changedFile()
     const QDateTime imported = QDateTime::currentDateTimeUtc().addSecs(-3600);
     QVERIFY(file.setFileTime(imported, QFileDevice::FileModificationTime));
     file.close();
-    const FileFingerprint fingerprint = FileFingerprint::ofFile(path);
+    FileFingerprint fingerprint = FileFingerprint::ofFile(
+        path, {}, taken == Taken::Xxh3 ? FileFingerprint::HashXxh3 : FileFingerprint::HashSha256);
     QVERIFY(fingerprint.isValid());
+    if (taken == Taken::Session)
+        fingerprint = FileFingerprint::stored(fingerprint.size, fingerprint.sha256.toHex());
 
     if (later != QByteArray("1,0,0,100,2,1.5,60,60,60,60,1\n1,0,0,100,2,1.5,60,60,60,60,1\n") ||
         !sameTime) {
@@ -213,8 +232,10 @@ void TestRunRecords::changedFile()
     QCOMPARE(c.result.ok, !changed);
     QCOMPARE(c.result.error,
              changed ? QStringLiteral("O arquivo foi alterado depois da importação.") : QString());
-    if (!changed)
+    if (!changed && taken != Taken::Session)
         QCOMPARE(c.result.file, fingerprint);
+    if (!changed)
+        QVERIFY(fingerprint.matches(c.result.file));
 }
 
 void TestRunRecords::fingerprintOfFile()
@@ -231,6 +252,19 @@ void TestRunRecords::fingerprintOfFile()
     // A read of the file hashes what it read, the same.
     QCOMPARE(collect(path, 1).result.file, fingerprint);
     QVERIFY(!FileFingerprint::ofFile(QStringLiteral("/nonexistent")).isValid());
+
+    // XXH3-128 as xxhsum -H2 gives it, high half first; nothing else hashed.
+    const FileFingerprint fast = FileFingerprint::ofFile(path, {}, FileFingerprint::HashXxh3);
+    QVERIFY(fast.isValid());
+    QCOMPARE(fast.xxh3.size(), 16);
+    QVERIFY(fast.sha256.isEmpty());
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("vazio.dat"));
+    writeFile(empty, QByteArray());
+    QCOMPARE(FileFingerprint::ofFile(empty, {}, FileFingerprint::HashXxh3).xxh3.toHex(),
+             QByteArray("99aa06d3014798d86001c324468d497f"));
+    // A read checked against it hashes the same way.
+    QCOMPARE(collect(path, 1, RunRecords::kAllEntries, fast).result.file, fast);
     QVERIFY(!FileFingerprint::ofFile(QStringLiteral(TARVEK_TEST_DATA)).isValid());
 }
 

@@ -53,6 +53,7 @@ class TestImportJob : public QObject
     Q_OBJECT
 private slots:
     void readsAsTheReaderDoes();
+    void fingerprintOfTheFileRead();
     void figuresWhileReading();
     void cancelStopsTheReader();
     void destroyedWhileReading();
@@ -81,6 +82,20 @@ void TestImportJob::readsAsTheReaderDoes()
     QCOMPARE(job.bytesRead(), QFileInfo(example()).size());
     QCOMPARE(job.records(), direct.records);
     QCOMPARE(finished.count(), 1);
+}
+
+// The fingerprint the run view checks the file against: taken with XXH3, the hash that keeps
+// up with the import's threads, and the same as hashing the file on its own.
+void TestImportJob::fingerprintOfTheFileRead()
+{
+    ImportJob job(example());
+    QSignalSpy finished(&job, &ImportJob::finished);
+    job.start();
+    QVERIFY(finished.wait(10000));
+    const FileFingerprint &fingerprint = job.fingerprint();
+    QVERIFY(fingerprint.isValid());
+    QCOMPARE(fingerprint.hashes(), int(FileFingerprint::HashXxh3));
+    QCOMPARE(fingerprint, FileFingerprint::ofFile(example(), {}, FileFingerprint::HashXxh3));
 }
 
 // What the reading thread reports can be read on the window's thread as it goes.

@@ -9,13 +9,17 @@
 #include "signals/gui/signalwindow.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QtCharts/QLineSeries>
 
 using namespace tarvek;
 
@@ -48,6 +52,8 @@ private slots:
     void doubleClickAndTypedPerimeters();
     void analysedRunTakesItsParameters();
     void sessionOfStandardInputSaysTheRecordsAreGone();
+    void openedSessionChecksTheFile_data();
+    void openedSessionChecksTheFile();
 };
 
 void TestSignalsMenu::menuEntry()
@@ -156,6 +162,63 @@ void TestSignalsMenu::sessionOfStandardInputSaysTheRecordsAreGone()
     auto *message = view->findChild<QLabel *>(QStringLiteral("lblmensagem"));
     QVERIFY(message);
     QCOMPARE(message->text(), Session::standardInputText());
+}
+
+void TestSignalsMenu::openedSessionChecksTheFile_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("untouched") << QString();
+    QTest::newRow("one byte, same size") << QStringLiteral("byte");
+    QTest::newRow("a record more") << QStringLiteral("longer");
+}
+
+// A session saved after an import and opened in another window: the run view checks the file
+// against what the session holds before it shows any record.
+void TestSignalsMenu::openedSessionChecksTheFile()
+{
+    QFETCH(QString, change);
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("ensaio.dat"));
+    QVERIFY(QFile::copy(kExample, data));
+    const QString saved = dir.filePath(QStringLiteral("sessao.tarvek"));
+    {
+        Session session;
+        MainWindow w(session);
+        QVERIFY(w.importFile(data));
+        QVERIFY(w.saveSession(saved));
+    }
+    QFile file(data);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    if (change == QLatin1String("byte")) {
+        // The last pulse count of a record of run 3, halfway through the file.
+        const qsizetype at = bytes.indexOf(",3\r\n", bytes.size() / 2) - 1;
+        QVERIFY(at > 0 && bytes[at] >= '0' && bytes[at] <= '9');
+        bytes[at] = bytes[at] == '9' ? '8' : char(bytes[at] + 1);
+    } else if (change == QLatin1String("longer")) {
+        bytes += "1,0,0,1000,2,1.5,60,60,60,60,3\r\n";
+    }
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+
+    // The window imported another file before: its fingerprint goes with that import.
+    Session session;
+    MainWindow w(session);
+    w.setSaveQuestion([](QWidget *, const QString &) { return QMessageBox::Discard; });
+    QVERIFY(w.importFile(QStringLiteral(TARVEK_TEST_DATA "/datalogger/intercalados.dat")));
+    QVERIFY(w.openSession(saved));
+    SignalWindow *view = w.openRunSignals(3);
+    QVERIFY(view);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->isLoading(), 10000);
+    if (change.isEmpty()) {
+        QVERIFY(view->isLoaded());
+        QCOMPARE(view->runSignals().records(), qint64(208));
+        return;
+    }
+    QVERIFY(!view->isLoaded());
+    QCOMPARE(view->message(), QStringLiteral("O arquivo foi alterado depois da importação."));
+    QCOMPARE(view->dataSeries(SignalKind::Speed)->count(), 0);
 }
 
 QTEST_MAIN(TestSignalsMenu)

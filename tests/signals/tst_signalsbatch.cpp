@@ -2,16 +2,54 @@
 // tarvek-batch sinais as a program: its CSV, its options and its errors.
 
 #include "common/batchprocess.h"
+#include "common/filebytes.h"
+#include "datalogger/runrecords.h"
+#include "signals/signalcsv.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
+
+using namespace tarvek;
 
 namespace
 {
 
 const QString kExample = QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat");
 const QString kInterleaved = QStringLiteral(TARVEK_TEST_DATA "/datalogger/intercalados.dat");
+
+// A file whose run 2 makes some MB of CSV, several of the blocks it is written out in, between
+// records of runs 1 and 3.
+QString longRun(const QTemporaryDir &dir)
+{
+    QByteArray data = "1,0,0,100,2,1.5,60,60,60,60,1\n";
+    for (int i = 0; i < 40000; ++i)
+        data += QByteArray::number(i % 7) + ",0." + QByteArray::number(i % 997) + "," +
+                QByteArray::number(i) + "," + QByteArray::number(1500 + i % 313) + ".25,0." +
+                QByteArray::number(i % 89) + ",1." + QByteArray::number(i % 421) + "," +
+                QByteArray::number(i % 11) + ",5,4,4,2\n";
+    data += "1,0,0,100,2,1.5,60,60,60,60,3\n";
+    const QString path = dir.filePath(QStringLiteral("longo.dat"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// The CSV made whole in memory, as the program made it before it streamed.
+QByteArray csvInMemory(const QString &path, int run, const SignalParameters &parameters)
+{
+    SignalCsv csv(parameters);
+    const RunRecords::Result read = RunRecords::read(
+        path, run, RunRecords::kAllEntries, [&csv](const double(&fields)[11]) { csv.add(fields); });
+    if (!read.ok)
+        qFatal("cannot read %s", qPrintable(path));
+    return csv.take();
+}
 
 } // namespace
 
@@ -24,6 +62,9 @@ private slots:
     void errors_data();
     void errors();
     void writesTheFileNamed();
+    void longRunStreamsTheSameBytes();
+    void fullStandardOutput();
+    void fullDiskKeepsTheOldFile();
 };
 
 void TestSignalsBatch::csv_data()
@@ -141,6 +182,86 @@ void TestSignalsBatch::writesTheFileNamed()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), toOut.out);
     QCOMPARE(toOut.out.count('\n'), 153);
+}
+
+// Written out block by block, to standard output and through --saida: the bytes of the whole
+// CSV made at once.
+void TestSignalsBatch::longRunStreamsTheSameBytes()
+{
+    QTemporaryDir dir;
+    const QString data = longRun(dir);
+    SignalParameters parameters;
+    parameters.hasPerimeters = true;
+    parameters.perimetrord = 3.2;
+    parameters.perimetrort = 4.1;
+    const QByteArray expected = csvInMemory(data, 2, parameters);
+    QVERIFY(expected.size() > 3 * (1 << 20));
+    const QStringList arguments{QStringLiteral("sinais"),        data,
+                                QStringLiteral("--ensaio"),      QStringLiteral("2"),
+                                QStringLiteral("--perimetrord"), QStringLiteral("3,2"),
+                                QStringLiteral("--perimetrort"), QStringLiteral("4.1")};
+    const BatchProcess::Result toOut = BatchProcess::run(arguments);
+    QCOMPARE(toOut.exitCode, 0);
+    QVERIFY(toOut.out == expected);
+    const QString csv = dir.filePath(QStringLiteral("sinais.csv"));
+    FileBytes::writeFile(csv, "antigo\n");
+    const BatchProcess::Result toFile =
+        BatchProcess::run(arguments + QStringList{QStringLiteral("--saida"), csv});
+    QCOMPARE(toFile.exitCode, 0);
+    QVERIFY(toFile.out.isEmpty());
+    QVERIFY(FileBytes::readAll(csv) == expected);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({QStringLiteral("longo.dat"), QStringLiteral("sinais.csv")}));
+}
+
+void TestSignalsBatch::fullStandardOutput()
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full here");
+    QTemporaryDir dir;
+    const QString data = longRun(dir);
+    for (const QString &run : {QStringLiteral("1"), QStringLiteral("2")}) {
+        const BatchProcess::Result r = BatchProcess::runRedirected(
+            {QStringLiteral("sinais"), data, QStringLiteral("--ensaio"), run}, QString(),
+            QStringLiteral("/dev/full"));
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("Erro ao gravar a saída: o disco está cheio.")),
+                 qPrintable(r.err));
+    }
+}
+
+// --saida in a folder without room for the CSV: the file there before stays byte for byte,
+// and no new file is left beside it.
+void TestSignalsBatch::fullDiskKeepsTheOldFile()
+{
+    if (geteuid() != 0)
+        QSKIP("mounting a small tmpfs takes root");
+    QTemporaryDir dir;
+    const QString data = longRun(dir);
+    const QString folder = dir.filePath(QStringLiteral("cheio"));
+    QVERIFY(QDir().mkpath(folder));
+    if (QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                           QStringLiteral("size=64k"), QStringLiteral("tmpfs"), folder}) != 0)
+        QSKIP("cannot mount a tmpfs here");
+    struct Unmount {
+        QString folder;
+        ~Unmount() { QProcess::execute(QStringLiteral("umount"), {folder}); }
+    } unmount{folder};
+    const QString csv = folder + QStringLiteral("/sinais.csv");
+    const QByteArray old = "registro,tempo\n0,0\n";
+    FileBytes::writeFile(csv, old);
+    const BatchProcess::Result r =
+        BatchProcess::run({QStringLiteral("sinais"), data, QStringLiteral("--ensaio"),
+                           QStringLiteral("2"), QStringLiteral("--saida"), csv});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("Não foi possível gravar %1: o disco está cheio.")
+                                .arg(QDir::toNativeSeparators(csv))),
+             qPrintable(r.err));
+    QVERIFY(r.out.isEmpty());
+    QVERIFY(FileBytes::readAll(csv) == old);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("sinais.csv")});
 }
 
 QTEST_GUILESS_MAIN(TestSignalsBatch)
