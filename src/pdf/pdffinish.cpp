@@ -341,8 +341,8 @@ QByteArray PdfFinish::finish(const QByteArray &pdf, const PdfFinishing &how, QSt
     // PDF dates stop at the second; the date keeps its own offset from UTC.
     date = date.toOffsetFromUtc(date.offsetFromUtc()).addMSecs(-date.time().msec());
     if (date.date().year() < 1 || date.date().year() > 9999)
-        return failed(
-            QStringLiteral("a data %1 n\u00e3o cabe em um PDF").arg(date.toString(Qt::ISODate)));
+        return failed(QStringLiteral("o ano %1 n\u00e3o cabe em um PDF, que vai de 1 a 9999")
+                          .arg(date.date().year()));
 
     try {
         QPDF doc;

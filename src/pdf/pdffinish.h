@@ -11,7 +11,8 @@ namespace tarvek
 {
 
 // Places on a page are in points (1/72 inch) from the top left corner of the page, y going
-// down, as QPainter and QTextDocument lay them out on a QPdfWriter page. Pages count from 0.
+// down, as QPainter and QTextDocument lay them out on a QPdfWriter page, which is never
+// rotated. Pages count from 0.
 
 // A bookmark. Level 1 is the top of the tree; an entry of a deeper level nests under the
 // nearest entry before it of a shallower level.

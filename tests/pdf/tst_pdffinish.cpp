@@ -426,7 +426,8 @@ void TestPdfFinish::errors_data()
         << good << noDate << QByteArray("253402300800") << "SOURCE_DATE_EPOCH não é um número";
     how = plain;
     how.date = QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC);
-    QTest::newRow("date past year 9999") << good << how << QByteArray() << "não cabe em um PDF";
+    QTest::newRow("date past year 9999")
+        << good << how << QByteArray() << "o ano 10000 não cabe em um PDF";
 }
 
 void TestPdfFinish::errors()
