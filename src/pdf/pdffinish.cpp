@@ -389,6 +389,8 @@ QByteArray PdfFinish::finish(const QByteArray &pdf, const PdfFinishing &how, QSt
                           qsizetype(out->getSize()));
     } catch (const std::exception &e) {
         return failed(damaged(e.what()));
+    } catch (...) {
+        return failed(damaged("?"));
     }
 }
 
