@@ -380,6 +380,8 @@ QByteArray PdfFinish::finish(const QByteArray &pdf, const PdfFinishing &how, QSt
         // their bytes.
         writer.setCompressStreams(false);
         writer.setDecodeLevel(qpdf_dl_none);
+        // Qt writes PDF 1.4 with one cross-reference table and no object streams; so does
+        // the finished file, which every PDF 1.4 reader opens.
         writer.setObjectStreamMode(qpdf_o_preserve);
         writer.write();
         if (doc.anyWarnings())
