@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the one dependency rule between the folders of src/, from the #include "..." lines:
-#   common <- model <- feature cores (datalogger, analysis, report, charts, signals) <- batch
+#   common <- model <- feature cores (datalogger, analysis, report, charts, signals, pdf) <- batch
 #   widgets, the features' gui/ folders and shell sit over the cores:
 #   widgets <- <feature>/gui <- shell.
 # A folder includes only itself and the folders below it; feature cores never include one
@@ -14,7 +14,7 @@ rank() {
     case $1 in
     common) echo 0 ;;
     model) echo 1 ;;
-    datalogger | analysis | report | charts | signals) echo 2 ;;
+    datalogger | analysis | report | charts | signals | pdf) echo 2 ;;
     batch) echo 3 ;;
     widgets) echo 3 ;;
     */gui) echo 4 ;;
