@@ -79,7 +79,8 @@ AssumptionTest AssumptionTests::shapiroWilk(std::vector<double> x)
     }
 
     // W as the squared correlation of the values with the coefficients, taken as 1 - W
-    // from the centred sums so that a W near 1 keeps its digits.
+    // from the centred sums so that a W near 1 keeps its digits; the values from the
+    // smallest, in ranges, so that values far from zero keep theirs.
     double meanA = 0.0;
     double meanX = 0.0;
     auto coefficient = [&](int i) {
@@ -90,7 +91,7 @@ AssumptionTest AssumptionTests::shapiroWilk(std::vector<double> x)
     };
     for (int i = 0; i < n; ++i) {
         meanA += coefficient(i);
-        meanX += x[i] / range;
+        meanX += (x[i] - x[0]) / range;
     }
     meanA /= n;
     meanX /= n;
@@ -99,7 +100,7 @@ AssumptionTest AssumptionTests::shapiroWilk(std::vector<double> x)
     double sax = 0.0;
     for (int i = 0; i < n; ++i) {
         const double da = coefficient(i) - meanA;
-        const double dx = x[i] / range - meanX;
+        const double dx = (x[i] - x[0]) / range - meanX;
         ssa += da * da;
         ssx += dx * dx;
         sax += da * dx;
