@@ -61,12 +61,16 @@ QString number(double value, const QLocale &locale, int digits)
 {
     QLocale l = locale;
     l.setNumberOptions(QLocale::OmitGroupSeparator);
+    const double magnitude = std::fabs(value);
     int decimals = 0;
-    if (value != 0.0)
-        decimals = digits - 1 - int(std::floor(std::log10(std::fabs(value))));
-    decimals = std::clamp(decimals, 0, 15);
-    QString text = l.toString(std::fabs(value), 'f', decimals);
-    return text;
+    if (magnitude > 0.0) {
+        decimals = digits - 1 - int(std::floor(std::log10(magnitude)));
+        // 0.09996 to three digits is 0.100, not 0.1000.
+        const double scaled = std::round(magnitude * std::pow(10.0, decimals));
+        if (scaled >= std::pow(10.0, digits))
+            --decimals;
+    }
+    return l.toString(magnitude, 'f', std::clamp(decimals, 0, 15));
 }
 
 } // namespace
