@@ -2,6 +2,7 @@
 #include "tukeytest.h"
 
 #include "comparison/distributions.h"
+#include "comparison/rangetail.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,8 @@ QVector<TukeyPair> TukeyTest::pairs(const QVector<TreatmentSummary> &means, doub
         *q = critical;
     QVector<TukeyPair> result;
     result.reserve(k * (k - 1) / 2);
+    // Up to 16 treatments (120 pairs) every p-value is the library's own.
+    const RangeTail tail(k, residualDf, critical, k * (k - 1) / 2 > 120);
     for (int i = 0; i < k; ++i) {
         for (int j = i + 1; j < k; ++j) {
             TukeyPair pair;
@@ -29,7 +32,7 @@ QVector<TukeyPair> TukeyTest::pairs(const QVector<TreatmentSummary> &means, doub
             pair.minimumDifference = critical * se;
             pair.lower = pair.difference - pair.minimumDifference;
             pair.upper = pair.difference + pair.minimumDifference;
-            pair.p = Distributions::rangeUpper(std::fabs(pair.difference) / se, k, residualDf);
+            pair.p = tail.upper(std::fabs(pair.difference) / se);
             pair.separated = std::fabs(pair.difference) >= pair.minimumDifference;
             result.push_back(pair);
         }
