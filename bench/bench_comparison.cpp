@@ -2,11 +2,15 @@
 // The treatment comparison of a whole session: 5000 runs under 50 treatments, 18 indices,
 // each compared (analysis of variance, Tukey's pairs and letters, Shapiro-Wilk, Bartlett).
 //
-//   bench_comparison [REPETITIONS] [dic|dbc]
-//                     dic: 100 runs a treatment, one in fifty not computable (left out);
+//   bench_comparison [REPETITIONS] [dic|varied|dbc]
+//                     dic: 100 runs a treatment, one in 47 not computable (left out), the
+//                          same runs in every index;
+//                     varied: each index leaves out other runs, so no two indices share
+//                          their residual df (nor the studentized range figures);
 //                     dbc: 100 blocks, each treatment once in each
 //
-// Prints the time of each repetition of all 18 indices and the median, in ms.
+// Prints the time of each repetition of all 18 indices and the median, in ms. The first
+// repetition is the one without any studentized range figures kept from before.
 
 #include "comparison/treatmentcomparison.h"
 
@@ -26,6 +30,7 @@ int main(int argc, char **argv)
 {
     const int repetitions = argc > 1 ? std::atoi(argv[1]) : 10;
     const bool blocks = argc > 2 && std::strcmp(argv[2], "dbc") == 0;
+    const bool varied = argc > 2 && std::strcmp(argv[2], "varied") == 0;
     const int runs = 5000;
     const int treatments = 50;
     const int indices = 18;
@@ -43,7 +48,7 @@ int main(int argc, char **argv)
             if (blocks)
                 o.block = QString::number(run / treatments + 1);
             o.value = scale * (10.0 + 0.02 * t * (index % 4) + noise(random));
-            if (!blocks && run % 47 == 7)
+            if (!blocks && run % (varied ? 30 + index : 47) == 7)
                 o.value.reset();
             data[index].push_back(o);
         }
@@ -65,9 +70,14 @@ int main(int argc, char **argv)
         times.push_back(timer.nsecsElapsed() / 1e6);
         std::printf("repetition %d: %.1f ms\n", r + 1, times.back());
     }
+    const double first = times.front();
     std::sort(times.begin(), times.end());
-    std::printf("%s, %d runs, %d treatments, %d indices: median %.1f ms (%.1f-%.1f) of %d\n",
-                blocks ? "dbc" : "dic", runs, treatments, indices, times[times.size() / 2],
-                times.front(), times.back(), repetitions);
+    std::printf("%s, %d runs, %d treatments, %d indices: first %.1f ms, median %.1f ms "
+                "(%.1f-%.1f) of %d\n",
+                blocks   ? "dbc"
+                : varied ? "varied"
+                         : "dic",
+                runs, treatments, indices, first, times[times.size() / 2], times.front(),
+                times.back(), repetitions);
     return groups > 0 ? 0 : 1;
 }

@@ -7,21 +7,54 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
+#include <memory>
 
 namespace tarvek
 {
+
+namespace
+{
+
+// The critical q and the tail table of the last few (treatments, df, alpha): the indices of
+// one session mostly share their design, and both cost some hundred integrations. Each is a
+// function of its key alone, so the figures do not depend on what was compared before.
+struct RangeFigures {
+    int means;
+    int df;
+    double alpha;
+    double critical;
+    std::shared_ptr<const RangeTail> tail;
+};
+
+RangeFigures rangeFigures(int k, int df, double alpha)
+{
+    thread_local std::deque<RangeFigures> recent;
+    for (const RangeFigures &f : recent)
+        if (f.means == k && f.df == df && f.alpha == alpha)
+            return f;
+    const double critical = Distributions::rangeQuantile(1.0 - alpha, k, df);
+    // Up to 16 treatments (120 pairs) every p-value is the library's own.
+    auto tail = std::make_shared<const RangeTail>(k, df, critical, k * (k - 1) / 2 > 120);
+    recent.push_front(RangeFigures{k, df, alpha, critical, std::move(tail)});
+    if (recent.size() > 4)
+        recent.pop_back();
+    return recent.front();
+}
+
+} // namespace
 
 QVector<TukeyPair> TukeyTest::pairs(const QVector<TreatmentSummary> &means, double residualMs,
                                     int residualDf, double alpha, double *q)
 {
     const int k = means.size();
-    const double critical = Distributions::rangeQuantile(1.0 - alpha, k, residualDf);
+    const RangeFigures figures = rangeFigures(k, residualDf, alpha);
+    const double critical = figures.critical;
+    const RangeTail &tail = *figures.tail;
     if (q)
         *q = critical;
     QVector<TukeyPair> result;
     result.reserve(k * (k - 1) / 2);
-    // Up to 16 treatments (120 pairs) every p-value is the library's own.
-    const RangeTail tail(k, residualDf, critical, k * (k - 1) / 2 > 120);
     for (int i = 0; i < k; ++i) {
         for (int j = i + 1; j < k; ++j) {
             TukeyPair pair;

@@ -58,6 +58,8 @@ private slots:
     void means();
     void tukeyPairs_data();
     void tukeyPairs();
+    void alpha_data();
+    void alpha();
     void checks_data();
     void checks();
     void leftOutRuns();
@@ -301,6 +303,37 @@ void TestTreatmentComparison::tukeyPairs()
     COMPARE_ABSOLUTE(it->p, p, 1e-6);
     COMPARE_RELATIVE(it->minimumDifference, (upper - lower) / 2, 1e-9);
     QCOMPARE(it->separated, p < 0.05);
+}
+
+void TestTreatmentComparison::alpha_data()
+{
+    QTest::addColumn<double>("alpha");
+    QTest::addColumn<double>("q");
+    QTest::addColumn<QStringList>("letters");
+
+    // PlantGrowth (trt2, ctrl, trt1): trt2-trt1 has p = 0.012, so at 1 % nothing is
+    // separated. q = qtukey(1 - alpha, 3, 27) from R. The rows run one after the other in
+    // one process: a figure kept from the row before must not answer for this one.
+    QTest::newRow("1 %") << 0.01 << 4.4948421335716811 << QStringList{"a", "a", "a"};
+    QTest::newRow("5 %") << 0.05 << 3.5064261233926857 << QStringList{"a", "ab", "b"};
+    QTest::newRow("10 %") << 0.10 << 3.0304551561637845 << QStringList{"a", "ab", "b"};
+}
+
+void TestTreatmentComparison::alpha()
+{
+    QFETCH(double, alpha);
+    QFETCH(double, q);
+    QFETCH(QStringList, letters);
+    const ComparisonResult r = TreatmentComparison::analyse(trials::plantGrowth(), alpha);
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.alpha, alpha);
+    COMPARE_RELATIVE(r.studentizedRange, q, 1e-9);
+    QStringList got;
+    for (const TreatmentSummary &s : r.means)
+        got << s.letters;
+    QCOMPARE(got, letters);
+    for (const TukeyPair &pair : r.pairs)
+        QCOMPARE(pair.separated, pair.p < alpha);
 }
 
 void TestTreatmentComparison::checks_data()

@@ -25,7 +25,6 @@ cmp -s "$deb" "$work"/out2/*.deb || problem "two packages of the same build diff
 
 # Read the control data once: grep -q in a pipe under pipefail would kill dpkg-deb early.
 depends=$(dpkg-deb -f "$deb" Depends)
-# r-mathlib comes from shlibdeps, through the programs linked with libRmath.
 for needed in gnuplot-qt fonts-liberation libqt6widgets6 libqt6svg6 r-mathlib; do
     case ", $depends," in
     *", $needed"[\ ,]*) ;;
