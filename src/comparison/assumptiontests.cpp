@@ -158,9 +158,12 @@ AssumptionTest AssumptionTests::bartlett(const std::vector<std::vector<double>> 
     for (int g = 0; g < k; ++g) {
         const std::vector<double> &values = groups[g];
         const int n = int(values.size());
-        if (n < 2)
+        if (n == 0)
             return notComputed(
-                QStringLiteral("o tratamento %1 tem só %2 ensaio").arg(names.value(g)).arg(n));
+                QStringLiteral("o tratamento %1 não tem ensaio").arg(names.value(g)));
+        if (n == 1)
+            return notComputed(
+                QStringLiteral("o tratamento %1 tem só 1 ensaio").arg(names.value(g)));
         double mean = 0.0;
         for (double v : values)
             mean += v;

@@ -47,7 +47,8 @@ struct TreatmentSummary {
 
 // Tukey's test (Tukey-Kramer with unequal counts) of one pair, the larger mean first:
 // difference >= 0, its interval at 1 - alpha, the smallest difference that separates the two,
-// and the adjusted p-value.
+// and the adjusted p-value (from 17 treatments on, within 1e-7 of the library's, and a p under
+// 1e-7 may be given as that bound: see RangeTail).
 struct TukeyPair {
     QString first;
     QString second;

@@ -159,6 +159,8 @@ void TestAssumptionTests::bartlettReasons_data()
                                << "o teste de Bartlett precisa de 2 tratamentos";
     QTest::newRow("a group of one")
         << std::vector<std::vector<double>>{{1, 2, 3}, {4}} << "o tratamento B tem só 1 ensaio";
+    QTest::newRow("an empty group")
+        << std::vector<std::vector<double>>{{1, 2, 3}, {}} << "o tratamento B não tem ensaio";
     QTest::newRow("no variance") << std::vector<std::vector<double>>{{1, 2, 3}, {4, 4}}
                                  << "o tratamento B tem variância nula";
 }
