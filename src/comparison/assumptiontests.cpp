@@ -41,7 +41,10 @@ AssumptionTest AssumptionTests::shapiroWilk(std::vector<double> x)
                                .arg(n));
     std::sort(x.begin(), x.end());
     const double range = x[n - 1] - x[0];
-    if (!(range > 0.0) || !std::isfinite(range))
+    if (!std::isfinite(range))
+        return notComputed(
+            QStringLiteral("os valores são grandes demais para o teste de Shapiro-Wilk"));
+    if (!(range > 0.0))
         return notComputed(QStringLiteral("todos os valores são iguais"));
 
     // The coefficients a[1..n/2] of the largest values (Royston 1992, as in AS R94).
@@ -172,6 +175,9 @@ AssumptionTest AssumptionTests::bartlett(const std::vector<std::vector<double>> 
         for (double v : values)
             ss += (v - mean) * (v - mean);
         const double variance = ss / (n - 1);
+        if (!std::isfinite(variance))
+            return notComputed(
+                QStringLiteral("os valores são grandes demais para o teste de Bartlett"));
         if (!(variance > 0.0))
             return notComputed(
                 QStringLiteral("o tratamento %1 tem variância nula").arg(names.value(g)));

@@ -121,6 +121,10 @@ RegressionFit Regression::fit(const std::vector<double> &xs, const std::vector<d
     double ssTotal = 0.0;
     for (double v : y)
         ssTotal += (v - meanY) * (v - meanY);
+    if (!std::isfinite(ssTotal)) {
+        fit.error = QStringLiteral("os valores são grandes demais para a regressão");
+        return fit;
+    }
     if (!(ssTotal > 0.0)) {
         fit.error = QStringLiteral("y é constante");
         return fit;
@@ -133,6 +137,10 @@ RegressionFit Regression::fit(const std::vector<double> &xs, const std::vector<d
     double scale = 0.0;
     for (double v : x)
         scale = std::max(scale, std::fabs(v - meanX));
+    if (!std::isfinite(scale)) {
+        fit.error = QStringLiteral("os valores são grandes demais para a regressão");
+        return fit;
+    }
     std::vector<std::vector<double>> A(degree + 1, std::vector<double>(n));
     for (int i = 0; i < n; ++i) {
         const double u = (x[i] - meanX) / scale;
@@ -159,6 +167,9 @@ RegressionFit Regression::fit(const std::vector<double> &xs, const std::vector<d
     fit.b = beta[1] / scale - 2.0 * gamma * meanX / (scale * scale);
     fit.a = beta[0] - beta[1] * meanX / scale + gamma * meanX * meanX / (scale * scale);
     fit.rSquared = 1.0 - ssResidual / ssTotal;
+    if (!std::isfinite(fit.a) || !std::isfinite(fit.b) || !std::isfinite(fit.c) ||
+        !std::isfinite(fit.rSquared))
+        fit.error = QStringLiteral("os valores são grandes demais para a regressão");
     return fit;
 }
 

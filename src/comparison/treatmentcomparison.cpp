@@ -215,6 +215,10 @@ ComparisonResult TreatmentComparison::analyse(const QVector<ComparisonObservatio
     for (int j = 0; j < b; ++j)
         ssBlocks += k * (blockMean[j] - grand) * (blockMean[j] - grand);
 
+    // Squares past the largest double: no figure of the table would mean anything.
+    if (!std::isfinite(ssTotal) || !std::isfinite(ssTreatments) || !std::isfinite(ssBlocks) ||
+        !std::isfinite(ssResidual))
+        return failed(result, QStringLiteral("os valores são grandes demais para a análise"));
     const int dfTreatments = k - 1;
     const int dfBlocks = anyBlock ? b - 1 : 0;
     const int dfResidual = anyBlock ? (k - 1) * (b - 1) : n - k;

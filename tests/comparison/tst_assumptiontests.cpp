@@ -120,6 +120,9 @@ void TestAssumptionTests::shapiroWilkReasons_data()
     QTest::newRow("5001 values") << many
                                  << "o teste de Shapiro-Wilk precisa de 3 a 5000 valores (há 5001)";
     QTest::newRow("all equal") << std::vector<double>{3, 3, 3, 3} << "todos os valores são iguais";
+    QTest::newRow("range past the largest double")
+        << std::vector<double>{-1e308, 0, 1e308}
+        << "os valores são grandes demais para o teste de Shapiro-Wilk";
 }
 
 void TestAssumptionTests::shapiroWilkReasons()
@@ -161,6 +164,9 @@ void TestAssumptionTests::bartlettReasons_data()
         << std::vector<std::vector<double>>{{1, 2, 3}, {4}} << "o tratamento B tem só 1 ensaio";
     QTest::newRow("an empty group")
         << std::vector<std::vector<double>>{{1, 2, 3}, {}} << "o tratamento B não tem ensaio";
+    QTest::newRow("variance past the largest double")
+        << std::vector<std::vector<double>>{{1, 2, 3}, {-1e200, 1e200}}
+        << "os valores são grandes demais para o teste de Bartlett";
     QTest::newRow("no variance") << std::vector<std::vector<double>>{{1, 2, 3}, {4, 4}}
                                  << "o tratamento B tem variância nula";
 }

@@ -170,6 +170,13 @@ void TestRegression::errors_data()
         << "a regressão de grau 2 precisa de 3 valores distintos de x";
     QTest::newRow("y constant") << std::vector<double>{1, 2, 3} << std::vector<double>{5, 5, 5} << 1
                                 << "y é constante";
+    QTest::newRow("y too large") << std::vector<double>{1, 2, 3}
+                                 << std::vector<double>{1e200, -1e200, 2e200} << 1
+                                 << "os valores são grandes demais para a regressão";
+    // Their sum, hence their mean, is past the largest double.
+    QTest::newRow("x too large") << std::vector<double>{1e308, 1.5e308, 1.7e308}
+                                 << std::vector<double>{1, 2, 4} << 1
+                                 << "os valores são grandes demais para a regressão";
     QTest::newRow("degree 3") << std::vector<double>{1, 2, 3, 4, 5}
                               << std::vector<double>{1, 2, 3, 5, 4} << 3
                               << "grau de regressão 3 não previsto";

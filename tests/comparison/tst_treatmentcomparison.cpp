@@ -477,6 +477,10 @@ void TestTreatmentComparison::errors_data()
     QTest::newRow("cell not computable")
         << "1:A:I:1;2:B:I:2;3:A:II:3;4:B:II:-;5:A:III:4;6:B:III:inf" << 0.05
         << "o tratamento B no bloco II não tem valor calculável (ensaio 4)" << QList<int>{4, 6};
+    // Squares of 1e200 are past the largest double.
+    QTest::newRow("values too large")
+        << "1:A::1e200;2:A::-1e200;3:B::2e200;4:B::3e200" << 0.05
+        << "os valores são grandes demais para a análise" << QList<int>{};
     // y = treatment + block exactly: nothing is left for the residual.
     QTest::newRow("additive blocks, no residual")
         << "1:A:1:1;2:B:1:3;3:A:2:2;4:B:2:4;5:A:3:5;6:B:3:7" << 0.05
