@@ -34,11 +34,15 @@ double Distributions::normalQuantile(double p)
 
 double Distributions::rangeUpper(double q, double means, double df)
 {
+    if (means == 2.0 && df < 2.0 && q >= 0.0)
+        return 2.0 * pt(q / M_SQRT2, df, 0, 0);
     return ptukey(q, 1.0, means, df, 0, 0);
 }
 
 double Distributions::rangeQuantile(double p, double means, double df)
 {
+    if (means == 2.0 && df < 2.0)
+        return M_SQRT2 * qt((1.0 + p) / 2.0, df, 1, 0);
     return qtukey(p, 1.0, means, df, 1, 0);
 }
 

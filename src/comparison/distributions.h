@@ -19,7 +19,9 @@ public:
     static double normalUpper(double x, double mean, double sd);
     static double normalQuantile(double p);
     // Studentized range of `means` means with df degrees of freedom: upper tail P(Q > q) and
-    // the quantile of the lower tail probability p (R's ptukey/qtukey, one range).
+    // the quantile of the lower tail probability p (R's ptukey/qtukey, one range). The library
+    // wants 2 df or more; with 1 df (2 treatments in 2 blocks) the range of two means is
+    // √2·|t|, so Student's t with that df answers.
     static double rangeUpper(double q, double means, double df);
     static double rangeQuantile(double p, double means, double df);
 };

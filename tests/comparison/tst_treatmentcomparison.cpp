@@ -4,6 +4,7 @@
 #include "closeto.h"
 #include "trials.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
@@ -60,6 +61,7 @@ private slots:
     void tukeyPairs();
     void alpha_data();
     void alpha();
+    void twoBlocksOfTwo();
     void checks_data();
     void checks();
     void leftOutRuns();
@@ -67,6 +69,7 @@ private slots:
     void equalMeansByName();
     void errors_data();
     void errors();
+    void figuresOrReason();
 };
 
 void TestTreatmentComparison::anovaTable_data()
@@ -336,6 +339,26 @@ void TestTreatmentComparison::alpha()
         QCOMPARE(pair.separated, pair.p < alpha);
 }
 
+void TestTreatmentComparison::twoBlocksOfTwo()
+{
+    // One residual df, which R's studentized range refuses (NaN). With two treatments Tukey's
+    // test is the paired t test: R 4.2, t.test(c(4, 3), c(1, 2), paired = TRUE) gives
+    // p = 0.2952 and the interval -10.706 to 14.706; q = sqrt(2)·qt(0.975, 1).
+    const ComparisonResult r =
+        TreatmentComparison::analyse(parse("1:A:1:1;2:B:1:4;3:A:2:2;4:B:2:3"));
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.anova[2].df, 1);
+    COMPARE_RELATIVE(r.studentizedRange, 17.969287064187508, 1e-9);
+    QCOMPARE(r.pairs.size(), 1);
+    QCOMPARE(r.pairs[0].first, QStringLiteral("B"));
+    COMPARE_RELATIVE(r.pairs[0].difference, 2.0, 1e-9);
+    COMPARE_RELATIVE(r.pairs[0].lower, -10.706204736174694, 1e-9);
+    COMPARE_RELATIVE(r.pairs[0].upper, 14.706204736174694, 1e-9);
+    COMPARE_ABSOLUTE(r.pairs[0].p, 0.29516723530086642, 1e-6);
+    QCOMPARE(r.means[0].letters, QStringLiteral("a"));
+    QCOMPARE(r.means[1].letters, QStringLiteral("a"));
+}
+
 void TestTreatmentComparison::checks_data()
 {
     QTest::addColumn<QString>("trial");
@@ -501,6 +524,81 @@ void TestTreatmentComparison::errors()
     QVERIFY(!r.shapiroWilk.computed && !r.bartlett.computed);
     if (alpha > 0.0 && alpha < 1.0)
         QCOMPARE(r.leftOutRuns, leftOut);
+}
+
+void TestTreatmentComparison::figuresOrReason()
+{
+    // Odd inputs of every kind (few runs, repeated and missing cells, values not computable,
+    // equal values, tiny and huge scales): a result is a reason, or figures that are all
+    // numbers, with p-values between 0 and 1 and a letter for every treatment.
+    QRandomGenerator random(5000);
+    const double scales[] = {1.0, 1e-300, 1e-150, 1e150, 1e300};
+    auto check = [](bool good, const QString &what, int round) {
+        if (!good)
+            QTest::qFail(qPrintable(QStringLiteral("round %1: %2").arg(round).arg(what)), __FILE__,
+                         __LINE__);
+        return good;
+    };
+    auto probability = [](double p) { return p >= 0.0 && p <= 1.0; };
+    for (int round = 0; round < 1000; ++round) {
+        const bool blocks = random.bounded(3) == 0;
+        const int treatments = 1 + int(random.bounded(5));
+        const int perTreatment = 1 + int(random.bounded(4));
+        const double scale = scales[random.bounded(5)];
+        const bool coarse = random.bounded(2) == 0; // few distinct values: ties, equal groups
+        QVector<ComparisonObservation> obs;
+        for (int t = 0; t < treatments; ++t)
+            for (int r = 0; r < perTreatment; ++r) {
+                if (random.bounded(12) == 0)
+                    continue; // a missing run, or a missing cell
+                ComparisonObservation o;
+                o.run = obs.size() + 1;
+                o.treatment = QStringLiteral("T%1").arg(t);
+                if (blocks)
+                    o.block = QStringLiteral("B%1").arg(random.bounded(8) == 0 ? 0 : r);
+                const int kind = int(random.bounded(20));
+                if (kind == 0)
+                    o.value = std::numeric_limits<double>::quiet_NaN();
+                else if (kind != 1)
+                    o.value = scale * (coarse ? double(random.bounded(3))
+                                              : random.generateDouble() * 10.0 + t);
+                obs.push_back(o);
+            }
+        const ComparisonResult r = TreatmentComparison::analyse(obs);
+        if (!r.ok())
+            continue;
+        for (const AnovaRow &a : r.anova) {
+            if (!check(std::isfinite(a.sumOfSquares) && a.df > 0, a.source, round))
+                return;
+            if (a.f && !check(std::isfinite(*a.f) && a.p && probability(*a.p), a.source, round))
+                return;
+        }
+        if (!check(std::isfinite(r.overallMean) && (!r.cv || std::isfinite(*r.cv)) &&
+                       std::isfinite(r.studentizedRange) && r.studentizedRange > 0,
+                   QStringLiteral("mean %1, cv %2, q %3, df %4, k %5")
+                       .arg(r.overallMean)
+                       .arg(r.cv.value_or(-1))
+                       .arg(r.studentizedRange)
+                       .arg(r.anova[r.anova.size() - 2].df)
+                       .arg(r.means.size()),
+                   round))
+            return;
+        for (const TreatmentSummary &m : r.means)
+            if (!check(std::isfinite(m.mean) && std::isfinite(m.standardDeviation) &&
+                           !m.letters.isEmpty(),
+                       m.treatment, round))
+                return;
+        for (const TukeyPair &pair : r.pairs)
+            if (!check(std::isfinite(pair.difference) && std::isfinite(pair.lower) &&
+                           std::isfinite(pair.upper) && probability(pair.p),
+                       pair.first + QLatin1Char('-') + pair.second, round))
+                return;
+        for (const AssumptionTest *t : {&r.shapiroWilk, &r.bartlett})
+            if (!check(t->computed ? std::isfinite(t->statistic) && probability(t->p)
+                                   : !t->reason.isEmpty(),
+                       QStringLiteral("check"), round))
+                return;
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTreatmentComparison)
