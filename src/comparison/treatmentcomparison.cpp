@@ -219,6 +219,9 @@ ComparisonResult TreatmentComparison::analyse(const QVector<ComparisonObservatio
     if (!std::isfinite(ssTotal) || !std::isfinite(ssTreatments) || !std::isfinite(ssBlocks) ||
         !std::isfinite(ssResidual))
         return failed(result, QStringLiteral("os valores são grandes demais para a análise"));
+    // Differences so small that their squares are below the smallest double.
+    if (!(ssTotal > 0.0))
+        return failed(result, QStringLiteral("os valores são pequenos demais para a análise"));
     const int dfTreatments = k - 1;
     const int dfBlocks = anyBlock ? b - 1 : 0;
     const int dfResidual = anyBlock ? (k - 1) * (b - 1) : n - k;

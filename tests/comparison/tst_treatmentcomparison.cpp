@@ -504,6 +504,10 @@ void TestTreatmentComparison::errors_data()
     QTest::newRow("values too large")
         << "1:A::1e200;2:A::-1e200;3:B::2e200;4:B::3e200" << 0.05
         << "os valores são grandes demais para a análise" << QList<int>{};
+    // Squares of 1e-200 are below the smallest double: not a residual of zero.
+    QTest::newRow("values too small")
+        << "1:A::1e-200;2:A::2e-200;3:B::3e-200;4:B::5e-200" << 0.05
+        << "os valores são pequenos demais para a análise" << QList<int>{};
     // y = treatment + block exactly: nothing is left for the residual.
     QTest::newRow("additive blocks, no residual")
         << "1:A:1:1;2:B:1:3;3:A:2:2;4:B:2:4;5:A:3:5;6:B:3:7" << 0.05
