@@ -10,6 +10,7 @@ packages=(
     qt6-translations-l10n
     gnuplot-qt fonts-liberation fonts-dejavu-core
     xvfb xauth poppler-utils dpkg-dev
+    r-mathlib
 )
 if [ "${1:-}" = "--test" ]; then
     # the sanitizer build and the fuzzer use clang's runtime; the package test checks the .deb

@@ -25,7 +25,7 @@ cmp -s "$deb" "$work"/out2/*.deb || problem "two packages of the same build diff
 
 # Read the control data once: grep -q in a pipe under pipefail would kill dpkg-deb early.
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in gnuplot-qt fonts-liberation libqt6widgets6 libqt6svg6; do
+for needed in gnuplot-qt fonts-liberation libqt6widgets6 libqt6svg6 r-mathlib; do
     case ", $depends," in
     *", $needed"[\ ,]*) ;;
     *) problem "no $needed in Depends: $depends" ;;
