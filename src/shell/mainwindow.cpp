@@ -6,23 +6,17 @@
 #include "analysis/gui/resultspanel.h"
 #include "analysis/gui/resultstablewindow.h"
 #include "analysis/qualitywarnings.h"
-#include "analysis/resultcsv.h"
 #include "charts/gnuplotrunner.h"
 #include "charts/gui/chartscreen.h"
-#include "common/filecheck.h"
 #include "common/numbertext.h"
-#include "common/wholefile.h"
 #include "common/workfolder.h"
-#include "datalogger/datalogreader.h"
-#include "datalogger/importcommand.h"
-#include "datalogger/importresult.h"
 #include "model/commandstate.h"
 #include "model/session.h"
-#include "model/sessionfile.h"
 #include "report/gui/reportentryscreen.h"
 #include "report/gui/reportscreen.h"
 #include "shell/creditswindow.h"
 #include "shell/helpdocument.h"
+#include "shell/resultsexport.h"
 #include "shell/windowplacement.h"
 #include "signals/gui/signalwindow.h"
 #include "widgets/messagebox.h"
@@ -32,17 +26,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QEventLoop>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMetaMethod>
-#include <QMimeData>
-#include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -69,27 +57,6 @@ constexpr int kSideFrameAllowance = 8;
 
 const QColor kWindowGrey(0xd4, 0xd0, 0xc8);
 
-const QString kCsvFilter = QStringLiteral("Arquivo CSV (*.csv)");
-const QString kSemicolonCsvFilter =
-    QStringLiteral("Arquivo CSV com ponto e vírgula e vírgula decimal (*.csv)");
-
-QString chooseExportWithDialog(QWidget *parent, const QString &suggested, char *separator)
-{
-    QFileDialog dialog(parent, QStringLiteral("Exportar resultados"), suggested, kCsvFilter);
-    // Semicolons and decimal commas are what spreadsheets under Portuguese settings open.
-    dialog.setNameFilters({kCsvFilter, kSemicolonCsvFilter});
-    dialog.selectNameFilter(kCsvFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    if (separator)
-        *separator = dialog.selectedNameFilter() == kSemicolonCsvFilter ? ';' : ',';
-    return dialog.selectedFiles().value(0);
-}
-
 // What may go on while a file is read: nothing that reads or changes the session.
 bool runsDuringImport(Cmd cmd)
 {
@@ -110,9 +77,9 @@ void openHelpDocument(const QString &fileName)
 MainWindow::MainWindow(Session &session, QWidget *parent)
     : QMainWindow(parent), m_session(session), m_ui(std::make_unique<Ui::MainWindow>()),
       m_life(std::make_unique<SessionLife>(session, this)),
-      m_imports(std::make_unique<ImportFlow>(session, this))
+      m_imports(std::make_unique<ImportFlow>(session, this)),
+      m_export(std::make_unique<ResultsExport>(session, this))
 {
-    setExportFileChooser(nullptr);
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -161,13 +128,7 @@ void MainWindow::setImportFileChooser(FileChooser chooser)
 
 void MainWindow::setExportFileChooser(SaveFileChooser chooser)
 {
-    if (chooser) {
-        m_chooseExportFile = std::move(chooser);
-        return;
-    }
-    m_chooseExportFile = [this](QWidget *parent, const QString &suggested) {
-        return chooseExportWithDialog(parent, suggested, &m_exportSeparator);
-    };
+    m_export->setFileChooser(std::move(chooser));
 }
 
 void MainWindow::setSaveQuestion(SaveQuestion question)
@@ -445,44 +406,18 @@ void MainWindow::cancelImport()
 
 void MainWindow::exportResultsWithDialog()
 {
-    if (m_session.lstboxflags.isEmpty() || importRunning())
-        return;
-    QString suggested = QStringLiteral("resultados.csv");
-    if (!m_imports->importedFile().isEmpty()) {
-        const QFileInfo imported(m_imports->importedFile());
-        suggested = imported.dir().filePath(imported.completeBaseName() +
-                                            QStringLiteral("-resultados.csv"));
-    }
-    m_exportSeparator = ',';
-    const QString path = m_chooseExportFile(this, suggested);
-    if (path.isEmpty())
-        return;
-    exportResults(path, m_exportSeparator);
+    if (!m_session.lstboxflags.isEmpty() && !importRunning())
+        m_export->writeWithDialog(m_imports->importedFile());
 }
 
 bool MainWindow::exportResults(const QString &path)
 {
-    return exportResults(path, ',');
+    return m_export->write(path, ',');
 }
 
 bool MainWindow::exportResults(const QString &path, char separator)
 {
-    if (const auto same = FileCheck::sameAsData(path, m_session.dataFile)) {
-        showUserMessage(this, UserMessage{*same, QString()});
-        return false;
-    }
-    ResultCsv::Options options;
-    options.separator = separator;
-    const QByteArray csv = ResultCsv::analysedRuns(m_session, options);
-    // Whole or not at all: a file of an earlier export stays as it was on failure.
-    QString reason;
-    if (WholeFile::write(path, csv, &reason))
-        return true;
-    showUserMessage(this, UserMessage{QStringLiteral("Não foi possível salvar os resultados em "
-                                                     "%1: %2.")
-                                          .arg(QDir::toNativeSeparators(path), reason),
-                                      QString()});
-    return false;
+    return m_export->write(path, separator);
 }
 
 void MainWindow::showResultsTable()

@@ -25,6 +25,7 @@ class SignalWindow;
 class ChartScreen;
 class ReportEntryScreen;
 class ReportScreen;
+class ResultsExport;
 class ResultsPanel;
 class ResultsTableWindow;
 class Session;
@@ -174,7 +175,7 @@ private:
     std::unique_ptr<Ui::MainWindow> m_ui;
     std::unique_ptr<SessionLife> m_life;
     std::unique_ptr<ImportFlow> m_imports;
-    SaveFileChooser m_chooseExportFile;
+    std::unique_ptr<ResultsExport> m_export;
     QString m_summary; // of the import, where the status bar returns after a status tip
 
     AnalysisScreen *m_analysis = nullptr;
@@ -183,9 +184,8 @@ private:
     ChartScreen *m_charts = nullptr;
     ResultsPanel *m_results = nullptr;
     QPointer<ResultsTableWindow> m_resultsTable;
-    char m_exportSeparator = ','; // as chosen in the export dialog
-    QString m_warnings;           // of the run just analysed; the bar returns to them, not
-                                  // to the summary, after a status tip
+    QString m_warnings; // of the run just analysed; the bar returns to them, not
+                        // to the summary, after a status tip
     std::vector<SessionScreen *> m_screens;
 
     // The objects named after each Cmd (index), found once the window is built: looking
