@@ -8,6 +8,7 @@
 #include "model/sessionfile.h"
 #include "shell/importflow.h"
 
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <sys/stat.h>
 
 using namespace tarvek;
 
@@ -73,6 +75,7 @@ private slots:
     void cancelFreesTheSessionAtOnce();
     void anImportThatDoesNotEndChangesNothing_data();
     void anImportThatDoesNotEndChangesNothing();
+    void aPipeIsRefusedAtOnce();
     void oneImportPerSession();
     void onlyADataloggerFileIsDropped_data();
     void onlyADataloggerFileIsDropped();
@@ -192,6 +195,26 @@ void TestImportFlow::anImportThatDoesNotEndChangesNothing()
     QVERIFY(s.dataFile.isEmpty());
     QVERIFY(flow.importedFile().isEmpty());
     QVERIFY(!progressShown(window));
+}
+
+// Nobody writes to it: waiting for a writer would hold the import for ever.
+void TestImportFlow::aPipeIsRefusedAtOnce()
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("cano.dat"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    Session s;
+    const QByteArray state = SessionFile::toJson(s);
+    QWidget window;
+    ImportFlow flow(s, &window);
+    MessageCatcher catcher;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!flow.importFile(fifo));
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(catcher.texts(), QStringList{QStringLiteral("cano.dat não é um arquivo comum.")});
+    QCOMPARE(SessionFile::toJson(s), state);
+    QVERIFY(flow.importedFile().isEmpty());
 }
 
 // The sums of a second file would pile onto the first's: "Importar" asks no more.
