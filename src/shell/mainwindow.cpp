@@ -19,7 +19,6 @@
 #include "shell/resultsexport.h"
 #include "shell/windowplacement.h"
 #include "signals/gui/signalwindow.h"
-#include "widgets/messagebox.h"
 
 #include "ui_mainwindow.h"
 
@@ -93,7 +92,7 @@ MainWindow::MainWindow(Session &session, QWidget *parent)
     connectCommands();
     collectCommandObjects();
     setAcceptDrops(true);
-    connectSessionLife();
+    connectSessionAndImport();
 
     // A freshly loaded window has no report generated yet.
     m_session.ativabotao = 0;
@@ -108,7 +107,7 @@ MainWindow::~MainWindow()
     WorkFolder::removeScripts();
 }
 
-void MainWindow::connectSessionLife()
+void MainWindow::connectSessionAndImport()
 {
     m_life->setBusy([this] { return importRunning(); });
     connect(m_life.get(), &SessionLife::replaced, this, &MainWindow::showReplacedSession);
@@ -136,16 +135,6 @@ void MainWindow::setSaveQuestion(SaveQuestion question)
     m_life->setSaveQuestion(std::move(question));
 }
 
-void MainWindow::setSessionSaveChooser(SaveFileChooser chooser)
-{
-    m_life->setSaveChooser(std::move(chooser));
-}
-
-void MainWindow::setSessionOpenChooser(FileChooser chooser)
-{
-    m_life->setOpenChooser(std::move(chooser));
-}
-
 bool MainWindow::hasUnsavedWork() const
 {
     return m_life->hasUnsavedWork();
@@ -156,19 +145,9 @@ bool MainWindow::importRunning() const
     return m_imports->running();
 }
 
-bool MainWindow::saveSessionWithDialog()
-{
-    return m_life->saveWithDialog();
-}
-
 bool MainWindow::saveSession(const QString &path)
 {
     return m_life->save(path);
-}
-
-void MainWindow::openSessionWithDialog()
-{
-    m_life->openWithDialog();
 }
 
 bool MainWindow::openSession(const QString &path)
@@ -294,8 +273,8 @@ void MainWindow::connectCommands()
     on(ui.cmbfecharm, this, &MainWindow::closeProgram);
     on(ui.cmbexportarcsvm, this, &MainWindow::exportResultsWithDialog);
     on(ui.cmbsinaism, this, &MainWindow::showRunSignals);
-    on(ui.cmbsalvarsessaom, this, &MainWindow::saveSessionWithDialog);
-    on(ui.cmbabrirsessaom, this, &MainWindow::openSessionWithDialog);
+    on(ui.cmbsalvarsessaom, m_life.get(), &SessionLife::saveWithDialog);
+    on(ui.cmbabrirsessaom, m_life.get(), &SessionLife::openWithDialog);
 
     on(ui.cmbcalcularm, m_analysis, &AnalysisScreen::analyse);
     on(ui.cmbinserirm, m_reportEntry, &ReportEntryScreen::include);
@@ -397,11 +376,6 @@ bool MainWindow::startImport(const QString &path)
 bool MainWindow::importFile(const QString &path)
 {
     return m_imports->importFile(path);
-}
-
-void MainWindow::cancelImport()
-{
-    m_imports->cancel();
 }
 
 void MainWindow::exportResultsWithDialog()

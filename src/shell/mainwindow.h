@@ -55,11 +55,9 @@ public:
     // Replaces the reader of the import (tests); empty: DatalogReader::readFile.
     void setImportReader(ImportJob::Reader reader);
 
-    // Replace the question before unsaved work is dropped and the dialogs of "Salvar sessão"
-    // and "Abrir sessão" (tests, scripted runs); empty: the program's own.
+    // Replaces the question before unsaved work is dropped (tests, scripted runs); empty: the
+    // program's own. The dialogs of "Salvar sessão" and "Abrir sessão" are sessionLife()'s.
     void setSaveQuestion(SaveQuestion question);
-    void setSessionSaveChooser(SaveFileChooser chooser);
-    void setSessionOpenChooser(FileChooser chooser);
 
     // Analyses or report entries that are in no saved session: closing, "Novo" and opening
     // a session ask first.
@@ -85,8 +83,6 @@ public slots:
     // startImport(), waiting for the end in a local event loop; false when the file could
     // not be read (the user has been told and nothing changed) or the import was cancelled.
     bool importFile(const QString &path);
-    // The session stays as it was before the import.
-    void cancelImport();
 
     // "Exportar resultados (CSV)...": asks for the file, then exportResults().
     void exportResultsWithDialog();
@@ -108,14 +104,9 @@ public slots:
     // imported. Several may be open; they close with this window.
     SignalWindow *openRunSignals(int run);
 
-    // "Salvar sessão": asks for the file (the dialog starts at the session's own file once it
-    // has one), then saveSession(). False when nothing was saved.
-    bool saveSessionWithDialog();
     // Writes the session as `path`, whole or not at all; false when it could not (the user
     // has been told).
     bool saveSession(const QString &path);
-    // "Abrir sessão": asks for the file, then openSession().
-    void openSessionWithDialog();
     // Replaces the session by the one saved as `path`, after asking about unsaved work;
     // false when the user cancelled or the file could not be read (the user has been told
     // why, and nothing changed).
@@ -160,7 +151,7 @@ protected:
 private:
     void buildScreens();
     void connectCommands();
-    void connectSessionLife();
+    void connectSessionAndImport();
     void collectCommandObjects();
     void applyScreenCommand(ScreenCommand command);
     void fitToContents();
