@@ -280,10 +280,11 @@ void TestImportFlow::onlyADataloggerFileIsDropped()
         QVERIFY(QFile::copy(example(), dir.filePath(QLatin1String(name))));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("pasta.dat")));
 
+    // Outlives the flow: an abandoned reader goes on using it until its next progress call.
+    HeldReader held;
     Session s;
     QWidget window;
     ImportFlow flow(s, &window);
-    HeldReader held;
     if (state == QLatin1String("running")) {
         flow.setReader(held.reader());
         QVERIFY(flow.start(example()));
