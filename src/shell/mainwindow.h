@@ -76,6 +76,7 @@ public slots:
     // screen's contents.
     void refreshAll();
 
+    // "Importar": asks for the file, then startImport().
     void import();
     // Starts reading the file into the session and returns at once; importFinished()
     // tells the end. False when another import is still running.
