@@ -3,12 +3,9 @@
 
 #include "batch/batchcommandline.h"
 #include "batch/batchio.h"
-#include "common/wholefile.h"
 #include "datalogger/runrecords.h"
 #include "signals/signalcsv.h"
 #include "signals/signalparameters.h"
-
-#include <QDir>
 
 #include <algorithm>
 #include <charconv>
@@ -120,12 +117,11 @@ int runSignalsBatch(const QStringList &arguments)
         parameters.perimetrort = *positiveNumber(parser.value(rearOption));
     }
 
-    const QString path = parser.value(outputOption);
-    if (parser.isSet(outputOption) && path.isEmpty())
-        return line.usage(QStringLiteral("Falta o valor da opção --saida."));
-    const bool toStdout = !parser.isSet(outputOption) || BatchIo::isStandardStream(path);
-    if (!toStdout) {
-        if (const auto clash = BatchIo::clash({BatchFile{line.file()}}, {BatchFile{path}}))
+    QString path;
+    if (const auto done = line.outputFile(outputOption, &path))
+        return *done;
+    if (!path.isEmpty()) {
+        if (const auto clash = BatchIo::clash({line.input()}, {BatchFile{path}}))
             return line.inputError(*clash);
     }
 
@@ -141,16 +137,7 @@ int runSignalsBatch(const QStringList &arguments)
     if (!listed)
         return line.inputError(
             QStringLiteral("O ensaio %1 não está na lista de ensaios do arquivo.").arg(run));
-
-    if (toStdout) {
-        BatchIo::outBytes(csv.csv());
-        return ExitOk;
-    }
-    QString error;
-    if (!WholeFile::write(path, csv.take(), &error))
-        return line.inputError(QStringLiteral("Não foi possível gravar %1: %2.")
-                                   .arg(QDir::toNativeSeparators(path), error));
-    return ExitOk;
+    return BatchCommandLine::writeOutput(path, csv.take());
 }
 
 } // namespace tarvek
