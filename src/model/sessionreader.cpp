@@ -37,20 +37,18 @@ int lineOf(const QByteArray &bytes, int offset)
     return static_cast<int>(std::count(bytes.begin(), bytes.begin() + offset, '\n')) + 1;
 }
 
-} // namespace
-
-std::optional<QString> SessionFile::fromJson(const QByteArray &json, Session *session,
-                                             ReportText report)
+// The bytes as a JSON object, or why they are not one.
+std::optional<QString> parse(const QByteArray &json, QJsonDocument *document)
 {
     if (json.trimmed().isEmpty())
         return QStringLiteral("o arquivo está vazio");
-    if (json.size() > kMaxFileBytes)
+    if (json.size() > SessionFile::kMaxFileBytes)
         return QStringLiteral("o arquivo tem mais de %1 MB, o limite de uma sessão")
-            .arg(kMaxFileBytes / (1024 * 1024));
+            .arg(SessionFile::kMaxFileBytes / (1024 * 1024));
     if (const auto tooMuch = SessionLimits::scanValues(json))
         return tooMuch;
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    *document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error == QJsonParseError::IllegalNumber) {
         if (const auto range = SessionLimits::outOfRange(json, parseError.offset))
             return range;
@@ -67,9 +65,14 @@ std::optional<QString> SessionFile::fromJson(const QByteArray &json, Session *se
             .arg(lineOf(json, offset))
             .arg(offset);
     }
-    if (!document.isObject())
+    if (!document->isObject())
         return QStringLiteral("não é uma sessão do TARVEK (o JSON não é um objeto)");
-    const QJsonObject root = document.object();
+    return std::nullopt;
+}
+
+// The format's name and version, or why this version cannot read the session.
+std::optional<QString> checkFormat(const QJsonObject &root)
+{
     SessionValueReader r;
     QString program = QStringLiteral("?");
     if (!r.text(root, "versaoPrograma", QStringLiteral("versaoPrograma"), &program))
@@ -83,13 +86,27 @@ std::optional<QString> SessionFile::fromJson(const QByteArray &json, Session *se
     if (!version.isDouble() || std::floor(v) != v || v < 1)
         return QStringLiteral("o campo \"versaoFormato\" deveria ser um número inteiro a partir "
                               "de 1");
-    if (v > kFormatVersion)
+    if (v > SessionFile::kFormatVersion)
         return QStringLiteral("a sessão foi gravada por uma versão mais nova do TARVEK (%1, "
                               "formato %2); esta versão lê até o formato %3")
             .arg(program)
             .arg(v, 0, 'g', 17)
-            .arg(kFormatVersion);
+            .arg(SessionFile::kFormatVersion);
+    return std::nullopt;
+}
 
+} // namespace
+
+std::optional<QString> SessionFile::fromJson(const QByteArray &json, Session *session,
+                                             ReportText report)
+{
+    QJsonDocument document;
+    if (const auto wrong = parse(json, &document))
+        return wrong;
+    const QJsonObject root = document.object();
+    if (const auto wrong = checkFormat(root))
+        return wrong;
+    SessionValueReader r;
     Session fresh;
     if (!SessionImportedFile::read(r, root, fresh) || !SessionTableReader::read(r, root, fresh) ||
         !SessionListReader::lists(r, root, fresh) || !SessionListReader::counters(r, root, fresh) ||
