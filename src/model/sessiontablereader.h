@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "model/sessionfile.h"
-
 class QJsonObject;
 
 namespace tarvek
@@ -12,8 +10,8 @@ class Session;
 class SessionValueReader;
 
 // The table of the analysed runs in a saved session ("colunas" and "tabela"): the columns
-// by name, a row per run the import or an analysis wrote. Each reader here returns false,
-// with the reader's error, at the first thing wrong.
+// by name, a row per run the import or an analysis wrote. read() returns false, with the
+// reader's error, at the first thing wrong.
 class SessionTableReader
 {
 public:
