@@ -124,8 +124,11 @@ QByteArray ComparisonCsv::anova(const QVector<IndexComparison> &all, char separa
         for (const AnovaRow &a : c.result.anova) {
             const QByteArray source = sourceName(a.source);
             Row row(separator);
-            row.text(c.index).text(source).integer(a.df).number(a.sumOfSquares).number(
-                a.meanSquare);
+            row.text(c.index)
+                .text(source)
+                .integer(a.df)
+                .number(a.sumOfSquares)
+                .number(a.meanSquare);
             row.number(a.f).number(a.p);
             if (source == "residuo")
                 row.number(c.result.cv);

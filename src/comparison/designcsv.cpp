@@ -148,18 +148,20 @@ DesignCsv::Result DesignCsv::parse(const QByteArray &input)
             return fail(lineNumber, *wrong);
         const int expected = withBlocks ? 3 : 2;
         if (fields.size() != expected)
-            return fail(lineNumber, QStringLiteral("%1 campos, e o cabeçalho tem %2")
-                                        .arg(fields.size())
-                                        .arg(expected));
+            return fail(
+                lineNumber,
+                QStringLiteral("%1 campos, e o cabeçalho tem %2").arg(fields.size()).arg(expected));
         QStringList texts;
         for (const Field &f : fields) {
             const QString text = QString::fromUtf8(f.text);
             if (const auto c = SessionLimits::controlCharacter(text))
-                return fail(lineNumber, QStringLiteral("um campo contém um caractere de controle (%1)")
-                                            .arg(*c));
+                return fail(
+                    lineNumber,
+                    QStringLiteral("um campo contém um caractere de controle (%1)").arg(*c));
             if (text.size() > kMaxFieldChars)
-                return fail(lineNumber, QStringLiteral("um campo tem mais de %1 caracteres")
-                                            .arg(kMaxFieldChars));
+                return fail(
+                    lineNumber,
+                    QStringLiteral("um campo tem mais de %1 caracteres").arg(kMaxFieldChars));
             texts << text;
         }
         const QByteArray runText = fields.at(0).text.trimmed();
@@ -175,11 +177,12 @@ DesignCsv::Result DesignCsv::parse(const QByteArray &input)
                             .arg(TestTable::kRunCount - 1));
         const auto at = static_cast<size_t>(run);
         if (lineOfRun[at] != 0)
-            return fail(lineNumber, QStringLiteral("o ensaio %1 já está na linha %2")
-                                        .arg(run)
-                                        .arg(lineOfRun[at]));
+            return fail(
+                lineNumber,
+                QStringLiteral("o ensaio %1 já está na linha %2").arg(run).arg(lineOfRun[at]));
         if (texts.at(1).isEmpty())
-            return fail(lineNumber, QStringLiteral("o tratamento do ensaio %1 está vazio").arg(run));
+            return fail(lineNumber,
+                        QStringLiteral("o tratamento do ensaio %1 está vazio").arg(run));
         if (withBlocks && texts.at(2).isEmpty())
             return fail(lineNumber, QStringLiteral("o bloco do ensaio %1 está vazio").arg(run));
         if (result.entries.size() >= kMaxRuns)

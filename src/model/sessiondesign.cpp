@@ -79,9 +79,8 @@ bool SessionDesign::read(SessionValueReader &r, const QJsonObject &root, Session
             !r.text(entry, "bloco", where + QStringLiteral(".bloco"), &block))
             return false;
         if (treatment.isEmpty())
-            return r.fail(
-                QStringLiteral("o campo \"%1.tratamento\" deveria ser um texto não vazio")
-                    .arg(where));
+            return r.fail(QStringLiteral("o campo \"%1.tratamento\" deveria ser um texto não vazio")
+                              .arg(where));
         design.tratamento[at] = treatment;
         design.bloco[at] = block;
     }

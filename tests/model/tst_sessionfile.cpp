@@ -426,9 +426,8 @@ private slots:
         const QByteArray valid = validJson();
 
         const auto withDesign = [&valid](const QJsonValue &design) {
-            return edited(valid, [&](QJsonObject &r) {
-                r.insert(QStringLiteral("delineamento"), design);
-            });
+            return edited(
+                valid, [&](QJsonObject &r) { r.insert(QStringLiteral("delineamento"), design); });
         };
         const auto entry = [](const QJsonValue &run, const QJsonValue &treatment) {
             return QJsonObject{{QStringLiteral("ensaio"), run},
@@ -463,15 +462,16 @@ private slots:
             << withDesign(QJsonArray{entry(3, 7)})
             << "o campo \"delineamento[0].tratamento\" deveria ser um texto";
         QTest::newRow("design treatment too long")
-            << withDesign(QJsonArray{entry(
-                   3, QString(SessionFile::kMaxLineChars + 1, QLatin1Char('x')))})
+            << withDesign(
+                   QJsonArray{entry(3, QString(SessionFile::kMaxLineChars + 1, QLatin1Char('x')))})
             << "o campo \"delineamento[0].tratamento\" tem uma linha de mais de";
         {
             QJsonArray many;
             for (int run = 0; run <= TestTable::kRunCount; ++run)
                 many.append(entry(run % TestTable::kRunCount, "T"));
             QTest::newRow("design longer than the runs")
-                << withDesign(many) << "\"delineamento\" tem 5001 entradas, mais que o limite de 5000";
+                << withDesign(many)
+                << "\"delineamento\" tem 5001 entradas, mais que o limite de 5000";
         }
 
         QTest::newRow("standard input and a path") << edited(valid, [](QJsonObject &r) {
