@@ -115,8 +115,7 @@ std::optional<QString> SessionFile::fromJson(const QByteArray &json, Session *se
         !SessionWindowReader::panel(r, root, fresh) ||
         !SessionReportReader::blocks(r, root, fresh) ||
         !SessionReportReader::report(r, root, fresh, report) ||
-        !SessionDesign::read(r, root, fresh) ||
-        !SessionWindowReader::commands(r, root, fresh))
+        !SessionDesign::read(r, root, fresh) || !SessionWindowReader::commands(r, root, fresh))
         return r.error;
     *session = std::move(fresh);
     return std::nullopt;
