@@ -5,6 +5,7 @@
 #include "batch/batchcommandline.h"
 #include "batch/batchio.h"
 #include "batch/batchsession.h"
+#include "common/filecheck.h"
 #include "comparison/comparisoncsv.h"
 #include "comparison/designcsv.h"
 #include "comparison/sessioncomparison.h"
@@ -304,6 +305,9 @@ int runCompareBatch(const QStringList &arguments)
 
     DesignCsv::Result design;
     if (!designPath.isEmpty()) {
+        // A pipe nobody writes would hold the command for good.
+        if (const auto special = FileCheck::notRegular(designPath, shown(designPath)))
+            return line.inputError(*special);
         design = DesignCsv::read(designPath);
         if (!design.ok())
             return line.inputError(

@@ -19,6 +19,8 @@
 #include <charconv>
 #include <cmath>
 
+#include <sys/stat.h>
+
 using namespace tarvek;
 
 namespace
@@ -127,6 +129,7 @@ private slots:
     void designCsvErrors_data();
     void designCsvErrors();
     void outputsWholeOrNotAtAll();
+    void designThatIsNoPlainFile();
     void regression();
     void regressionExitCodes_data();
     void regressionExitCodes();
@@ -429,6 +432,24 @@ void TestCompareBatch::outputsWholeOrNotAtAll()
     r = BatchProcess::run({"comparar", "--sessao", m_plants, "--anova", m_plants});
     QCOMPARE(r.exitCode, 1);
     QVERIFY(!contents(m_plants).startsWith("indice"));
+}
+
+// A pipe nobody writes is refused before anything is read; a folder and a missing file say so.
+void TestCompareBatch::designThatIsNoPlainFile()
+{
+    const QString fifo = m_dir.filePath(QStringLiteral("pipe.csv"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const std::pair<QString, QString> cases[] = {
+        {fifo, QStringLiteral("não é um arquivo comum")},
+        {m_dir.path(),
+         QStringLiteral("Não foi possível ler o delineamento %1: é uma pasta.").arg(m_dir.path())},
+        {m_dir.filePath(QStringLiteral("falta.csv")), QStringLiteral("não existe")},
+    };
+    for (const auto &[path, said] : cases) {
+        const Run r = BatchProcess::run({"comparar", "--sessao", m_plants, "--delineamento", path});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(said), qPrintable(r.err));
+    }
 }
 
 // The fit over the runs against the core's on the same points: the mean speed is the run
