@@ -582,6 +582,18 @@ void TestBatchConventions::fullStandardOutput_data()
     QTest::newRow("relatorio") << QStringList{QStringLiteral("relatorio"), kExample,
                                               QStringLiteral("--ensaios"), QStringLiteral("1")} +
                                       kParameters;
+    QTest::newRow("comparar") << QStringList{QStringLiteral("comparar"), kExample,
+                                             QStringLiteral("--delineamento"),
+                                             QStringLiteral(TARVEK_EXAMPLES
+                                                            "/delineamento-exemplo.csv")} +
+                                     kParameters;
+    QTest::newRow("regressao") << QStringList{QStringLiteral("regressao"),
+                                              kExample,
+                                              QStringLiteral("--x"),
+                                              QStringLiteral("velmed"),
+                                              QStringLiteral("--y"),
+                                              QStringLiteral("forcamed")} +
+                                      kParameters;
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")};
 }
 

@@ -6,6 +6,7 @@
 #include "../comparison/trials.h"
 #include "analysis/analysiscommand.h"
 #include "common/batchprocess.h"
+#include "common/permissions.h"
 #include "common/sampleinputs.h"
 #include "comparison/regression.h"
 #include "comparison/treatmentcomparison.h"
@@ -450,6 +451,19 @@ void TestCompareBatch::designThatIsNoPlainFile()
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(said), qPrintable(r.err));
     }
+
+    // A design the user may not read (as an unprivileged user: ctest runs this test so).
+    if (permissionsIgnored())
+        QSKIP(permissionsIgnored());
+    const QString closed = m_dir.filePath(QStringLiteral("fechado.csv"));
+    put(closed, "ensaio,tratamento\n1,A\n");
+    QVERIFY(QFile::setPermissions(closed, QFile::WriteOwner));
+    const Run r = BatchProcess::run({"comparar", "--sessao", m_plants, "--delineamento", closed});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("Não foi possível ler o delineamento %1: sem permissão "
+                                           "de leitura.")
+                                .arg(closed)),
+             qPrintable(r.err));
 }
 
 // The fit over the runs against the core's on the same points: the mean speed is the run
