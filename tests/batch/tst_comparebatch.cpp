@@ -216,6 +216,15 @@ void TestCompareBatch::plantGrowthFromTheSession()
     COMPARE_FIELD(p.at(2).at(3), core.bartlett.p);
     QCOMPARE(p.at(2).at(4), QByteArray());
 
+    // At 1 % trt2 and trt1 (p = 0.012) are no longer told apart: one letter for all.
+    const Run strict = BatchProcess::run(
+        {"comparar", "--sessao", m_plants, "--indices", "forcamed", "--alfa", "0,01"});
+    QCOMPARE(strict.exitCode, 0);
+    const QList<QByteArrayList> s = rowsOf(strict.out);
+    QCOMPARE(s.size(), 4);
+    for (int i = 1; i < 4; ++i)
+        QCOMPARE(s.at(i).at(5), QByteArray("a"));
+
     // The means to standard output by default, the same bytes.
     const Run out = BatchProcess::run({"comparar", "--sessao", m_plants, "--indices", "forcamed"});
     QCOMPARE(out.exitCode, 0);
