@@ -22,17 +22,19 @@ namespace
 {
 
 const char kCompareSynopsis[] =
-    "Uso: tarvek-batch comparar ARQUIVO.dat --perimetrord X --perimetrort X --comprimento X\n"
-    "       --largura X --eficiencia X --frequencia N --delineamento D.csv [--ensaios 3,5,...]\n"
-    "       [--indices a,b,...] [--alfa X] [--saida MEDIAS.csv] [--anova ANOVA.csv]\n"
-    "       [--pressupostos P.csv] [--separador ';']\n"
-    "       tarvek-batch comparar --sessao ARQUIVO.tarvek [--delineamento D.csv] [...]\n";
+    "Uso: tarvek-batch comparar ARQUIVO.dat --perimetrord X --perimetrort X\n"
+    "       --comprimento X --largura X --eficiencia X --frequencia N\n"
+    "       --delineamento D.csv [--ensaios 3,5,...] [--indices a,b,...] [--alfa X]\n"
+    "       [--saida MEDIAS.csv] [--anova ANOVA.csv] [--pressupostos P.csv]\n"
+    "       [--separador ';']\n"
+    "     tarvek-batch comparar --sessao ARQUIVO.tarvek [--delineamento D.csv] [...]\n";
 
 const char kRegressionSynopsis[] =
-    "Uso: tarvek-batch regressao ARQUIVO.dat --perimetrord X --perimetrort X --comprimento X\n"
-    "       --largura X --eficiencia X --frequencia N --x COLUNA --y COLUNA\n"
-    "       [--ensaios 3,5,...] [--saida ARQUIVO.csv] [--separador ';']\n"
-    "       tarvek-batch regressao --sessao ARQUIVO.tarvek --x COLUNA --y COLUNA\n"
+    "Uso: tarvek-batch regressao ARQUIVO.dat --perimetrord X --perimetrort X\n"
+    "       --comprimento X --largura X --eficiencia X --frequencia N\n"
+    "       --x COLUNA --y COLUNA [--ensaios 3,5,...] [--saida ARQUIVO.csv]\n"
+    "       [--separador ';']\n"
+    "     tarvek-batch regressao --sessao ARQUIVO.tarvek --x COLUNA --y COLUNA\n"
     "       [--ensaios 3,5,...] [--saida ARQUIVO.csv] [--separador ';']\n";
 
 QString indexList()
@@ -48,7 +50,7 @@ QString defaultList()
     QStringList names;
     for (const QByteArray &name : SessionComparison::defaultIndices())
         names << QString::fromLatin1(name);
-    return names.join(QLatin1Char(','));
+    return names.join(QStringLiteral(", "));
 }
 
 // Wrapped at 80 columns under a six-space indent.
@@ -57,7 +59,7 @@ QString wrapped(const QString &text)
     QString out;
     QString line = QStringLiteral("     ");
     for (const QString &word : text.split(QLatin1Char(' '))) {
-        if (line.size() + 1 + word.size() > 79) {
+        if (line.size() > 5 && line.size() + 1 + word.size() > 79) {
             out += line + QLatin1Char('\n');
             line = QStringLiteral("     ");
         }
@@ -75,10 +77,11 @@ QString compareHelp()
     return QString::fromUtf8(kCompareSynopsis) +
            QStringLiteral(
                "\n"
-               "Importa ARQUIVO.dat, analisa os ensaios como 'tarvek-batch analisar' e compara os\n"
-               "tratamentos do delineamento em cada índice: análise de variância (inteiramente\n"
-               "casualizado, ou blocos casualizados quando o delineamento tem blocos), médias com\n"
-               "o teste de Tukey e os testes de Shapiro-Wilk (resíduos) e Bartlett (variâncias).\n"
+               "Importa ARQUIVO.dat, analisa os ensaios como 'tarvek-batch analisar' e compara\n"
+               "os tratamentos do delineamento em cada índice: análise de variância\n"
+               "(inteiramente casualizado, ou blocos casualizados quando o delineamento tem\n"
+               "blocos), médias com o teste de Tukey e os testes de Shapiro-Wilk (resíduos) e\n"
+               "Bartlett (variâncias).\n"
                "Ensaios analisados fora do delineamento não entram na comparação.\n"
                "\n"
                "Opções:\n") +
@@ -126,9 +129,9 @@ QString regressionHelp()
     return QString::fromUtf8(kRegressionSynopsis) +
            QStringLiteral(
                "\n"
-               "Importa ARQUIVO.dat, analisa os ensaios como 'tarvek-batch analisar' e ajusta por\n"
-               "mínimos quadrados y = a + b·x (grau 1) e y = a + b·x + c·x² (grau 2) sobre os\n"
-               "ensaios analisados. Escreve o CSV grau,a,b,c,r2,n,motivo, uma linha por grau\n"
+               "Importa ARQUIVO.dat, analisa os ensaios como 'tarvek-batch analisar' e ajusta\n"
+               "por mínimos quadrados y = a + b·x (grau 1) e y = a + b·x + c·x² (grau 2) sobre\n"
+               "os ensaios analisados. Escreve o CSV grau,a,b,c,r2,n,motivo, uma linha por grau\n"
                "(c vazio no grau 1; um ajuste que não pôde ser feito tem os números vazios e o\n"
                "motivo). Ensaios sem valor em x ou em y ficam fora.\n"
                "\n"
