@@ -6,7 +6,6 @@
 #include "datalogger/chunkedimport.h"
 #include "datalogger/chunksource.h"
 #include "datalogger/readbuffer.h"
-#include "model/recordpower.h"
 #include "model/testtable.h"
 
 #include <QFile>
@@ -303,9 +302,8 @@ void DatalogReader::feedLines(const char *data, std::size_t size)
 inline void DatalogReader::acceptRecord(const double (&f)[11])
 {
     const double runValue = f[10];
-    const double force = f[3];
-    const double speed = 3.6 * f[5];
-    const double power = recordPower(f[3], f[5]);
+    const double speed = RunAccumulators::recordSpeed(f);
+    const double power = RunAccumulators::power(f);
     // The run number must be whole. A speed or power beyond double range cannot be
     // added up or compared: such a line is no more a record than one holding "inf".
     // (Whole is judged by a cast where the value fits: floor() is a call on plain x86-64.)
@@ -331,40 +329,10 @@ inline void DatalogReader::acceptRecord(const double (&f)[11])
         m_cachedRun = run;
         m_cached = &m_live[static_cast<size_t>(slot)];
     }
-    RunAccumulators &a = *m_cached;
-    a.somaforca += force;
-    a.somavel += f[5];
-    a.somapulsosrde += f[6];
-    a.somapulsosrdd += f[7];
-    a.somapulsosrte += f[8];
-    a.somapulsosrtd += f[9];
-    a.nmostras += 1;
-    a.somacol1 += f[0];
-    a.somacomb += f[4];
-    a.somapot += power;
-    a.addSpread(speed, force, power);
+    m_cached->add(f, speed, power);
     if (run != m_previousRun)
         m_result.runList.push_back(static_cast<qint16>(run));
-    a.ultimacol1 = f[0];
     m_previousRun = run;
-    if (a.forcamax < force)
-        a.forcamax = force;
-    if (a.velmax < speed)
-        a.velmax = speed;
-    if (a.potmax < power)
-        a.potmax = power;
-    if (a.nmostras == 1) {
-        a.velmin = speed;
-        a.forcamin = force;
-        a.potmin = power;
-    } else {
-        if (a.forcamin > force)
-            a.forcamin = force;
-        if (a.velmin > speed)
-            a.velmin = speed;
-        if (a.potmin > power)
-            a.potmin = power;
-    }
     ++m_result.records;
     if (m_records)
         m_records(f, run);

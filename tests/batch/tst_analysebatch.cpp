@@ -109,10 +109,12 @@ void TestAnalyseBatch::everyRun()
                         "energiaarea,consumoespecifico,rendimentocombustivel,consumoparcela,"
                         "capacidadeteorica,distradar,desvioradar,patdianteiro,pattraseiro,avanco,"
                         "velsd,forcasd,potsd,velcv,forcacv,potcv,consumoespecificomassa,"
-                        "tracaopeso,custoarea,avisos"));
+                        "tracaopeso,custoarea,avisos,trechoinicio,trechofim"));
     QCOMPARE(csv.rows.size(), 4);
-    // Without the optional parameters their indices are empty; the sample raises no warning.
-    const QList<QByteArray> empty{"consumoespecificomassa", "tracaopeso", "custoarea", "avisos"};
+    // Without the optional parameters their indices are empty; the sample raises no warning;
+    // the runs are analysed whole.
+    const QList<QByteArray> empty{"consumoespecificomassa", "tracaopeso", "custoarea", "avisos",
+                                  "trechoinicio",           "trechofim"};
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(csv.rows.at(i).size(), csv.header.size());
         QCOMPARE(csv.field(i, "ensaio"), QByteArray::number(i + 1));
@@ -282,7 +284,8 @@ void TestAnalyseBatch::columnList()
     QVERIFY(lines.contains(QStringLiteral("consumoespecificomassa (g/kWh)\tConsumo específico "
                                           "(massa)")));
     QVERIFY(lines.contains(QStringLiteral("velmed (km/h)\tVelocidade média")));
-    QCOMPARE(lines.last(), QStringLiteral("avisos\tAvisos"));
+    QVERIFY(lines.contains(QStringLiteral("avisos\tAvisos")));
+    QCOMPARE(lines.last(), QStringLiteral("trechofim (s)\tFim do trecho"));
 }
 
 void TestAnalyseBatch::semicolons()
