@@ -105,6 +105,104 @@ QString times(int count)
     return count == 1 ? QStringLiteral("1 vez") : QStringLiteral("%1 vezes").arg(count);
 }
 
+// The runs to analyse by name, in order, and how many times each is named. A hash of the
+// names keeps every step linear in the number of names.
+struct RunNames {
+    bool once; // each run the first time it is named only
+    QStringList names;
+    QHash<QString, int> wanted;
+
+    void add(const QString &name)
+    {
+        int &count = wanted[name];
+        if (once && count > 0)
+            return;
+        ++count;
+        names << name;
+    }
+};
+
+// The names of --ensaios, checked before the file is read; the list itself only after.
+bool nameRuns(const QStringList &runs, RunNames &named, Failure *failure)
+{
+    for (const QString &text : runs) {
+        const std::optional<QString> name = runName(text);
+        if (!name)
+            return fail(failure,
+                        QStringLiteral("Número de ensaio inválido em --ensaios: \"%1\".").arg(text),
+                        true);
+        named.add(*name);
+    }
+    if (named.names.size() > BatchSession::kMaxAnalyses)
+        return fail(failure,
+                    QStringLiteral("--ensaios pede %1 análises; o limite é %2.")
+                        .arg(named.names.size())
+                        .arg(BatchSession::kMaxAnalyses),
+                    true);
+    return true;
+}
+
+// Without --ensaios: every entry of the run list.
+bool nameListedRuns(const Session &session, RunNames &named, Failure *failure)
+{
+    for (const QString &entry : session.lstarquivos)
+        named.add(entry);
+    if (named.names.size() > BatchSession::kMaxAnalyses)
+        return fail(failure, QStringLiteral("O arquivo lista %1 ensaios; o limite é de %2 "
+                                            "análises.")
+                                 .arg(named.names.size())
+                                 .arg(BatchSession::kMaxAnalyses));
+    return true;
+}
+
+// Imports `file` as IMPORTAR would; the import's summary line goes to stderr.
+bool importFile(Session &session, const QString &file, Failure *failure)
+{
+    const ImportResult result = BatchIo::readData(file);
+    if (!result.ok)
+        return fail(failure, result.error);
+    // Standard input leaves no file behind to name or to read the records from again.
+    const bool fromPipe = isStandardInput(file);
+    ImportCommand::apply(session, result, fromPipe ? QString() : file);
+    session.importedFromStandardInput = fromPipe;
+    BatchIo::err(result.summary() + QLatin1Char('\n'));
+    return true;
+}
+
+// The run list's entry each name analyses. Every run is looked up before the first is
+// analysed: an error leaves no half-done work.
+bool listEntries(const Session &session, const RunNames &named, QList<int> *entries,
+                 Failure *failure)
+{
+    // Where each name stands in the run list, in list order.
+    QHash<QString, QList<int>> positions;
+    for (qsizetype i = 0; i < session.lstarquivos.size(); ++i)
+        positions[session.lstarquivos.at(i)] << int(i);
+    QHash<QString, int> used;
+    entries->reserve(named.names.size());
+    for (const QString &name : named.names) {
+        const QList<int> at = positions.value(name);
+        const int listed = int(at.size());
+        if (listed == 0 && name == QLatin1String("0") && session.table.row(0).nmostras > 0)
+            return fail(failure, QStringLiteral("O ensaio 0 não está na lista de ensaios do "
+                                                "arquivo: os registros do ensaio 0 no início do "
+                                                "arquivo não formam um ensaio."));
+        if (listed == 0)
+            return fail(
+                failure,
+                QStringLiteral("O ensaio %1 não está na lista de ensaios do arquivo.").arg(name));
+        const int count = named.wanted.value(name);
+        if (count > listed)
+            return fail(failure, QStringLiteral("O ensaio %1 aparece %2 na lista de ensaios do "
+                                                "arquivo; não pode ser analisado %3 vezes.")
+                                     .arg(name, times(listed))
+                                     .arg(count));
+        // The n-th analysis of a name takes its n-th entry, as ANALISAR one after another.
+        *entries << at.at(used[name]++);
+    }
+    return true;
+}
+
 // The sums of `stretch` of every run named in place of the import's, read again from
 // `file` (as it was before the import: `before`); a run the stretch keeps nothing of fails.
 bool applyStretch(Session &session, const QString &file, const FileFingerprint &before,
@@ -147,89 +245,21 @@ bool prepareRuns(Session &session, const QString &file, const QCommandLineParser
     // Also when the file lists no run, a wrong parameter is an error, of the command line.
     if (const auto message = AnalysisCommand::checkInputs(inputs, locale))
         return fail(failure, explain(*message), true);
-
-    // The names are checked before the file is read; the list itself only after. A hash of
-    // the names keeps every step linear in the number of names.
-    QStringList names;
-    QHash<QString, int> wanted;
-    for (const QString &text : runs) {
-        const std::optional<QString> name = runName(text);
-        if (!name)
-            return fail(failure,
-                        QStringLiteral("Número de ensaio inválido em --ensaios: \"%1\".").arg(text),
-                        true);
-        int &count = wanted[*name];
-        if (once && count > 0)
-            continue;
-        ++count;
-        names << *name;
-    }
-    if (names.size() > BatchSession::kMaxAnalyses)
-        return fail(failure,
-                    QStringLiteral("--ensaios pede %1 análises; o limite é %2.")
-                        .arg(names.size())
-                        .arg(BatchSession::kMaxAnalyses),
-                    true);
-
-    // Standard input leaves no file behind to name or to read the records from again.
-    const bool fromPipe = isStandardInput(file);
-    if (stretch && fromPipe)
+    // Standard input leaves no file behind to read the records from again.
+    if (stretch && isStandardInput(file))
         return fail(failure,
                     QStringLiteral("--trecho precisa de um arquivo: a entrada padrão não pode "
                                    "ser lida de novo."),
                     true);
-    const FileFingerprint before = FileFingerprint::sizeAndTime(file);
-    const ImportResult result = BatchIo::readData(file);
-    if (!result.ok)
-        return fail(failure, result.error);
-    ImportCommand::apply(session, result, fromPipe ? QString() : file);
-    session.importedFromStandardInput = fromPipe;
-    BatchIo::err(result.summary() + QLatin1Char('\n'));
-
-    // Where each name stands in the run list, in list order.
-    QHash<QString, QList<int>> positions;
-    for (qsizetype i = 0; i < session.lstarquivos.size(); ++i)
-        positions[session.lstarquivos.at(i)] << int(i);
-    if (runs.isEmpty()) {
-        for (const QString &entry : session.lstarquivos) {
-            int &count = wanted[entry];
-            if (once && count > 0)
-                continue;
-            ++count;
-            names << entry;
-        }
-        if (names.size() > BatchSession::kMaxAnalyses)
-            return fail(failure, QStringLiteral("O arquivo lista %1 ensaios; o limite é de %2 "
-                                                "análises.")
-                                     .arg(names.size())
-                                     .arg(BatchSession::kMaxAnalyses));
-    }
-    // Every run is looked up before the first is analysed: an error leaves no half-done work.
-    QHash<QString, int> used;
+    RunNames named{once, {}, {}};
     QList<int> entries;
-    entries.reserve(names.size());
-    for (const QString &name : names) {
-        const QList<int> at = positions.value(name);
-        const int listed = int(at.size());
-        if (listed == 0 && name == QLatin1String("0") && session.table.row(0).nmostras > 0)
-            return fail(failure, QStringLiteral("O ensaio 0 não está na lista de ensaios do "
-                                                "arquivo: os registros do ensaio 0 no início do "
-                                                "arquivo não formam um ensaio."));
-        if (listed == 0)
-            return fail(
-                failure,
-                QStringLiteral("O ensaio %1 não está na lista de ensaios do arquivo.").arg(name));
-        const int count = wanted.value(name);
-        if (count > listed)
-            return fail(failure, QStringLiteral("O ensaio %1 aparece %2 na lista de ensaios do "
-                                                "arquivo; não pode ser analisado %3 vezes.")
-                                     .arg(name, times(listed))
-                                     .arg(count));
-        // The n-th analysis of a name takes its n-th entry, as ANALISAR one after another.
-        entries << at.at(used[name]++);
-    }
-    if (stretch && !names.isEmpty() &&
-        !applyStretch(session, file, before, inputs, locale, names, *stretch, failure))
+    const FileFingerprint before = FileFingerprint::sizeAndTime(file);
+    if (!nameRuns(runs, named, failure) || !importFile(session, file, failure) ||
+        (runs.isEmpty() && !nameListedRuns(session, named, failure)) ||
+        !listEntries(session, named, &entries, failure))
+        return false;
+    if (stretch && !named.names.isEmpty() &&
+        !applyStretch(session, file, before, inputs, locale, named.names, *stretch, failure))
         return false;
     QList<UserMessage> notes;
     if (const auto message = AnalysisCommand::runEntries(session, inputs, locale, entries, &notes))
@@ -237,12 +267,12 @@ bool prepareRuns(Session &session, const QString &file, const QCommandLineParser
     for (const UserMessage &note : notes)
         BatchIo::complain(explain(note));
     if (analysed)
-        *analysed << names;
+        *analysed << named.names;
     // The panel as the window shows it, in the regional format: a saved session opens
     // with it.
-    if (!names.isEmpty())
-        session.panel =
-            exibirensaio(session.table, names.last().toInt(), true, NumberText::displayLocale());
+    if (!named.names.isEmpty())
+        session.panel = exibirensaio(session.table, named.names.last().toInt(), true,
+                                     NumberText::displayLocale());
     return true;
 }
 
