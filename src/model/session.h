@@ -6,6 +6,7 @@
 #include "model/paneltexts.h"
 #include "model/reportdescription.h"
 #include "model/testtable.h"
+#include "model/trialdesign.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -68,6 +69,9 @@ public:
 
     // Optional values of the additional indices (results table).
     ExtraParameters extras;
+
+    // The treatment and block of each analysed run, for comparing treatments.
+    TrialDesign design;
 
     // The run on the results panel and what the panel shows (nothing before the first run).
     QString txtflag;
