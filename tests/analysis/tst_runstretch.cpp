@@ -10,6 +10,7 @@
 #include "datalogger/runrecords.h"
 #include "model/runstretch.h"
 #include "model/session.h"
+#include "model/sessionfile.h"
 
 #include "common/filebytes.h"
 #include "common/sampleinputs.h"
@@ -88,6 +89,9 @@ private slots:
     void parse_data();
     void parse();
     void texts();
+    void sessionKeepsStretches();
+    void sessionStretchRefused_data();
+    void sessionStretchRefused();
 
 private:
     QTemporaryDir m_dir;
@@ -238,6 +242,68 @@ void TestRunStretch::texts()
     QCOMPARE(s.text(pt), QStringLiteral("de 0,25 s até o fim"));
     s.start = 1234.5;
     QCOMPARE(s.span(pt), QStringLiteral("1234,5 s até o fim"));
+}
+
+void TestRunStretch::sessionKeepsStretches()
+{
+    Session s;
+    s.table.row(3).nmostras = 10;
+    s.table.row(4).nmostras = 12;
+    // Without a stretch the file is as it always was.
+    QVERIFY(!SessionFile::toJson(s).contains("trechos"));
+
+    RunStretch analysed;
+    analysed.start = 5;
+    RunStretch::setOnRow(s.table.row(3), analysed);
+    RunStretch marked;
+    marked.start = 1.5;
+    marked.end = 20;
+    s.markedStretches[7] = marked;
+    const QByteArray json = SessionFile::toJson(s);
+    QVERIFY(json.contains("\n  \"trechos\": {\n    \"analisados\": [[3, 5, \"inf\"]],\n    "
+                          "\"marcados\": [[7, 1.5, 20]]\n  },"));
+    Session read;
+    const auto error = SessionFile::fromJson(json, &read);
+    QVERIFY2(!error, qPrintable(error.value_or(QString())));
+    QCOMPARE(RunStretch::ofRow(read.table.row(3)), std::optional<RunStretch>(analysed));
+    QVERIFY(!RunStretch::ofRow(read.table.row(4)));
+    QCOMPARE(read.markedStretches.size(), size_t(1));
+    QCOMPARE(read.markedStretches.at(7), marked);
+    QCOMPARE(SessionFile::toJson(read), json);
+}
+
+void TestRunStretch::sessionStretchRefused_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("end before start") << QByteArray("[3, 6, 5]")
+                                      << "\"trechos.analisados[0]\": o trecho deveria começar em "
+                                         "0 s ou depois e terminar depois do início";
+    QTest::newRow("negative start") << QByteArray("[3, -1, 5]")
+                                    << "\"trechos.analisados[0]\": o trecho deveria começar em 0 "
+                                       "s ou depois e terminar depois do início";
+    QTest::newRow("run out of range") << QByteArray("[5000, 1, 5]") << "trechos.analisados[0][0]";
+    QTest::newRow("two values") << QByteArray("[3, 1]") << "trechos.analisados[0]";
+    QTest::newRow("twice") << QByteArray("[3, 1, 2], [3, 1, 2]")
+                           << "o ensaio 3 aparece duas vezes em \"trechos.analisados\"";
+}
+
+void TestRunStretch::sessionStretchRefused()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QString, message);
+    Session s;
+    s.table.row(3).nmostras = 10;
+    RunStretch stretch;
+    RunStretch::setOnRow(s.table.row(3), stretch);
+    QByteArray json = SessionFile::toJson(s);
+    const QByteArray written = "[[3, 0, \"inf\"]]";
+    QVERIFY(json.contains(written));
+    json.replace(written, "[" + entry + "]");
+    Session read;
+    const auto error = SessionFile::fromJson(json, &read);
+    QVERIFY(error);
+    QVERIFY2(error->contains(message), qPrintable(*error));
 }
 
 QTEST_GUILESS_MAIN(TestRunStretch)
