@@ -338,11 +338,47 @@ inline void DatalogReader::acceptRecord(const double (&f)[11])
         m_records(f, run);
 }
 
+// Whether the line [line, lineEnd) ends in ",N" (blanks and a CR allowed around N), N the
+// plain decimal number of a run not wanted. Any other ending is left to the full parse, so a
+// line passed over is never a record of a wanted run.
+bool DatalogReader::unwanted(const char *line, const char *lineEnd) const
+{
+    const char *q = lineEnd;
+    if (q > line && q[-1] == '\r')
+        --q;
+    while (q > line && (q[-1] == ' ' || q[-1] == '\t'))
+        --q;
+    int run = 0;
+    int scale = 1;
+    int digits = 0;
+    while (q > line && q[-1] >= '0' && q[-1] <= '9') {
+        if (++digits > 4)
+            return false;
+        run += (q[-1] - '0') * scale;
+        scale *= 10;
+        --q;
+    }
+    while (q > line && (q[-1] == ' ' || q[-1] == '\t'))
+        --q;
+    if (digits == 0 || q == line || q[-1] != ',' || run >= TestTable::kRunCount)
+        return false;
+    return !(*m_onlyRuns)[static_cast<size_t>(run)];
+}
+
 void DatalogReader::processLines(const char *begin, const char *end)
 {
     double fields[11];
     const char *p = begin;
     while (p < end) {
+        if (m_onlyRuns) {
+            const char *nl =
+                static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            if (unwanted(p, nl)) {
+                ++m_lineNumber;
+                p = nl + 1;
+                continue;
+            }
+        }
         const char *next;
         if (quickRecord(p, fields, next) && static_cast<size_t>(next - p) <= kMaxLineLength + 1) {
             ++m_lineNumber;
@@ -463,10 +499,12 @@ ImportResult DatalogReader::readFile(const QString &path, const Progress &progre
 }
 
 ImportResult DatalogReader::readFileInOrder(const QString &path, const Progress &progress,
-                                            const RecordSink &records, const BlockSink &blocks)
+                                            const RecordSink &records, const BlockSink &blocks,
+                                            const std::vector<bool> *onlyRuns)
 {
     Options sequential;
     sequential.threads = 1;
+    sequential.onlyRuns = onlyRuns;
     return readPath(path, progress, sequential, QString(), records, blocks);
 }
 
@@ -524,6 +562,7 @@ ImportResult DatalogReader::readDevice(QIODevice &device, const QString &name,
     ReadBuffer buffer(static_cast<size_t>(kReadBlock));
     DatalogReader reader(options.chunkBytes > 0 ? options.chunkBytes : kPieceBytes);
     reader.m_records = records;
+    reader.m_onlyRuns = options.onlyRuns;
     qint64 done = 0;
     for (;;) {
         errno = 0;

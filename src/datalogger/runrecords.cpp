@@ -136,7 +136,8 @@ namespace
 // `hashAlways`: SHA-256 also without an expected hash, for the caller to keep.
 RunRecords::Result readChecked(const QString &path, const DatalogReader::RecordSink &records,
                                const DatalogReader::Progress &progress,
-                               const FileFingerprint &expected, bool hashAlways)
+                               const FileFingerprint &expected, bool hashAlways,
+                               const std::vector<bool> *onlyRuns = nullptr)
 {
     RunRecords::Result result;
     // A session's fingerprint may hold the size alone: that much is checked still.
@@ -166,7 +167,7 @@ RunRecords::Result readChecked(const QString &path, const DatalogReader::RecordS
             xxh3.add(data, size);
         hashed += static_cast<qint64>(size);
     };
-    result.import = DatalogReader::readFileInOrder(path, progress, records, blocks);
+    result.import = DatalogReader::readFileInOrder(path, progress, records, blocks, onlyRuns);
     if (!result.import.ok) {
         result.ok = false;
         result.cancelled = result.import.cancelled;
@@ -217,9 +218,12 @@ RunRecords::StretchSums RunRecords::stretch(const QString &path, const std::vect
     out.sums.resize(runs.size());
     // Per run number: its place in `runs` (-1: not wanted) and the records met so far.
     std::vector<int> place(TestTable::kRunCount, -1);
+    std::vector<bool> wanted(TestTable::kRunCount, false);
     for (size_t i = 0; i < runs.size(); ++i) {
-        if (TestTable::isValidRun(runs[i]) && place[static_cast<size_t>(runs[i])] < 0)
+        if (TestTable::isValidRun(runs[i]) && place[static_cast<size_t>(runs[i])] < 0) {
             place[static_cast<size_t>(runs[i])] = static_cast<int>(i);
+            wanted[static_cast<size_t>(runs[i])] = true;
+        }
     }
     std::vector<qint64> seen(runs.size(), 0);
     qint64 taken = 0;
@@ -233,7 +237,8 @@ RunRecords::StretchSums RunRecords::stretch(const QString &path, const std::vect
             ++taken;
         }
     };
-    out.read = readChecked(path, records, progress, expected, false);
+    // The other runs' lines need no parsing: only the wanted records are summed.
+    out.read = readChecked(path, records, progress, expected, false, &wanted);
     out.read.records = taken;
     if (!out.read.ok)
         out.sums.assign(runs.size(), RunAccumulators());

@@ -52,9 +52,10 @@ public:
     // The sums of the records of each of `runs` (every record of the run number, as the
     // import sums it) that `stretch` keeps at `frequency` records per second: the sums the
     // import gives for a file holding only those records, through the same code. Read and
-    // checked as read() reads, but hashed only as `expected` is; `read.records` counts the records
-    // kept in all. A run number given twice is summed at its first place only. On a failed read the
-    // sums are zero.
+    // checked as read() reads, but hashed only as `expected` is, and other runs' lines are
+    // passed over unparsed (`read.import` sums only the runs wanted); `read.records` counts the
+    // records kept in all. A run number given twice is summed at its first place only. On a failed
+    // read the sums are zero.
     struct StretchSums {
         Result read;
         std::vector<RunAccumulators> sums; // one per entry of `runs`

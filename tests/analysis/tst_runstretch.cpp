@@ -37,8 +37,9 @@ QByteArray recordLine(int run, int i)
            QByteArray::number(4) + ',' + QByteArray::number(run) + '\n';
 }
 
-// Run 2's 20 records come in two list entries around run 3, with a line that is no record
-// among them: the stretch counts the run's records, not the lines.
+// Run 2's 20 records come in two list entries around run 3, with lines that are no record
+// among them (one ending in the run's number): the stretch counts the run's records, not the
+// lines.
 struct Datalog {
     QByteArray text;
     QList<QByteArray> run2; // run 2's record lines, in order
@@ -49,9 +50,15 @@ Datalog datalog()
     Datalog d;
     for (int i = 0; i < 12; ++i) {
         d.run2 << recordLine(2, i);
+        // Run numbers as a datalogger may also write them: the reading that passes over other
+        // runs' lines must still take these.
+        if (i == 7)
+            d.run2.back().replace(",2\n", ", 2.0\r\n");
+        if (i == 8)
+            d.run2.back().replace(",2\n", ",002 \n");
         d.text += d.run2.back();
         if (i == 4)
-            d.text += "não é um registro\n";
+            d.text += "não é um registro\n1,2,3,2\n";
     }
     for (int i = 0; i < 7; ++i)
         d.text += recordLine(3, 100 + i);
