@@ -11,6 +11,7 @@
 #include "model/runstretch.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
+#include "report/reporttext.h"
 
 #include "common/filebytes.h"
 #include "common/sampleinputs.h"
@@ -96,6 +97,7 @@ private slots:
     void parse_data();
     void parse();
     void texts();
+    void reportLine();
     void sessionKeepsStretches();
     void sessionStretchRefused_data();
     void sessionStretchRefused();
@@ -249,6 +251,25 @@ void TestRunStretch::texts()
     QCOMPARE(s.text(pt), QStringLiteral("de 0,25 s até o fim"));
     s.start = 1234.5;
     QCOMPARE(s.span(pt), QStringLiteral("1234,5 s até o fim"));
+}
+
+void TestRunStretch::reportLine()
+{
+    const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
+    RunRow row;
+    row.patrdd = 1.5;
+    const QString whole = ReportText::resultsBlock(QStringLiteral("parcial"), row, pt);
+    QVERIFY(whole.endsWith(QStringLiteral("Rodado dianteiro direito: 1,50 %\r\n\r\n\r\n\r\n")));
+    QVERIFY(!whole.contains(QStringLiteral("Trecho")));
+
+    RunStretch stretch;
+    stretch.start = 5;
+    stretch.end = 60;
+    RunStretch::setOnRow(row, stretch);
+    // One line after the designed ones, before the empty lines that close the block.
+    QCOMPARE(ReportText::resultsBlock(QStringLiteral("parcial"), row, pt),
+             whole.chopped(6) +
+                 QStringLiteral("Trecho analisado: de 5,0 s a 60,0 s\r\n\r\n\r\n\r\n"));
 }
 
 void TestRunStretch::sessionKeepsStretches()
