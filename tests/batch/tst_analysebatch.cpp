@@ -410,6 +410,10 @@ void TestAnalyseBatch::usageErrors_data()
         << (QStringList{kExample, QStringLiteral("--trecho=5")} + kParameters)
         << "Trecho inválido em --trecho: \"5\" (INICIO:FIM em segundos, INICIO ≥ 0, FIM > "
            "INICIO ou vazio).";
+    QTest::newRow("stretch of a saved session")
+        << QStringList{QStringLiteral("--sessao"), QStringLiteral("s.tarvek"),
+                       QStringLiteral("--trecho=1:")}
+        << "A opção --trecho não se combina com --sessao.";
     QTest::newRow("stretch of standard input")
         << (QStringList{QStringLiteral("-"), QStringLiteral("--trecho=5:")} + kParameters)
         << "--trecho precisa de um arquivo: a entrada padrão não pode ser lida de novo.";
