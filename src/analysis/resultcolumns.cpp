@@ -76,6 +76,8 @@ std::optional<double> ResultColumns::value(const ResultColumn &column, const Col
     case RunColumn::Index:
         return s.extra.*column.index;
     case RunColumn::Text:
+    case RunColumn::LampName:
+    case RunColumn::BandText:
         break;
     }
     return std::nullopt;

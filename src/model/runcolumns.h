@@ -22,6 +22,7 @@ struct RunColumn {
         Condition,   // the width and efficiency the run was analysed with
         Extra,       // the additional indices
         Warnings,    // the warnings' texts
+        Later,       // columns added after the warnings, so older readers keep their places
         SessionOnly, // kept in the session file, never shown
     };
     // When the value is there to show: the one rule for "not computed".
@@ -33,6 +34,8 @@ struct RunColumn {
         WithSlip,  // the field, only where the wheel's slip could be computed
         Index,     // an additional index
         Text,      // the warnings
+        LampName,  // the lamp of a wheel (field: its slip; distance: its distance)
+        BandText,  // the slip band the run was analysed with
     };
 
     const char *name;    // CSV and session file name

@@ -5,6 +5,7 @@
 #include "model/extraparameters.h"
 #include "model/paneltexts.h"
 #include "model/reportdescription.h"
+#include "model/slipband.h"
 #include "model/testtable.h"
 
 #include <QByteArray>
@@ -68,6 +69,11 @@ public:
 
     // Optional values of the additional indices (results table).
     ExtraParameters extras;
+
+    // The slip band chosen beside the six inputs; each analysis keeps a copy in its row.
+    SlipBand faixa;
+    // How far the radar distance may differ from the plot length before a warning, %.
+    double toleranciaradar = 3;
 
     // The run on the results panel and what the panel shows (nothing before the first run).
     QString txtflag;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/runaccumulators.h"
+#include "model/slipband.h"
 
 #include <QtGlobal>
 
@@ -39,6 +40,8 @@ struct RunRow : RunAccumulators {
     double patrte = 0;
     double patrdd = 0;
     double patrde = 0;
+    // The band the run's lamps were lit by when it was analysed.
+    SlipBand faixa;
 };
 
 // Rows indexed directly by run number, 0..kRunCount-1.

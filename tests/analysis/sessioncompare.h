@@ -30,11 +30,12 @@ inline bool same(double a, double b)
     X(forcamed) X(potmed) X(distrtd) X(distrte) X(distrdd) X(distrde) X(patrtd) X(patrte) \
     X(patrdd) X(patrde) X(largura) X(eficiencia) X(velspread.mean) X(velspread.m2) \
     X(forcaspread.mean) X(forcaspread.m2) X(potspread.mean) X(potspread.m2) X(nvelzero) \
-    X(nforcazero)
+    X(nforcazero) X(faixa.min) X(faixa.max)
 // clang-format on
 
-// 46 double columns and the 16-bit frequency: a new column must join the list above.
-static_assert(sizeof(RunRow) == 47 * sizeof(double), "RunRow changed: update TARVEK_ROW_COLUMNS");
+// 46 double columns, the 16-bit frequency and the slip band (its kind and two limits): a new
+// column must join the list above.
+static_assert(sizeof(RunRow) == 50 * sizeof(double), "RunRow changed: update TARVEK_ROW_COLUMNS");
 
 inline QString rowDifference(const RunRow &a, const RunRow &b)
 {
@@ -45,6 +46,8 @@ inline QString rowDifference(const RunRow &a, const RunRow &b)
 #undef TARVEK_COMPARE_COLUMN
     if (a.frequencia != b.frequencia)
         return QStringLiteral("frequencia %1 != %2").arg(a.frequencia).arg(b.frequencia);
+    if (a.faixa.kind != b.faixa.kind)
+        return QStringLiteral("faixa %1 != %2").arg(a.faixa.kind).arg(b.faixa.kind);
     return QString();
 }
 

@@ -290,6 +290,9 @@ void TestExtraIndices::everyExtraColumnHasAUnit()
     const QList<ResultColumn> &columns = ResultColumns::all();
     for (int i = ResultColumns::indexOf("largura"); i < columns.size(); ++i) {
         const ResultColumn &c = columns.at(i);
+        // The lamps and the band are texts of the CSV, not shown on the table.
+        if (c.rule == RunColumn::LampName || c.rule == RunColumn::BandText)
+            continue;
         QVERIFY2(c.isText() || *c.unit != '\0', c.name);
         QVERIFY(c.inTable);
     }

@@ -39,8 +39,8 @@ RunRow radar(double meters)
     return r;
 }
 
-// The radar distance `meters` over 20 s: 2.75 m/s and 2.25 m/s give 55 m and 45 m exactly,
-// 10 % off the 50 m plot with no rounding.
+// The radar distance `meters` over 20 s: 2.575 m/s and 2.425 m/s give 51.5 m and 48.5 m,
+// 3 % off the 50 m plot.
 RunRow radarIn20s(double meters)
 {
     RunRow r = clean();
@@ -58,10 +58,13 @@ RunRow staleSlipRearLeft(double distance)
     return r;
 }
 
+// The rear-right wheel 4 points above, so that the axle's two wheels stay within the limit of
+// their difference.
 RunRow slipRearLeft(double slip)
 {
     RunRow r = clean();
     r.patrte = slip;
+    r.patrtd = std::max(slip, 0.0) + 4;
     return r;
 }
 
@@ -140,13 +143,13 @@ void TestQualityWarnings::threshold_data()
     const QString pulsesText = QStringLiteral("Nenhum pulso no rodado dianteiro direito");
 
     QTest::newRow("clean run") << clean() << QString();
-    // 10 % of 50 m is 5 m.
-    QTest::newRow("radar 4.9 m long: below the limit") << radar(54.9) << QString();
-    QTest::newRow("radar 5.1 m long: above") << radar(55.1) << radarText;
-    QTest::newRow("radar 4.9 m short: below") << radar(45.1) << QString();
-    QTest::newRow("radar 5.1 m short: above") << radar(44.9) << radarText;
-    QTest::newRow("radar exactly 5 m long: at the limit") << radarIn20s(55) << QString();
-    QTest::newRow("radar exactly 5 m short: at the limit") << radarIn20s(45) << QString();
+    // 3 % of 50 m is 1.5 m.
+    QTest::newRow("radar 1.4 m long: below the limit") << radar(51.4) << QString();
+    QTest::newRow("radar 1.6 m long: above") << radar(51.6) << radarText;
+    QTest::newRow("radar 1.4 m short: below") << radar(48.6) << QString();
+    QTest::newRow("radar 1.6 m short: above") << radar(48.4) << radarText;
+    QTest::newRow("radar exactly 1.5 m long: at the limit") << radarIn20s(51.5) << QString();
+    QTest::newRow("radar exactly 1.5 m short: at the limit") << radarIn20s(48.5) << QString();
     QTest::newRow("slip exactly 0: not negative")
         << slipRearLeft(Limits::kLowestSlipPercent) << QString();
     QTest::newRow("slip -0.01: negative") << slipRearLeft(-0.01) << slipText;
@@ -186,8 +189,9 @@ void TestQualityWarnings::radarText()
     const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
     QCOMPARE(QualityWarnings::texts(radar(35.4), pt),
              QStringList{QStringLiteral(
-                 "A distância medida pelo radar (35,4 m) difere 29 % do comprimento da parcela "
-                 "(50,0 m): confira o comprimento ou o perímetro.")});
+                 "A distância medida pelo radar (35,4 m) difere 29,2 % do comprimento da parcela "
+                 "(50,0 m), mais que a tolerância de 3 %: confira o comprimento da parcela "
+                 "digitado, a calibração do radar ou as marcas de início e fim do ensaio.")});
     // Numbers follow the locale given.
     QVERIFY(QualityWarnings::texts(radar(35.4), QLocale::c())
                 .first()
@@ -216,6 +220,9 @@ void TestQualityWarnings::severalAtOnce()
     RunRow r = records(5); // the test time stays 25 s
     r.patrtd = -2.04;
     r.patrdd = -0.5;
+    // Their axles' other wheels within 5 points of them.
+    r.patrte = 2.9;
+    r.patrde = 4.4;
     r.somapulsosrde = 0;
     const QStringList texts =
         QualityWarnings::texts(r, QLocale(QLocale::Portuguese, QLocale::Brazil));

@@ -94,7 +94,11 @@ void TestResultCsv::columnsAfterTheDesignedOnes()
     QCOMPARE(names.mid(0, designed.size()), designed);
     QCOMPARE(names.at(designed.size()), QByteArray("largura"));
     QCOMPARE(names.at(designed.size() + 1), QByteArray("eficiencia"));
-    QCOMPARE(names.last(), QByteArray("avisos"));
+    // The lamps, the band and the slip against the radar come after the warnings.
+    const int warnings = int(names.indexOf("avisos"));
+    QCOMPARE(names.mid(warnings), (QList<QByteArray>{"avisos", "lamprde", "lamprdd", "lamprte",
+                                                     "lamprtd", "faixapatinagem", "patradarrde",
+                                                     "patradarrdd", "patradarrte", "patradarrtd"}));
     QCOMPARE(names.size(), QSet<QByteArray>(names.begin(), names.end()).size());
 }
 
@@ -161,11 +165,12 @@ void TestResultCsv::warningsAndSeparators()
     session.lstboxflags << QStringLiteral("4");
 
     const QByteArray radar =
-        "A distância medida pelo radar (35,4 m) difere 29 % do comprimento da parcela "
-        "(50,0 m): confira o comprimento ou o perímetro.";
+        "A distância medida pelo radar (35,4 m) difere 29,2 % do comprimento da parcela "
+        "(50,0 m), mais que a tolerância de 3 %: confira o comprimento da parcela digitado, a "
+        "calibração do radar ou as marcas de início e fim do ensaio.";
     const QList<QByteArray> fields = ResultCsv::allFields(4, r, ExtraParameters());
     QCOMPARE(fields.size(), ResultColumns::all().size());
-    QCOMPARE(fields.last(), radar);
+    QCOMPARE(fields.at(ResultColumns::warningsColumn()), radar);
     QCOMPARE(fields.at(ResultColumns::indexOf("largura")), QByteArray("2.5"));
     QCOMPARE(fields.at(ResultColumns::indexOf("tracaopeso")), QByteArray());
 

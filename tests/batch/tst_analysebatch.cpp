@@ -55,7 +55,27 @@ struct Csv {
             return;
         header = lines.takeFirst().split(',');
         for (const QByteArray &line : lines)
-            rows << line.split(',');
+            rows << fields(line);
+    }
+    // A line's fields; a quoted one may hold commas and doubled quotes.
+    static QList<QByteArray> fields(const QByteArray &line)
+    {
+        QList<QByteArray> out{QByteArray()};
+        bool quoted = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const char c = line.at(i);
+            if (quoted && c == '"' && i + 1 < line.size() && line.at(i + 1) == '"') {
+                out.last() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = !quoted;
+            } else if (c == ',' && !quoted) {
+                out << QByteArray();
+            } else {
+                out.last() += c;
+            }
+        }
+        return out;
     }
     QByteArray field(int row, const char *column) const
     {
@@ -109,18 +129,26 @@ void TestAnalyseBatch::everyRun()
                         "energiaarea,consumoespecifico,rendimentocombustivel,consumoparcela,"
                         "capacidadeteorica,distradar,desvioradar,patdianteiro,pattraseiro,avanco,"
                         "velsd,forcasd,potsd,velcv,forcacv,potcv,consumoespecificomassa,"
-                        "tracaopeso,custoarea,avisos"));
+                        "tracaopeso,custoarea,avisos,lamprde,lamprdd,lamprte,lamprtd,"
+                        "faixapatinagem,patradarrde,patradarrdd,patradarrte,patradarrtd"));
     QCOMPARE(csv.rows.size(), 4);
-    // Without the optional parameters their indices are empty; the sample raises no warning.
+    // Without the optional parameters their indices are empty; runs 1 and 4 of the sample raise
+    // no warning, runs 2 and 3 only that their front wheels lag the rear by more than 5 %.
     const QList<QByteArray> empty{"consumoespecificomassa", "tracaopeso", "custoarea", "avisos"};
+    QCOMPARE(csv.field(1, "avisos"),
+             QByteArray("O avanço dianteiro é -5,8 %, fora da faixa de -5 % a +10 %: confira os "
+                        "perímetros dos rodados."));
+    QVERIFY(csv.field(2, "avisos").startsWith("O avanço dianteiro é -8,9 %"));
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(csv.rows.at(i).size(), csv.header.size());
         QCOMPARE(csv.field(i, "ensaio"), QByteArray::number(i + 1));
         QCOMPARE(csv.field(i, "perimetrord"), QByteArray("3.2"));
         QCOMPARE(csv.field(i, "perimetrort"), QByteArray("4.1"));
         QCOMPARE(csv.field(i, "frequencia"), QByteArray("5"));
-        for (int c = 0; c < csv.header.size(); ++c)
-            QCOMPARE(csv.rows.at(i).at(c).isEmpty(), empty.contains(csv.header.at(c)));
+        for (int c = 0; c < csv.header.size(); ++c) {
+            const bool warned = (i == 1 || i == 2) && csv.header.at(c) == "avisos";
+            QCOMPARE(csv.rows.at(i).at(c).isEmpty(), !warned && empty.contains(csv.header.at(c)));
+        }
     }
     QCOMPARE(csv.field(0, "nmostras"), QByteArray("179"));
     QCOMPARE(csv.field(0, "tempoensaio"), QByteArray("35.8")); // 179 records at 5 Hz
@@ -282,7 +310,8 @@ void TestAnalyseBatch::columnList()
     QVERIFY(lines.contains(QStringLiteral("consumoespecificomassa (g/kWh)\tConsumo específico "
                                           "(massa)")));
     QVERIFY(lines.contains(QStringLiteral("velmed (km/h)\tVelocidade média")));
-    QCOMPARE(lines.last(), QStringLiteral("avisos\tAvisos"));
+    QVERIFY(lines.contains(QStringLiteral("avisos\tAvisos")));
+    QCOMPARE(lines.last(), QStringLiteral("patradarrtd (%)\tPatinagem RTD pelo radar"));
 }
 
 void TestAnalyseBatch::semicolons()
@@ -291,9 +320,20 @@ void TestAnalyseBatch::semicolons()
     const Run run = batch(
         QStringList{kExample, QStringLiteral("--separador"), QStringLiteral(";")} + kParameters);
     QCOMPARE(run.exitCode, 0);
-    // The same fields, ';' between them and a decimal comma in them (no text has either).
-    QByteArray expected = points;
-    expected.replace(',', '\x01').replace('.', ',').replace('\x01', ';');
+    // The same fields, ';' between them and a decimal comma in the numbers; the warnings' texts
+    // as they are, unquoted (they hold no ';').
+    QByteArray expected;
+    for (const QByteArray &line : points.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> header = Csv::fields(points.left(points.indexOf('\n')));
+        QList<QByteArray> fields = Csv::fields(line);
+        for (int c = 0; c < fields.size(); ++c) {
+            if (header.at(c) != "avisos")
+                fields[c].replace('.', ',');
+        }
+        expected += fields.join(';') + '\n';
+    }
     QCOMPARE(run.out, expected);
     QVERIFY(run.out.contains("ensaio;nmostras;"));
     QVERIFY(run.out.contains(";35,8;")); // the test time of run 1

@@ -105,8 +105,11 @@ void TestResultsTable::columnOrder()
         "perimetrord", "perimetrort", "comprimento", "largura", "eficiencia", "frequencia"};
     QCOMPARE(names.mid(0, opening.size()), opening);
     QCOMPARE(names.at(opening.size()), QByteArray("tracaomin"));
-    QCOMPARE(names.last(), QByteArray("custoarea"));
-    QCOMPARE(names.size(), opening.size() + 23);
+    QCOMPARE(names.at(opening.size() + 22), QByteArray("custoarea"));
+    // Then the slip of each wheel against the radar.
+    QCOMPARE(names.mid(opening.size() + 23),
+             (QList<QByteArray>{"patradarrde", "patradarrdd", "patradarrte", "patradarrtd"}));
+    QCOMPARE(names.size(), opening.size() + 27);
 }
 
 void TestResultsTable::rows()
@@ -386,7 +389,7 @@ void TestResultsTable::warnings()
     QVERIFY(model.index(0, c).data(Qt::ToolTipRole).isNull());
     QVERIFY(!model.index(1, c).data(Qt::DecorationRole).value<QIcon>().isNull());
     const QString tip = model.index(1, c).data(Qt::ToolTipRole).toString();
-    QVERIFY2(tip.startsWith(QStringLiteral("A distância medida pelo radar (50,2 m) difere 28 % "
+    QVERIFY2(tip.startsWith(QStringLiteral("A distância medida pelo radar (50,2 m) difere 28,3 % "
                                            "do comprimento da parcela (70,0 m)")),
              qPrintable(tip));
     QCOMPARE(model.index(1, c).data(ResultsTableModel::ValueRole).toStringList(),
