@@ -87,7 +87,8 @@ ExtraIndices ExtraIndices::of(const RunRow &r, const ExtraParameters &p)
 
     // The radar's ground distance as the reference, the wheel's own distance the divisor.
     const auto radarSlip = [&x](double wheel) -> Value {
-        if (!x.distradar || wheel == 0)
+        // No speed at all is no radar reading: nothing to compare the wheel with.
+        if (!x.distradar || *x.distradar == 0 || wheel == 0)
             return std::nullopt;
         return known((wheel - *x.distradar) / wheel * 100);
     };
