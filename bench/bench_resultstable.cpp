@@ -9,6 +9,7 @@
 #include "analysis/analysiscommand.h"
 #include "analysis/gui/resultstablemodel.h"
 #include "analysis/gui/resultstablewindow.h"
+#include "benchkit.h"
 #include "common/sampleinputs.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
@@ -30,53 +31,13 @@
 #include <vector>
 
 using namespace tarvek;
+using bench::fail;
+using bench::measure;
 
 namespace
 {
 
-using Clock = std::chrono::steady_clock;
-
-const int kRecordsPerRun = 20;
-
-// Runs 1..runs-1 and run 0, speeds, forces and wheel counts varying from run to run.
-std::string datalog(int runs)
-{
-    std::string out;
-    for (int k = 1; k <= runs; ++k)
-        for (int i = 0; i < kRecordsPerRun; ++i) {
-            const int run = k % runs;
-            out += "1,0,0," + std::to_string(1000 + (run * 7 + i * 13) % 900) + ".5,0.5,1." +
-                   std::to_string(200 + (run * 3 + i * 11) % 600) + ',' +
-                   std::to_string(10 + run % 5) + ",12,11," + std::to_string(9 + run % 7) + ',' +
-                   std::to_string(run) + '\n';
-        }
-    return out;
-}
-
-[[noreturn]] void fail(const char *what)
-{
-    std::fprintf(stderr, "bench_resultstable: %s\n", what);
-    std::exit(1);
-}
-
-struct Figures {
-    double median = 0;
-    double slowest = 0;
-};
-
-Figures timed(int repeats, const std::function<void(int)> &step)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < repeats; ++i) {
-        const auto start = Clock::now();
-        step(i);
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
-}
-
-void report(const char *what, const Figures &f)
+void report(const char *what, const bench::Figures &f)
 {
     std::printf("| %s | %.2f | %.2f |\n", what, f.median, f.slowest);
 }
@@ -97,7 +58,7 @@ int main(int argc, char **argv)
 
     const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
     Session session;
-    if (!ImportCommand::apply(session, DatalogReader::readBytes(datalog(runs))))
+    if (!ImportCommand::apply(session, DatalogReader::readBytes(bench::manyRuns(runs))))
         fail("import failed");
     const AnalysisInputs inputs = sampleInputs();
     while (!session.lstarquivos.isEmpty()) {
@@ -109,14 +70,14 @@ int main(int argc, char **argv)
     std::printf("%d analysed runs, %d repeats\n\n", runs, repeats);
     std::printf("| step | median (ms) | slowest (ms) |\n|---|---|---|\n");
 
-    report("model alone: built over the session", timed(repeats, [&](int) {
+    report("model alone: built over the session", measure(repeats, [&](int) {
                ResultsTableModel model(session, locale);
                if (model.rowCount() != runs)
                    fail("rows missing");
            }));
 
     std::unique_ptr<ResultsTableWindow> window;
-    report("window: built, shown and painted", timed(repeats, [&](int) {
+    report("window: built, shown and painted", measure(repeats, [&](int) {
                window = std::make_unique<ResultsTableWindow>(session);
                window->show();
                window->view()->viewport()->repaint();
@@ -128,7 +89,7 @@ int main(int argc, char **argv)
     for (const char *column : {"velmed", "velsd", "custoarea", "avisos"}) {
         const int c = model->columnNamed(column);
         const std::string what = std::string("sort by ") + column + ", with the repaint";
-        report(what.c_str(), timed(repeats, [&](int i) {
+        report(what.c_str(), measure(repeats, [&](int i) {
                    view->sortByColumn(c, i % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
                    view->viewport()->repaint();
                }));
@@ -137,29 +98,29 @@ int main(int argc, char **argv)
 
     QScrollBar *bar = view->verticalScrollBar();
     const int pages = std::max(1, repeats * 4);
-    report("scroll one page down, with the repaint", timed(pages, [&](int i) {
+    report("scroll one page down, with the repaint", measure(pages, [&](int i) {
                bar->setValue(bar->minimum() + (bar->maximum() - bar->minimum()) * i / pages);
                view->viewport()->repaint();
            }));
-    report("scroll to the end and back to the top", timed(repeats, [&](int) {
+    report("scroll to the end and back to the top", measure(repeats, [&](int) {
                bar->setValue(bar->maximum());
                view->viewport()->repaint();
                bar->setValue(bar->minimum());
                view->viewport()->repaint();
            }));
     view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
-    report("scroll sideways to the last columns", timed(repeats, [&](int i) {
+    report("scroll sideways to the last columns", measure(repeats, [&](int i) {
                QScrollBar *side = view->horizontalScrollBar();
                side->setValue(i % 2 ? side->minimum() : side->maximum());
                view->viewport()->repaint();
            }));
-    report("new analysis: refresh (reset) and repaint", timed(repeats, [&](int) {
+    report("new analysis: refresh (reset) and repaint", measure(repeats, [&](int) {
                session.lstboxflags << session.lstboxflags.first();
                window->refresh();
                view->viewport()->repaint();
            }));
     view->selectAll();
     report("copy every row (Ctrl+C)",
-           timed(std::max(1, repeats / 3), [&](int) { window->copySelection(); }));
+           measure(std::max(1, repeats / 3), [&](int) { window->copySelection(); }));
     return 0;
 }

@@ -11,6 +11,7 @@
 
 #include "analysis/analysiscommand.h"
 #include "analysis/runbrowser.h"
+#include "benchkit.h"
 #include "charts/chartlist.h"
 #include "charts/plotterfiles.h"
 #include "common/sampleinputs.h"
@@ -35,36 +36,11 @@
 #include <vector>
 
 using namespace tarvek;
+using bench::fail;
+using bench::measure;
 
 namespace
 {
-
-using Clock = std::chrono::steady_clock;
-
-const int kRecordsPerRun = 20;
-
-// Runs 1..runs-1 in file order, then run 0: a leading run 0 would give no list entry.
-std::string datalog(int runs)
-{
-    std::string out;
-    out.reserve(static_cast<size_t>(runs) * kRecordsPerRun * 48);
-    auto record = [&out](int run, int i) {
-        const int force = 1000 + (run * 7 + i * 13) % 900;
-        const int speed = 1200 + (run * 3 + i * 11) % 600; // mm/s
-        const int counts = 10 + (run + i) % 5;
-        out += "1,0,0,";
-        out += std::to_string(force) + ".5,";
-        out += "0." + std::to_string(400 + (run + i) % 200) + ',';
-        out += std::to_string(speed / 1000) + '.' + std::to_string(speed % 1000 + 1000).substr(1);
-        for (int w = 0; w < 4; ++w)
-            out += ',' + std::to_string(counts + (w & 1));
-        out += ',' + std::to_string(run) + '\n';
-    };
-    for (int k = 1; k <= runs; ++k)
-        for (int i = 0; i < kRecordsPerRun; ++i)
-            record(k % runs, i);
-    return out;
-}
 
 // On a 1,5 m plot.
 AnalysisInputs inputs()
@@ -81,32 +57,7 @@ ReportDescription description()
                              QStringLiteral("")};
 }
 
-[[noreturn]] void fail(const char *what)
-{
-    std::fprintf(stderr, "bench_session: %s\n", what);
-    std::exit(1);
-}
-
-struct Figures {
-    double median = 0, fastest = 0, slowest = 0;
-};
-
-// `prepare` makes the state outside the clock; `work` is timed.
-Figures measure(int repetitions, const std::function<void()> &prepare,
-                const std::function<void()> &work)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < repetitions; ++i) {
-        prepare();
-        const auto start = Clock::now();
-        work();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return Figures{ms[ms.size() / 2], ms.front(), ms.back()};
-}
-
-void print(const char *name, int runs, const Figures &f)
+void print(const char *name, int runs, const bench::Figures &f)
 {
     std::printf("%-34s %5d %10.2f %10.2f %10.2f\n", name, runs, f.median, f.fastest, f.slowest);
     std::fflush(stdout);
@@ -149,7 +100,7 @@ void writeChart(const Session &s, const QString &folder, int kind)
 
 void benchSize(int runs, int repetitions, const QLocale &locale, const QString &folder)
 {
-    const std::string bytes = datalog(runs);
+    const std::string bytes = bench::manyRuns(runs);
     const QDateTime now(QDate(2026, 12, 6), QTime(21, 5, 9));
 
     Session imported;
@@ -231,7 +182,8 @@ int main(int argc, char **argv)
     if (!folder.isValid())
         fail("no temporary folder");
 
-    std::printf("%d repetitions, %d records per run; times in ms\n", repetitions, kRecordsPerRun);
+    std::printf("%d repetitions, %d records per run; times in ms\n", repetitions,
+                bench::kRecordsPerRun);
     std::printf("%-34s %5s %10s %10s %10s\n", "workload", "runs", "median", "fastest", "slowest");
     for (int runs : sizes)
         benchSize(runs, repetitions, locale, folder.path());

@@ -9,6 +9,7 @@
 
 #include "analysis/gui/analysisscreen.h"
 #include "analysis/gui/resultspanel.h"
+#include "benchkit.h"
 #include "charts/gui/chartscreen.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
@@ -31,34 +32,14 @@
 #include <vector>
 
 using namespace tarvek;
+using bench::fail;
 
 namespace
 {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
-const int kRecordsPerRun = 20;
 bool g_shown = false;
-
-// As in bench_session: runs 1..runs-1, then run 0.
-std::string datalog(int runs)
-{
-    std::string out;
-    for (int k = 1; k <= runs; ++k)
-        for (int i = 0; i < kRecordsPerRun; ++i) {
-            const int run = k % runs;
-            out += "1,0,0," + std::to_string(1000 + (run * 7 + i * 13) % 900) + ".5,0.5,1." +
-                   std::to_string(200 + (run * 3 + i * 11) % 600) + ",11,12,11,12," +
-                   std::to_string(run) + '\n';
-        }
-    return out;
-}
-
-[[noreturn]] void fail(const char *what)
-{
-    std::fprintf(stderr, "bench_session_gui: %s\n", what);
-    std::exit(1);
-}
 
 template <typename T> T *child(QObject *parent, const char *name = nullptr)
 {
@@ -99,7 +80,7 @@ void benchSize(int runs)
     auto *charts = child<ChartScreen>(&window);
     auto *panel = child<ResultsPanel>(&window);
 
-    const std::string bytes = datalog(runs);
+    const std::string bytes = bench::manyRuns(runs);
     time("import + refresh", runs, 1, [&](int) {
         ImportCommand::apply(session, DatalogReader::readBytes(bytes));
         window.refreshAll();
@@ -165,8 +146,8 @@ int main(int argc, char **argv)
     if (sizes.empty())
         sizes = {500, 1000, 2000};
 
-    std::printf("one pass per size, %d records per run, window %s; times in ms\n", kRecordsPerRun,
-                g_shown ? "shown" : "hidden");
+    std::printf("one pass per size, %d records per run, window %s; times in ms\n",
+                bench::kRecordsPerRun, g_shown ? "shown" : "hidden");
     std::printf("%-36s %5s %11s %9s %9s\n", "workload", "runs", "total", "per click", "slowest");
     for (int runs : sizes)
         benchSize(runs);

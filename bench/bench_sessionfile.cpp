@@ -8,6 +8,7 @@
 //   bench_sessionfile [REPETITIONS [RUNS]]    (defaults: 7, 5000)
 
 #include "analysis/analysiscommand.h"
+#include "benchkit.h"
 #include "charts/chartlist.h"
 #include "common/sampleinputs.h"
 #include "datalogger/datalogreader.h"
@@ -32,47 +33,16 @@
 #include <vector>
 
 using namespace tarvek;
+using bench::fail;
+using bench::measure;
 
 namespace
 {
 
-using Clock = std::chrono::steady_clock;
-
-const int kRecordsPerRun = 20;
-
-// Runs 1..runs-1 in file order, then run 0 (a leading run 0 gives no list entry); values
-// vary with run and record so that the sums carry all their digits.
-std::string datalog(int runs)
-{
-    std::string out;
-    auto record = [&out](int run, int i) {
-        const int force = 1000 + (run * 7 + i * 13) % 900;
-        const int speed = 1200 + (run * 3 + i * 11) % 600; // mm/s
-        const int counts = 10 + (run + i) % 5;
-        out += "1,0,0,";
-        out += std::to_string(force) + ".3,";
-        out += "0." + std::to_string(400 + (run + i) % 200) + ',';
-        out += std::to_string(speed / 1000) + '.' + std::to_string(speed % 1000 + 1000).substr(1);
-        for (int w = 0; w < 4; ++w)
-            out += ',' + std::to_string(counts + (w & 1));
-        out += ',' + std::to_string(run) + '\n';
-    };
-    for (int k = 1; k <= runs; ++k)
-        for (int i = 0; i < kRecordsPerRun; ++i)
-            record(k % runs, i);
-    return out;
-}
-
-[[noreturn]] void fail(const char *what)
-{
-    std::fprintf(stderr, "bench_sessionfile: %s\n", what);
-    std::exit(1);
-}
-
 Session workOfMany(int runs, const QLocale &locale)
 {
     Session s;
-    if (!ImportCommand::apply(s, DatalogReader::readBytes(datalog(runs))))
+    if (!ImportCommand::apply(s, DatalogReader::readBytes(bench::manyRuns(runs))))
         fail("the import failed");
     s.importedFile = QStringLiteral("/home/usuario/ensaios/campo-grande.dat");
     s.importedFileSize = 123456789;
@@ -102,22 +72,6 @@ Session workOfMany(int runs, const QLocale &locale)
     return s;
 }
 
-struct Figures {
-    double median = 0, fastest = 0, slowest = 0;
-};
-
-Figures measure(int repetitions, const std::function<void()> &work)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < repetitions; ++i) {
-        const auto start = Clock::now();
-        work();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return Figures{ms[ms.size() / 2], ms.front(), ms.back()};
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -135,13 +89,13 @@ int main(int argc, char *argv[])
     // BENCH_KEEP=FILE keeps a copy of the session written, to look at.
     const QString kept = qEnvironmentVariable("BENCH_KEEP");
     const QString path = kept.isEmpty() ? dir.filePath(QStringLiteral("sessao.tarvek")) : kept;
-    const Figures save = measure(repetitions, [&] {
+    const bench::Figures save = measure(repetitions, [&](int) {
         QString error;
         if (!SessionFile::write(path, session, &error))
             fail("the session could not be saved");
     });
     Session reopened;
-    const Figures open = measure(repetitions, [&] {
+    const bench::Figures open = measure(repetitions, [&](int) {
         QString error;
         if (!SessionFile::read(path, &reopened, &error))
             fail("the session could not be opened");

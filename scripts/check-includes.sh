@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the one dependency rule between the folders of src/, from the #include "..." lines:
-#   common <- model <- feature cores (datalogger, analysis, report, charts, signals) <- batch
+#   common <- model <- feature cores (datalogger, analysis, report, charts, signals, pdf)
+#   <- comparison (treatments compared over the indices the other cores give) <- batch
 #   widgets, the features' gui/ folders and shell sit over the cores:
 #   widgets <- <feature>/gui <- shell.
-# A folder includes only itself and the folders below it; feature cores never include one
-# another, a core never includes a window folder, and no two folders include each other.
+# A folder includes only itself and the folders below it; feature cores of one layer never
+# include one another, a core never includes a window folder, and no two folders include each
+# other.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../src" && pwd)
 
@@ -14,15 +16,16 @@ rank() {
     case $1 in
     common) echo 0 ;;
     model) echo 1 ;;
-    datalogger | analysis | report | charts | signals) echo 2 ;;
-    batch) echo 3 ;;
-    widgets) echo 3 ;;
-    */gui) echo 4 ;;
-    shell) echo 5 ;;
+    datalogger | analysis | report | charts | signals | pdf) echo 2 ;;
+    comparison) echo 3 ;;
+    batch) echo 4 ;;
+    widgets) echo 4 ;;
+    */gui) echo 5 ;;
+    shell) echo 6 ;;
     *) echo unknown ;;
     esac
 }
-is_core() { [ "$(rank "$1")" != unknown ] && [ "$(rank "$1")" -le 2 ]; }
+is_core() { [ "$(rank "$1")" != unknown ] && [ "$(rank "$1")" -le 3 ]; }
 
 fail=0
 edges=$(mktemp)

@@ -6,16 +6,19 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libssl-dev qt6-tools-dev qt6-tools-dev-tools qt6-qpa-plugins libgl-dev
-    libxxhash-dev
+    libxxhash-dev libqpdf-dev
     qt6-translations-l10n
     gnuplot-qt fonts-liberation fonts-dejavu-core
     xvfb xauth poppler-utils dpkg-dev
+    r-mathlib
 )
 if [ "${1:-}" = "--test" ]; then
     # the sanitizer build and the fuzzer use clang's runtime; the package test checks the .deb
     # as Debian would (lintian, hardening-check) and validates its desktop entry, MIME types and AppStream data
     packages+=(clang libclang-rt-14-dev lintian desktop-file-utils appstream shared-mime-info
         libxml2-utils devscripts)
+    # the PDF tests check the finished files with qpdf's own checker
+    packages+=(qpdf)
     # the format check
     packages+=(clang-format)
 fi

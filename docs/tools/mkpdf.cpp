@@ -2,6 +2,8 @@
 // mkpdf: turns one of the Help documents (HTML) into the PDF that the Help menu opens.
 // Build-time tool; runs without a display.
 
+#include "pdf/pdffinish.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDateTime>
@@ -13,7 +15,6 @@
 #include <QHash>
 #include <QHashFunctions>
 #include <QImage>
-#include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -28,9 +29,7 @@
 #include <QTextLayout>
 #include <QUrl>
 
-#include <charconv>
 #include <cstdio>
-#include <functional>
 
 namespace
 {
@@ -191,22 +190,22 @@ struct LinkArea {
     QString target;
 };
 
-// Converts document units on a page into PDF points on that page.
-class PageGeometry
+// Converts document units on a page into points from the page's top left corner, as the
+// finishing step takes them.
+double toPoints(double device)
 {
-public:
-    PageGeometry(double bodyHeight, double pageTop) : m_bodyHeight(bodyHeight), m_top(pageTop) {}
-    double x(double documentX) const { return toPoints(mmToDevice(kMarginMm) + documentX); }
-    double y(int page, double documentY) const
-    {
-        return m_top - toPoints(mmToDevice(kMarginMm) + documentY - (page - 1) * m_bodyHeight);
-    }
+    return device * 72.0 / kResolution;
+}
 
-private:
-    static double toPoints(double device) { return device * 72.0 / kResolution; }
-    double m_bodyHeight;
-    double m_top;
-};
+double pointsX(double documentX)
+{
+    return toPoints(mmToDevice(kMarginMm) + documentX);
+}
+
+double pointsY(const Place &place, double documentY, double bodyHeight)
+{
+    return toPoints(mmToDevice(kMarginMm) + documentY - (place.page - 1) * bodyHeight);
+}
 
 QHash<QString, Place> anchorPlaces(QTextDocument &doc)
 {
@@ -363,297 +362,6 @@ QStringList layOutWithPageNumbers(QTextDocument &doc, const QString &html)
     return missing;
 }
 
-QByteArray xmpMetadata(const QString &title, const QString &author, const QDateTime &created)
-{
-    const QString date = created.toOffsetFromUtc(0).toString(Qt::ISODate);
-    const QString xmp =
-        QStringLiteral(
-            "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
-            "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
-            "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
-            "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
-            " xmlns:pdf='http://ns.adobe.com/pdf/1.3/' xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n"
-            "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>\n"
-            "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
-            "<dc:language><rdf:Bag><rdf:li>pt-BR</rdf:li></rdf:Bag></dc:language>\n"
-            "<dc:format>application/pdf</dc:format>\n"
-            "<pdf:Producer>Qt %3</pdf:Producer>\n"
-            "<xmp:CreatorTool>mkpdf</xmp:CreatorTool>\n"
-            "<xmp:CreateDate>%4</xmp:CreateDate>\n"
-            "</rdf:Description>\n"
-            "</rdf:RDF>\n"
-            "</x:xmpmeta>\n"
-            "<?xpacket end='w'?>")
-            .arg(title.toHtmlEscaped(), author.toHtmlEscaped(), QString::fromLatin1(qVersion()),
-                 date);
-    return xmp.toUtf8();
-}
-
-QByteArray pdfTextString(const QString &text)
-{
-    QByteArray hex("<FEFF");
-    for (const QChar c : text)
-        hex += QByteArray::number(c.unicode() + 0x10000, 16).mid(1).toUpper();
-    return hex + '>';
-}
-
-QByteArray pdfNumber(double value)
-{
-    return QByteArray::number(value, 'f', 2);
-}
-
-QByteArray pdfReference(int object)
-{
-    return QByteArray::number(object) + " 0 R";
-}
-
-// The objects of the PDF this Qt wrote, found through its cross-reference table (one classic
-// table, no object streams), so no byte inside a compressed stream is ever taken for a keyword.
-struct PdfIndex {
-    QHash<int, qsizetype> offsets;
-    int size = 0;
-    qsizetype startxref = -1;
-    int root = 0;
-    int info = 0;
-    QByteArray id;
-};
-
-bool isPdfSpace(char c)
-{
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
-}
-
-QByteArray nextToken(const QByteArray &pdf, qsizetype &at)
-{
-    while (at < pdf.size() && isPdfSpace(pdf.at(at)))
-        ++at;
-    const qsizetype start = at;
-    while (at < pdf.size() && !isPdfSpace(pdf.at(at)))
-        ++at;
-    return pdf.mid(start, at - start);
-}
-
-bool toNumber(const QByteArray &token, qint64 &value)
-{
-    const char *end = token.constData() + token.size();
-    const auto result = std::from_chars(token.constData(), end, value);
-    return !token.isEmpty() && result.ec == std::errc() && result.ptr == end;
-}
-
-int referenceIn(const QByteArray &dictionary, const char *key)
-{
-    const QRegularExpression re(QStringLiteral("/%1\\s+(\\d+)\\s+0\\s+R").arg(QLatin1String(key)));
-    const QRegularExpressionMatch m = re.match(QString::fromLatin1(dictionary));
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
-}
-
-bool readIndex(const QByteArray &pdf, PdfIndex &index)
-{
-    qsizetype at = pdf.lastIndexOf("startxref");
-    if (at < 0)
-        return false;
-    at += 9;
-    qint64 xrefAt = 0;
-    if (!toNumber(nextToken(pdf, at), xrefAt) || xrefAt < 0 || xrefAt >= pdf.size())
-        return false;
-    index.startxref = xrefAt;
-    at = xrefAt;
-    if (nextToken(pdf, at) != "xref")
-        return false;
-    for (;;) {
-        const QByteArray first = nextToken(pdf, at);
-        if (first == "trailer")
-            break;
-        qint64 start = 0;
-        qint64 count = 0;
-        if (!toNumber(first, start) || !toNumber(nextToken(pdf, at), count))
-            return false;
-        for (qint64 i = 0; i < count; ++i) {
-            qint64 offset = 0;
-            qint64 generation = 0;
-            if (!toNumber(nextToken(pdf, at), offset) || !toNumber(nextToken(pdf, at), generation))
-                return false;
-            const QByteArray kind = nextToken(pdf, at);
-            if (kind == "n")
-                index.offsets.insert(int(start + i), offset);
-            else if (kind != "f")
-                return false;
-        }
-    }
-    const qsizetype end = pdf.indexOf("startxref", at);
-    const QByteArray trailer = pdf.mid(at, end - at);
-    const QRegularExpressionMatch size =
-        QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(QString::fromLatin1(trailer));
-    const QRegularExpressionMatch id = QRegularExpression(QStringLiteral("/ID\\s*\\[[^\\]]*\\]"))
-                                           .match(QString::fromLatin1(trailer));
-    index.size = size.hasMatch() ? size.captured(1).toInt() : 0;
-    index.root = referenceIn(trailer, "Root");
-    index.info = referenceIn(trailer, "Info");
-    if (id.hasMatch())
-        index.id = id.captured().toLatin1();
-    return index.size > 0 && index.root > 0;
-}
-
-// The text between "N 0 obj" and "endobj" of an object without a stream, and where it lies.
-QByteArray objectBody(const QByteArray &pdf, const PdfIndex &index, int object,
-                      qsizetype *bodyAt = nullptr)
-{
-    const qsizetype at = index.offsets.value(object, -1);
-    const QByteArray head = QByteArray::number(object) + " 0 obj";
-    if (at < 0 || pdf.mid(at, head.size()) != head)
-        return {};
-    const qsizetype start = at + head.size();
-    const qsizetype end = pdf.indexOf("endobj", start);
-    if (end < 0)
-        return {};
-    if (bodyAt)
-        *bodyAt = start;
-    return pdf.mid(start, end - start).trimmed();
-}
-
-// The entries of a dictionary without its << >>.
-QByteArray dictionaryEntries(const QByteArray &body)
-{
-    if (!body.startsWith("<<") || !body.endsWith(">>"))
-        return {};
-    return body.mid(2, body.size() - 4).trimmed();
-}
-
-QByteArray withoutEntry(QByteArray entries, const char *key)
-{
-    // A value is a name, a reference, a number or a flat array in what this Qt writes.
-    const QRegularExpression re(
-        QStringLiteral("/%1\\s*(\\d+\\s+\\d+\\s+R|\\[[^\\]]*\\]|/[^\\s/<>\\[\\]]+|[-\\d.]+)")
-            .arg(QLatin1String(key)));
-    return QString::fromLatin1(entries).remove(re).toLatin1().trimmed();
-}
-
-// This Qt stamps the document information with the wall clock. The date is rewritten in place
-// with one of the same length, so every offset stays valid.
-bool stampCreationDate(QByteArray &pdf, const PdfIndex &index, const QDateTime &when)
-{
-    qsizetype bodyAt = 0;
-    const QByteArray body = objectBody(pdf, index, index.info, &bodyAt);
-    const QRegularExpressionMatch m =
-        QRegularExpression(
-            QStringLiteral("/CreationDate\\s*\\(D:(\\d{14})(Z|[+-]\\d\\d'\\d\\d')\\)"))
-            .match(QString::fromLatin1(body));
-    if (!m.hasMatch())
-        return false;
-    const qsizetype start = pdf.indexOf(body, bodyAt);
-    const QByteArray digits = when.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
-    if (start < 0 || digits.size() != 14)
-        return false;
-    pdf.replace(start + m.capturedStart(1), 14, digits);
-    const QByteArray zone = m.capturedLength(2) == 1 ? QByteArray("Z") : QByteArray("+00'00'");
-    pdf.replace(start + m.capturedStart(2), zone.size(), zone);
-    return true;
-}
-
-// Objects added or replaced by one incremental update: a standard PDF revision appended after
-// the one Qt wrote. Nothing already written moves.
-class PdfRevision
-{
-public:
-    explicit PdfRevision(const PdfIndex &index) : m_index(index), m_next(index.size) {}
-
-    int reserve() { return m_next++; }
-    void set(int object, const QByteArray &body) { m_objects.insert(object, body); }
-    int add(const QByteArray &body)
-    {
-        const int object = reserve();
-        set(object, body);
-        return object;
-    }
-
-    void appendTo(QByteArray &pdf) const
-    {
-        if (!pdf.endsWith('\n'))
-            pdf += '\n';
-        QMap<int, qsizetype> written;
-        for (auto it = m_objects.cbegin(); it != m_objects.cend(); ++it) {
-            written.insert(it.key(), pdf.size());
-            pdf += QByteArray::number(it.key()) + " 0 obj\n" + it.value() + "\nendobj\n";
-        }
-        const qsizetype xrefAt = pdf.size();
-        pdf += "xref\n";
-        for (auto it = written.cbegin(); it != written.cend();) {
-            auto run = it;
-            int count = 0;
-            while (run != written.cend() && run.key() == it.key() + count) {
-                ++run;
-                ++count;
-            }
-            pdf += QByteArray::number(it.key()) + ' ' + QByteArray::number(count) + '\n';
-            for (; it != run; ++it)
-                pdf += QByteArray::number(it.value()).rightJustified(10, '0') + " 00000 n \n";
-        }
-        pdf += "trailer\n<<\n/Size " + QByteArray::number(qMax(m_next, m_index.size)) + "\n/Root " +
-               pdfReference(m_index.root) + '\n';
-        if (m_index.info > 0)
-            pdf += "/Info " + pdfReference(m_index.info) + '\n';
-        pdf += "/Prev " + QByteArray::number(m_index.startxref) + '\n';
-        if (!m_index.id.isEmpty())
-            pdf += m_index.id + '\n';
-        pdf += ">>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
-    }
-
-private:
-    const PdfIndex &m_index;
-    int m_next;
-    QMap<int, QByteArray> m_objects;
-};
-
-struct PdfPage {
-    int object = 0;
-    double top = 0; // of the media box, in points
-    QByteArray body;
-};
-
-QVector<PdfPage> pdfPages(const QByteArray &pdf, const PdfIndex &index)
-{
-    const QByteArray catalog = objectBody(pdf, index, index.root);
-    const QByteArray tree = objectBody(pdf, index, referenceIn(catalog, "Pages"));
-    const qsizetype kidsAt = tree.indexOf("/Kids");
-    const qsizetype open = tree.indexOf('[', kidsAt);
-    const qsizetype close = tree.indexOf(']', open);
-    if (kidsAt < 0 || open < 0 || close < 0)
-        return {};
-    QVector<PdfPage> pages;
-    static const QRegularExpression ref(QStringLiteral("(\\d+)\\s+0\\s+R"));
-    static const QRegularExpression mediaBox(
-        QStringLiteral("/MediaBox\\s*\\[\\s*([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)"));
-    QRegularExpressionMatchIterator it =
-        ref.globalMatch(QString::fromLatin1(tree.mid(open + 1, close - open - 1)));
-    while (it.hasNext()) {
-        PdfPage page;
-        page.object = it.next().captured(1).toInt();
-        page.body = objectBody(pdf, index, page.object);
-        const QRegularExpressionMatch box = mediaBox.match(QString::fromLatin1(page.body));
-        // Nested page trees are not written by this Qt; refuse rather than guess.
-        if (!page.body.contains("/Type /Page") || page.body.contains("/Type /Pages") ||
-            !box.hasMatch())
-            return {};
-        page.top = box.captured(4).toDouble();
-        pages << page;
-    }
-    return pages;
-}
-
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-// This Qt writes no /Author into the document information; the revision carries a copy of that
-// dictionary that has it.
-bool addAuthor(PdfRevision &revision, const QByteArray &pdf, const PdfIndex &index,
-               const QString &author)
-{
-    const QByteArray entries = dictionaryEntries(objectBody(pdf, index, index.info));
-    if (entries.isEmpty())
-        return false;
-    revision.set(index.info, "<<\n" + entries + "\n/Author " + pdfTextString(author) + "\n>>");
-    return true;
-}
-#endif
-
 // Links to "#name" become link annotations of our own that jump to the anchor: this Qt writes
 // every href as a URI action, which viewers do not follow inside the document. The hrefs are
 // taken out of the text before it is drawn, so no such URI link lies over ours.
@@ -756,163 +464,29 @@ QVector<OutlineItem> outlineItems(const QString &html, const QHash<QString, Plac
     return items;
 }
 
-QByteArray destination(const PdfPage &page, int pageNumber, const QRectF &box,
-                       const PageGeometry &geometry)
+// A little above the line, so the heading is not flush with the window's edge.
+constexpr double kAboveTargetPt = 6.0;
+
+// Bookmarks and links as the finishing step takes them: pages from 0, points from the top.
+tarvek::PdfFinishing finishing(const QVector<OutlineItem> &outline, const QVector<LinkArea> &links,
+                               const QHash<QString, Place> &anchors, double bodyHeight)
 {
-    // A little above the line, so the heading is not flush with the window's edge.
-    const double top = qMin(page.top, geometry.y(pageNumber, box.top()) + 6.0);
-    return "[" + pdfReference(page.object) + " /XYZ null " + pdfNumber(top) + " null]";
-}
-
-// Writes the outline tree: each item's children are the following items of a deeper level.
-void addOutline(PdfRevision &revision, const QVector<OutlineItem> &items,
-                const QVector<PdfPage> &pages, double bodyHeight, int &outlineRoot)
-{
-    struct Node {
-        int object = 0;
-        int parent = -1; // index into nodes, -1 for the root
-        QVector<int> children;
-    };
-    QVector<Node> nodes(items.size());
-    QVector<int> roots;
-    QVector<int> stack;
-    for (int i = 0; i < items.size(); ++i) {
-        nodes[i].object = revision.reserve();
-        while (!stack.isEmpty() && items.at(stack.last()).level >= items.at(i).level)
-            stack.removeLast();
-        if (stack.isEmpty()) {
-            roots << i;
-        } else {
-            nodes[i].parent = stack.last();
-            nodes[stack.last()].children << i;
-        }
-        stack << i;
+    tarvek::PdfFinishing how;
+    for (const OutlineItem &item : outline) {
+        how.outline.append(
+            {item.title, item.level, item.place.page - 1,
+             pointsY(item.place, item.place.box.top(), bodyHeight) - kAboveTargetPt});
     }
-    outlineRoot = revision.reserve();
-    std::function<int(int)> descendants = [&](int i) {
-        int count = 0;
-        for (int child : nodes.at(i).children)
-            count += 1 + descendants(child);
-        return count;
-    };
-    auto siblingsOf = [&](int i) -> const QVector<int> & {
-        return nodes.at(i).parent < 0 ? roots : nodes.at(nodes.at(i).parent).children;
-    };
-    for (int i = 0; i < items.size(); ++i) {
-        const OutlineItem &item = items.at(i);
-        const PdfPage &page = pages.at(item.place.page - 1);
-        const PageGeometry geometry(bodyHeight, page.top);
-        const QVector<int> &siblings = siblingsOf(i);
-        const int at = siblings.indexOf(i);
-        QByteArray body =
-            "<<\n/Title " + pdfTextString(item.title) + "\n/Parent " +
-            pdfReference(nodes.at(i).parent < 0 ? outlineRoot
-                                                : nodes.at(nodes.at(i).parent).object);
-        if (at > 0)
-            body += "\n/Prev " + pdfReference(nodes.at(siblings.at(at - 1)).object);
-        if (at + 1 < siblings.size())
-            body += "\n/Next " + pdfReference(nodes.at(siblings.at(at + 1)).object);
-        if (!nodes.at(i).children.isEmpty()) {
-            // Open, so the subsections show as in the table of contents.
-            body += "\n/First " + pdfReference(nodes.at(nodes.at(i).children.first()).object) +
-                    "\n/Last " + pdfReference(nodes.at(nodes.at(i).children.last()).object) +
-                    "\n/Count " + QByteArray::number(descendants(i));
-        }
-        body += "\n/Dest " + destination(page, item.place.page, item.place.box, geometry) + "\n>>";
-        revision.set(nodes.at(i).object, body);
-    }
-    QByteArray root = "<<\n/Type /Outlines";
-    if (!roots.isEmpty()) {
-        root += "\n/First " + pdfReference(nodes.at(roots.first()).object) + "\n/Last " +
-                pdfReference(nodes.at(roots.last()).object) + "\n/Count " +
-                QByteArray::number(items.size());
-    }
-    revision.set(outlineRoot, root + "\n>>");
-}
-
-// Bookmarks, internal links and, on this Qt, the author: one revision appended to the PDF.
-bool finishPdf(QByteArray &pdf, const QVector<OutlineItem> &outline, const QVector<LinkArea> &links,
-               const QHash<QString, Place> &anchors, double bodyHeight, const QString &author,
-               const QDateTime *stamp)
-{
-    PdfIndex index;
-    if (!readIndex(pdf, index))
-        return false;
-    if (stamp && !stampCreationDate(pdf, index, *stamp))
-        return false;
-    const QVector<PdfPage> pages = pdfPages(pdf, index);
-    if (pages.isEmpty())
-        return false;
-    auto validPage = [&](int page) { return page >= 1 && page <= pages.size(); };
-
-    PdfRevision revision(index);
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    if (!addAuthor(revision, pdf, index, author))
-        return false;
-#else
-    Q_UNUSED(author);
-#endif
-
-    QHash<int, QByteArrayList> annotations; // page index -> new annotation references
     for (const LinkArea &link : links) {
-        const Place target = anchors.value(link.target);
-        if (!validPage(link.place.page) || !validPage(target.page))
-            return false;
-        const PdfPage &from = pages.at(link.place.page - 1);
-        const PageGeometry geometry(bodyHeight, from.top);
+        const Place &target = anchors.value(link.target);
         const QRectF &box = link.place.box;
-        const QByteArray rect = pdfNumber(geometry.x(box.left())) + ' ' +
-                                pdfNumber(geometry.y(link.place.page, box.bottom())) + ' ' +
-                                pdfNumber(geometry.x(box.right())) + ' ' +
-                                pdfNumber(geometry.y(link.place.page, box.top()));
-        const PdfPage &to = pages.at(target.page - 1);
-        const int object = revision.add(
-            "<<\n/Type /Annot\n/Subtype /Link\n/Rect [" + rect + "]\n/Border [0 0 0]\n/Dest " +
-            destination(to, target.page, target.box, PageGeometry(bodyHeight, to.top)) + "\n>>");
-        annotations[link.place.page - 1] << pdfReference(object);
+        const QRectF rect(
+            QPointF(pointsX(box.left()), pointsY(link.place, box.top(), bodyHeight)),
+            QPointF(pointsX(box.right()), pointsY(link.place, box.bottom(), bodyHeight)));
+        how.links.append({link.place.page - 1, rect, target.page - 1,
+                          pointsY(target, target.box.top(), bodyHeight) - kAboveTargetPt});
     }
-    for (auto it = annotations.cbegin(); it != annotations.cend(); ++it) {
-        const PdfPage &page = pages.at(it.key());
-        const QByteArray entries = dictionaryEntries(page.body);
-        QByteArrayList all;
-        const int arrayObject = referenceIn(entries, "Annots");
-        QByteArray existing;
-        if (arrayObject > 0) {
-            existing = objectBody(pdf, index, arrayObject);
-        } else {
-            const QRegularExpressionMatch inline_ =
-                QRegularExpression(QStringLiteral("/Annots\\s*(\\[[^\\]]*\\])"))
-                    .match(QString::fromLatin1(entries));
-            existing = inline_.hasMatch() ? inline_.captured(1).toLatin1() : QByteArray("[]");
-        }
-        if (!existing.startsWith('[') || !existing.endsWith(']'))
-            return false;
-        const QByteArray array =
-            "[" + existing.mid(1, existing.size() - 2).trimmed() + ' ' + it.value().join(' ') + "]";
-        if (arrayObject > 0)
-            revision.set(arrayObject, array);
-        else
-            revision.set(page.object,
-                         "<<\n" + withoutEntry(entries, "Annots") + "\n/Annots " + array + "\n>>");
-    }
-
-    if (!outline.isEmpty()) {
-        for (const OutlineItem &item : outline) {
-            if (!validPage(item.place.page))
-                return false;
-        }
-        int outlineRoot = 0;
-        addOutline(revision, outline, pages, bodyHeight, outlineRoot);
-        const QByteArray catalog = dictionaryEntries(objectBody(pdf, index, index.root));
-        if (catalog.isEmpty())
-            return false;
-        revision.set(index.root, "<<\n" +
-                                     withoutEntry(withoutEntry(catalog, "Outlines"), "PageMode") +
-                                     "\n/Outlines " + pdfReference(outlineRoot) +
-                                     "\n/PageMode /UseOutlines\n>>");
-    }
-    revision.appendTo(pdf);
-    return true;
+    return how;
 }
 
 void drawFooter(QPainter &painter, const QString &title, int page, int pageCount)
@@ -943,23 +517,6 @@ void drawFooter(QPainter &painter, const QString &title, int page, int pageCount
 
 } // namespace
 
-// SOURCE_DATE_EPOCH, when set, is the date written into the PDF, so two builds of the same
-// sources give the same bytes.
-bool sourceDate(QDateTime &date, bool &given)
-{
-    const QByteArray value = qgetenv("SOURCE_DATE_EPOCH");
-    given = !value.isEmpty();
-    if (!given) {
-        date = QDateTime::currentDateTimeUtc();
-        return true;
-    }
-    qint64 seconds = 0;
-    if (!toNumber(value, seconds) || seconds < 0)
-        return false;
-    date = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-    return true;
-}
-
 int main(int argc, char *argv[])
 {
     // The PDF writer keeps its fonts in hashes; a fixed seed writes them in the same order
@@ -969,9 +526,11 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    QDateTime created;
-    bool dateGiven = false;
-    if (!sourceDate(created, dateGiven)) {
+    // SOURCE_DATE_EPOCH, when set, is the date written into the PDF, so two builds of the
+    // same sources give the same bytes; without it, the time of the run.
+    QString dateError;
+    const QDateTime created = tarvek::PdfFinish::sourceDateEpoch(&dateError);
+    if (!dateError.isEmpty()) {
         fail(QStringLiteral("SOURCE_DATE_EPOCH is not a number of seconds: %1")
                  .arg(QString::fromLocal8Bit(qgetenv("SOURCE_DATE_EPOCH"))));
         return 2;
@@ -1010,12 +569,6 @@ int main(int argc, char *argv[])
     writer.setResolution(kResolution);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("mkpdf"));
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    writer.setAuthor(author);
-#endif
-    writer.setDocumentXmpMetadata(xmpMetadata(title, author, created));
 
     const QSizeF bodySize(mmToDevice(kPageWidthMm - 2 * kMarginMm),
                           mmToDevice(kPageHeightMm - 2 * kMarginMm));
@@ -1084,10 +637,19 @@ int main(int argc, char *argv[])
         fail(QStringLiteral("cannot finish the PDF %1").arg(outputPath));
         return 1;
     }
-    QByteArray bytes = pdf.data();
-    if (!finishPdf(bytes, outline, links, anchors, bodySize.height(), author,
-                   dateGiven ? &created : nullptr)) {
-        fail(QStringLiteral("cannot add the bookmarks and links to %1").arg(outputPath));
+    // Qt writes no bookmarks, no links inside the document and no author, and stamps the
+    // time of the run; the finishing step adds them with the fixed date.
+    tarvek::PdfFinishing how = finishing(outline, links, anchors, bodySize.height());
+    how.info.title = title;
+    how.info.author = author;
+    how.info.creator = QStringLiteral("mkpdf");
+    how.info.language = QStringLiteral("pt-BR");
+    how.date = created;
+    QString finishError;
+    const QByteArray bytes = tarvek::PdfFinish::finish(pdf.data(), how, &finishError);
+    if (bytes.isEmpty()) {
+        fail(QStringLiteral("cannot add the bookmarks and links to %1: %2")
+                 .arg(outputPath, finishError));
         return 1;
     }
 

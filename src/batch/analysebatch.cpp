@@ -7,12 +7,9 @@
 #include "batch/batchcommandline.h"
 #include "batch/batchio.h"
 #include "batch/batchsession.h"
-#include "common/wholefile.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
 #include "model/slipband.h"
-
-#include <QDir>
 
 namespace tarvek
 {
@@ -226,14 +223,12 @@ int runAnalyseBatch(const QStringList &arguments)
         tolerance = value;
     }
 
-    const QString path = parser.value(outputOption);
-    if (parser.isSet(outputOption) && path.isEmpty())
-        return line.usage(QStringLiteral("Falta o valor da opção --saida."));
-    const bool toStdout = !parser.isSet(outputOption) || BatchIo::isStandardStream(path);
-    const BatchFile input = line.sessionFile().isEmpty() ? BatchFile{line.file(), {}, false}
-                                                         : BatchFile{line.sessionFile(), {}, true};
+    QString path;
+    if (const auto done = line.outputFile(outputOption, &path))
+        return *done;
+    const BatchFile input = line.input();
     QList<BatchFile> outputs;
-    if (!toStdout)
+    if (!path.isEmpty())
         outputs << BatchFile{path};
     // Beside --sessao, --gravar-sessao is a usage error, told below.
     if (!input.session)
@@ -274,17 +269,7 @@ int runAnalyseBatch(const QStringList &arguments)
         if (!BatchSession::saveSessionIfAsked(parser, session, &failure))
             return line.fail(failure);
     }
-    const QByteArray csv = ResultCsv::analysedRuns(session, options);
-
-    if (toStdout) {
-        BatchIo::outBytes(csv);
-        return ExitOk;
-    }
-    QString error;
-    if (!WholeFile::write(path, csv, &error))
-        return line.inputError(QStringLiteral("Não foi possível gravar %1: %2.")
-                                   .arg(QDir::toNativeSeparators(path), error));
-    return ExitOk;
+    return BatchCommandLine::writeOutput(path, ResultCsv::analysedRuns(session, options));
 }
 
 } // namespace tarvek

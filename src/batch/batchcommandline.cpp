@@ -3,6 +3,9 @@
 
 #include "batch/batchio.h"
 #include "batch/batchsession.h"
+#include "common/wholefile.h"
+
+#include <QDir>
 
 namespace tarvek
 {
@@ -53,6 +56,30 @@ std::optional<int> BatchCommandLine::parse(const QStringList &arguments)
         return usage(QStringLiteral("Argumento a mais: %1").arg(positional.at(2)));
     m_file = positional.at(1);
     return std::nullopt;
+}
+
+std::optional<int> BatchCommandLine::outputFile(const QCommandLineOption &option,
+                                                QString *path) const
+{
+    const QString value = m_parser.value(option);
+    if (m_parser.isSet(option) && value.isEmpty())
+        return usage(
+            QStringLiteral("Falta o valor da opção --%1.").arg(option.names().constFirst()));
+    *path = BatchIo::isStandardStream(value) ? QString() : value;
+    return std::nullopt;
+}
+
+int BatchCommandLine::writeOutput(const QString &path, const QByteArray &bytes)
+{
+    if (path.isEmpty()) {
+        BatchIo::outBytes(bytes);
+        return ExitOk;
+    }
+    QString error;
+    if (!WholeFile::write(path, bytes, &error))
+        return inputError(QStringLiteral("Não foi possível gravar %1: %2.")
+                              .arg(QDir::toNativeSeparators(path), error));
+    return ExitOk;
 }
 
 int BatchCommandLine::usage(const QString &complaint) const

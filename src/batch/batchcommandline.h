@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "batch/batchio.h"
 #include "batch/batchsession.h"
 
 #include <QCommandLineParser>
@@ -38,6 +39,19 @@ public:
     QString file() const { return m_file; }
     // The value of the session option; empty when it is not set.
     QString sessionFile() const { return m_session; }
+    // What the work reads: the session of the session option when it is set, else the
+    // datalogger file.
+    BatchFile input() const
+    {
+        return m_session.isEmpty() ? BatchFile{m_file} : BatchFile{m_session, {}, true};
+    }
+    // The file `option` (--saida) names into *path, after parse(): empty when the output goes
+    // to standard output (the option absent, or "-"). The option given an empty value is a
+    // usage error, whose exit code is returned.
+    std::optional<int> outputFile(const QCommandLineOption &option, QString *path) const;
+    // `bytes` to standard output when `path` is empty, else as `path`, whole or not at all;
+    // the exit code.
+    static int writeOutput(const QString &path, const QByteArray &bytes);
 
     // Writes "tarvek-batch: complaint" and the synopsis to stderr; returns the usage error's
     // exit code.

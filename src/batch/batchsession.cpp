@@ -104,39 +104,59 @@ QString times(int count)
     return count == 1 ? QStringLiteral("1 vez") : QStringLiteral("%1 vezes").arg(count);
 }
 
-bool prepareRuns(Session &session, const QString &file, const QCommandLineParser &parser,
-                 const QStringList &runs, bool once, Failure *failure, QStringList *analysed)
-{
-    // The batch reads the parameters as the C locale writes them; ',' counts as '.'.
-    const QLocale locale = QLocale::c();
-    const AnalysisInputs inputs = inputsFrom(parser);
-    // Also when the file lists no run, a wrong parameter is an error, of the command line.
-    if (const auto message = AnalysisCommand::checkInputs(inputs, locale))
-        return fail(failure, explain(*message), true);
-
-    // The names are checked before the file is read; the list itself only after. A hash of
-    // the names keeps every step linear in the number of names.
+// The runs to analyse by name, in order, and how many times each is named. A hash of the
+// names keeps every step linear in the number of names.
+struct RunNames {
+    bool once; // each run the first time it is named only
     QStringList names;
     QHash<QString, int> wanted;
+
+    void add(const QString &name)
+    {
+        int &count = wanted[name];
+        if (once && count > 0)
+            return;
+        ++count;
+        names << name;
+    }
+};
+
+// The names of --ensaios, checked before the file is read; the list itself only after.
+bool nameRuns(const QStringList &runs, RunNames &named, Failure *failure)
+{
     for (const QString &text : runs) {
         const std::optional<QString> name = runName(text);
         if (!name)
             return fail(failure,
                         QStringLiteral("Número de ensaio inválido em --ensaios: \"%1\".").arg(text),
                         true);
-        int &count = wanted[*name];
-        if (once && count > 0)
-            continue;
-        ++count;
-        names << *name;
+        named.add(*name);
     }
-    if (names.size() > BatchSession::kMaxAnalyses)
+    if (named.names.size() > BatchSession::kMaxAnalyses)
         return fail(failure,
                     QStringLiteral("--ensaios pede %1 análises; o limite é %2.")
-                        .arg(names.size())
+                        .arg(named.names.size())
                         .arg(BatchSession::kMaxAnalyses),
                     true);
+    return true;
+}
 
+// Without --ensaios: every entry of the run list.
+bool nameListedRuns(const Session &session, RunNames &named, Failure *failure)
+{
+    for (const QString &entry : session.lstarquivos)
+        named.add(entry);
+    if (named.names.size() > BatchSession::kMaxAnalyses)
+        return fail(failure, QStringLiteral("O arquivo lista %1 ensaios; o limite é de %2 "
+                                            "análises.")
+                                 .arg(named.names.size())
+                                 .arg(BatchSession::kMaxAnalyses));
+    return true;
+}
+
+// Imports `file` as IMPORTAR would; the import's summary line goes to stderr.
+bool importFile(Session &session, const QString &file, Failure *failure)
+{
     const ImportResult result = BatchIo::readData(file);
     if (!result.ok)
         return fail(failure, result.error);
@@ -145,30 +165,21 @@ bool prepareRuns(Session &session, const QString &file, const QCommandLineParser
     ImportCommand::apply(session, result, fromPipe ? QString() : file);
     session.importedFromStandardInput = fromPipe;
     BatchIo::err(result.summary() + QLatin1Char('\n'));
+    return true;
+}
 
+// The run list's entry each name analyses. Every run is looked up before the first is
+// analysed: an error leaves no half-done work.
+bool listEntries(const Session &session, const RunNames &named, QList<int> *entries,
+                 Failure *failure)
+{
     // Where each name stands in the run list, in list order.
     QHash<QString, QList<int>> positions;
     for (qsizetype i = 0; i < session.lstarquivos.size(); ++i)
         positions[session.lstarquivos.at(i)] << int(i);
-    if (runs.isEmpty()) {
-        for (const QString &entry : session.lstarquivos) {
-            int &count = wanted[entry];
-            if (once && count > 0)
-                continue;
-            ++count;
-            names << entry;
-        }
-        if (names.size() > BatchSession::kMaxAnalyses)
-            return fail(failure, QStringLiteral("O arquivo lista %1 ensaios; o limite é de %2 "
-                                                "análises.")
-                                     .arg(names.size())
-                                     .arg(BatchSession::kMaxAnalyses));
-    }
-    // Every run is looked up before the first is analysed: an error leaves no half-done work.
     QHash<QString, int> used;
-    QList<int> entries;
-    entries.reserve(names.size());
-    for (const QString &name : names) {
+    entries->reserve(named.names.size());
+    for (const QString &name : named.names) {
         const QList<int> at = positions.value(name);
         const int listed = int(at.size());
         if (listed == 0 && name == QLatin1String("0") && session.table.row(0).nmostras > 0)
@@ -179,27 +190,45 @@ bool prepareRuns(Session &session, const QString &file, const QCommandLineParser
             return fail(
                 failure,
                 QStringLiteral("O ensaio %1 não está na lista de ensaios do arquivo.").arg(name));
-        const int count = wanted.value(name);
+        const int count = named.wanted.value(name);
         if (count > listed)
             return fail(failure, QStringLiteral("O ensaio %1 aparece %2 na lista de ensaios do "
                                                 "arquivo; não pode ser analisado %3 vezes.")
                                      .arg(name, times(listed))
                                      .arg(count));
         // The n-th analysis of a name takes its n-th entry, as ANALISAR one after another.
-        entries << at.at(used[name]++);
+        *entries << at.at(used[name]++);
     }
+    return true;
+}
+
+bool prepareRuns(Session &session, const QString &file, const QCommandLineParser &parser,
+                 const QStringList &runs, bool once, Failure *failure, QStringList *analysed)
+{
+    // The batch reads the parameters as the C locale writes them; ',' counts as '.'.
+    const QLocale locale = QLocale::c();
+    const AnalysisInputs inputs = inputsFrom(parser);
+    // Also when the file lists no run, a wrong parameter is an error, of the command line.
+    if (const auto message = AnalysisCommand::checkInputs(inputs, locale))
+        return fail(failure, explain(*message), true);
+    RunNames named{once, {}, {}};
+    QList<int> entries;
+    if (!nameRuns(runs, named, failure) || !importFile(session, file, failure) ||
+        (runs.isEmpty() && !nameListedRuns(session, named, failure)) ||
+        !listEntries(session, named, &entries, failure))
+        return false;
     QList<UserMessage> notes;
     if (const auto message = AnalysisCommand::runEntries(session, inputs, locale, entries, &notes))
         return fail(failure, explain(*message));
     for (const UserMessage &note : notes)
         BatchIo::complain(explain(note));
     if (analysed)
-        *analysed << names;
+        *analysed << named.names;
     // The panel as the window shows it, in the regional format: a saved session opens
     // with it.
-    if (!names.isEmpty())
-        session.panel =
-            exibirensaio(session.table, names.last().toInt(), true, NumberText::displayLocale());
+    if (!named.names.isEmpty())
+        session.panel = exibirensaio(session.table, named.names.last().toInt(), true,
+                                     NumberText::displayLocale());
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <QHash>
 
 #include <cerrno>
+#include <optional>
 
 namespace tarvek
 {
@@ -64,86 +65,120 @@ QString helpText()
            BatchIo::exitHelp();
 }
 
-} // namespace
+// The chart's own options, added to the parser in the order --help names them.
+struct ChartOptions {
+    QCommandLineOption kind{QStringLiteral("tipo"), QStringLiteral("Tipo de gráfico, 1 a 8."),
+                            QStringLiteral("N")};
+    QCommandLineOption folder{QStringLiteral("pasta"),
+                              QStringLiteral("Pasta de dados.txt e comandos.txt."),
+                              QStringLiteral("DIR")};
+    QCommandLineOption image{QStringLiteral("imagem"),
+                             QStringLiteral("Grava o gráfico nesse arquivo."),
+                             QStringLiteral("ARQUIVO")};
 
-int runChartBatch(const QStringList &arguments)
+    explicit ChartOptions(QCommandLineParser &parser)
+    {
+        parser.addOption(kind);
+        parser.addOption(folder);
+        parser.addOption(image);
+    }
+};
+
+// What the command line asks for, checked before the data file is read.
+struct ChartRequest {
+    QStringList runs;
+    int kind = 0;
+    QString typedFolder; // as typed; `folder` is it made absolute
+    QString folder;
+    QString typedImage; // as typed; `image` is it made absolute, empty without --imagem
+    QString image;
+};
+
+std::optional<int> readRequest(const BatchCommandLine &line, const ChartOptions &options,
+                               ChartRequest *request)
 {
-    BatchCommandLine line(QStringLiteral("grafico"), QString::fromUtf8(kSynopsis), helpText());
-    QCommandLineParser &parser = line.parser();
-    BatchSession::addAnalysisOptions(parser);
-    const QCommandLineOption kindOption(
-        QStringLiteral("tipo"), QStringLiteral("Tipo de gráfico, 1 a 8."), QStringLiteral("N"));
-    const QCommandLineOption folderOption(QStringLiteral("pasta"),
-                                          QStringLiteral("Pasta de dados.txt e comandos.txt."),
-                                          QStringLiteral("DIR"));
-    const QCommandLineOption imageOption(QStringLiteral("imagem"),
-                                         QStringLiteral("Grava o gráfico nesse arquivo."),
-                                         QStringLiteral("ARQUIVO"));
-    parser.addOption(kindOption);
-    parser.addOption(folderOption);
-    parser.addOption(imageOption);
-    if (const auto done = line.parse(arguments))
-        return *done;
-    const QStringList runs = BatchSession::runsOption(parser);
-    if (runs.isEmpty())
+    const QCommandLineParser &parser = line.parser();
+    request->runs = BatchSession::runsOption(parser);
+    if (request->runs.isEmpty())
         return line.usage(QStringLiteral("Falta a opção --ensaios."));
     bool kindOk = false;
-    const int kind = parser.value(kindOption).toInt(&kindOk);
-    if (!parser.isSet(kindOption))
+    request->kind = parser.value(options.kind).toInt(&kindOk);
+    if (!parser.isSet(options.kind))
         return line.usage(QStringLiteral("Falta a opção --tipo."));
-    if (!kindOk || kind < 1 || kind > PlotterFiles::kKindCount)
+    if (!kindOk || request->kind < 1 || request->kind > PlotterFiles::kKindCount)
         return line.usage(QStringLiteral("--tipo deve ser um número de 1 a 8, não \"%1\".")
-                              .arg(parser.value(kindOption)));
-    if (!parser.isSet(folderOption) || parser.value(folderOption).isEmpty())
+                              .arg(parser.value(options.kind)));
+    if (!parser.isSet(options.folder) || parser.value(options.folder).isEmpty())
         return line.usage(QStringLiteral("Falta a opção --pasta."));
     // gnuplot runs in the folder: a relative image name must not move there with it.
-    const QString image = parser.isSet(imageOption)
-                              ? QFileInfo(parser.value(imageOption)).absoluteFilePath()
-                              : QString();
-    if (parser.isSet(imageOption) && parser.value(imageOption).isEmpty())
+    request->typedImage = parser.value(options.image);
+    request->image =
+        parser.isSet(options.image) ? QFileInfo(request->typedImage).absoluteFilePath() : QString();
+    if (parser.isSet(options.image) && request->typedImage.isEmpty())
         return line.usage(QStringLiteral("Falta o valor da opção --imagem."));
-    const QString refused = GnuplotString::refusedCharacter(image);
+    const QString refused = GnuplotString::refusedCharacter(request->image);
     if (!refused.isEmpty())
         return line.inputError(GnuplotString::refusalMessage(refused));
+    request->typedFolder = parser.value(options.folder);
+    request->folder = QDir(request->typedFolder).absolutePath();
+    return std::nullopt;
+}
 
-    // Nothing the chart writes may be the data file or another of its files. Named as typed.
-    const QString typedFolder = parser.value(folderOption);
-    const QString folder = QDir(typedFolder).absolutePath();
-    const QList<BatchFile> outputs{{QDir(folder).filePath(PlotterFiles::dataFileName()),
-                                    QDir(typedFolder).filePath(PlotterFiles::dataFileName())},
-                                   {QDir(folder).filePath(PlotterFiles::scriptFileName()),
-                                    QDir(typedFolder).filePath(PlotterFiles::scriptFileName())},
-                                   {image, parser.value(imageOption)}};
-    if (const auto clash = BatchIo::clash({BatchFile{line.file()}}, outputs))
+// Nothing the chart writes may be the data file or another of its files. Named as typed.
+std::optional<int> refuseClash(const BatchCommandLine &line, const ChartRequest &request)
+{
+    const QDir folder(request.folder);
+    const QDir typed(request.typedFolder);
+    const QList<BatchFile> outputs{{folder.filePath(PlotterFiles::dataFileName()),
+                                    typed.filePath(PlotterFiles::dataFileName())},
+                                   {folder.filePath(PlotterFiles::scriptFileName()),
+                                    typed.filePath(PlotterFiles::scriptFileName())},
+                                   {request.image, request.typedImage}};
+    if (const auto clash = BatchIo::clash({line.input()}, outputs))
         return line.inputError(*clash);
+    return std::nullopt;
+}
 
-    Session session;
+// The data file's runs analysed and included in the chart in the order named, of the kind
+// asked for.
+std::optional<int> chartSession(const BatchCommandLine &line, const ChartRequest &request,
+                                Session *session)
+{
     BatchSession::Failure failure;
-    if (!BatchSession::prepare(session, line.file(), parser, runs, &failure))
+    if (!BatchSession::prepare(*session, line.file(), line.parser(), request.runs, &failure))
         return line.fail(failure);
     // As INCLUIR would take each one from the chooser, in the order named; the chooser does
     // not change meanwhile, so one lookup table serves every name.
-    const QHash<QString, int> chooser = BatchSession::firstPositions(session.comboarqgraficos);
-    for (const QString &text : runs) {
-        session.comboarqgraficosSel = chooser.value(QString::number(text.trimmed().toInt()), -1);
-        if (const auto message = ChartList::include(session))
+    const QHash<QString, int> chooser = BatchSession::firstPositions(session->comboarqgraficos);
+    for (const QString &text : request.runs) {
+        session->comboarqgraficosSel = chooser.value(QString::number(text.trimmed().toInt()), -1);
+        if (const auto message = ChartList::include(*session))
             return line.inputError(message->text);
     }
-    ChartList::setKind(session, kind);
-    QString error;
+    ChartList::setKind(*session, request.kind);
+    return std::nullopt;
+}
 
+std::optional<int> makeFolder(const BatchCommandLine &line, const ChartRequest &request)
+{
     errno = 0;
-    if (!QDir().mkpath(folder)) {
-        const QString cause = FileErrorText::creatingFolder(errno);
-        const QString shown = QDir::toNativeSeparators(typedFolder);
-        return line.inputError(
-            cause.isEmpty()
-                ? QStringLiteral("Não foi possível criar a pasta %1.").arg(shown)
-                : QStringLiteral("Não foi possível criar a pasta %1: %2.").arg(shown, cause));
-    }
+    if (QDir().mkpath(request.folder))
+        return std::nullopt;
+    const QString cause = FileErrorText::creatingFolder(errno);
+    const QString shown = QDir::toNativeSeparators(request.typedFolder);
+    return line.inputError(
+        cause.isEmpty()
+            ? QStringLiteral("Não foi possível criar a pasta %1.").arg(shown)
+            : QStringLiteral("Não foi possível criar a pasta %1: %2.").arg(shown, cause));
+}
+
+// The plotter's files in the folder, and with --imagem the image drawn by gnuplot.
+int writeChart(const BatchCommandLine &line, const Session &session, const ChartRequest &request)
+{
+    const QString &image = request.image;
     GnuplotRunner runner;
     runner.setHeadless(QStringLiteral("gif"));
-    PlotterCommand command = runner.command(folder, image);
+    PlotterCommand command = runner.command(request.folder, image);
     // Without a plotter the script names the image itself, for a later run by hand.
     QString drawingError;
     if (!image.isEmpty() && !command.program.isEmpty()) {
@@ -152,8 +187,9 @@ int runChartBatch(const QStringList &arguments)
         if (command.drawn.isEmpty())
             drawingError = GnuplotRunner::imageNotWrittenMessage(image, cause);
     }
-    if (!PlotterFiles::write(folder, session.table, session.lstboxgraficos, session.opcao, image,
-                             &error, command.drawn)) {
+    QString error;
+    if (!PlotterFiles::write(request.folder, session.table, session.lstboxgraficos, session.opcao,
+                             image, &error, command.drawn)) {
         ChartImage::discard(command.drawn);
         return line.inputError(QStringLiteral("Não foi possível gravar %1.").arg(error));
     }
@@ -166,6 +202,27 @@ int runChartBatch(const QStringList &arguments)
     if (!GnuplotRunner::runToEnd(command, kRenderTimeoutMs, &error))
         return line.inputError(error);
     return ExitOk;
+}
+
+} // namespace
+
+int runChartBatch(const QStringList &arguments)
+{
+    BatchCommandLine line(QStringLiteral("grafico"), QString::fromUtf8(kSynopsis), helpText());
+    BatchSession::addAnalysisOptions(line.parser());
+    const ChartOptions options(line.parser());
+    if (const auto done = line.parse(arguments))
+        return *done;
+    ChartRequest request;
+    Session session;
+    std::optional<int> done = readRequest(line, options, &request);
+    if (!done)
+        done = refuseClash(line, request);
+    if (!done)
+        done = chartSession(line, request, &session);
+    if (!done)
+        done = makeFolder(line, request);
+    return done ? *done : writeChart(line, session, request);
 }
 
 } // namespace tarvek

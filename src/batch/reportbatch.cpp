@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <array>
+#include <optional>
 #include <utility>
 
 namespace tarvek
@@ -104,6 +106,85 @@ QCommandLineOption textOption(const char *name, const char *help, const char *va
                               QString::fromLatin1(valueName));
 }
 
+// The report's own options, added to the parser in the order --help names them.
+struct ReportOptions {
+    QCommandLineOption trator = textOption("trator", "Trator/Máquina.", "T");
+    QCommandLineOption rotacao = textOption("rotacao", "Rotação de trabalho (RPM).", "R");
+    QCommandLineOption marcha = textOption("marcha", "Marcha de operação.", "M");
+    QCommandLineOption implemento = textOption("implemento", "Máquina/Implemento.", "I");
+    QCommandLineOption observacao = textOption("observacao", "Observação.", "O");
+    QCommandLineOption clock =
+        textOption("data-hora", "Data e horário do cabeçalho.", "AAAA-MM-DDTHH:MM:SS");
+    QCommandLineOption output = textOption("saida", "Arquivo do relatório.", "ARQUIVO");
+    QCommandLineOption saveSession = BatchSession::saveSessionOption();
+
+    explicit ReportOptions(QCommandLineParser &parser)
+    {
+        for (const QCommandLineOption *option :
+             {&trator, &rotacao, &marcha, &implemento, &observacao, &clock, &output, &saveSession})
+            parser.addOption(*option);
+    }
+
+    // Each description's option and the field it fills.
+    std::array<std::pair<const QCommandLineOption *, QString ReportDescription::*>, 5>
+    descriptions() const
+    {
+        return {{
+            {&trator, &ReportDescription::txttrator},
+            {&rotacao, &ReportDescription::txtrotacao},
+            {&marcha, &ReportDescription::txtmarcha},
+            {&implemento, &ReportDescription::txtimplemento},
+            {&observacao, &ReportDescription::txtobservacao},
+        }};
+    }
+};
+
+// With --sessao, the options that make a report from the data file are a usage error.
+std::optional<int> refuseBesideSession(const BatchCommandLine &line, const ReportOptions &options)
+{
+    const QCommandLineParser &parser = line.parser();
+    QString extra = BatchSession::analysisOptionGiven(parser);
+    for (const QCommandLineOption *option :
+         {&options.trator, &options.rotacao, &options.marcha, &options.implemento,
+          &options.observacao, &options.saveSession}) {
+        if (extra.isEmpty() && parser.isSet(*option))
+            extra = QStringLiteral("--") + option->names().first();
+    }
+    if (!extra.isEmpty())
+        return line.usage(QStringLiteral("A opção %1 não se combina com --sessao.").arg(extra));
+    return std::nullopt;
+}
+
+// --data-hora into *now when it is given.
+std::optional<int> readClock(const BatchCommandLine &line, const QCommandLineOption &option,
+                             QDateTime *now)
+{
+    const QCommandLineParser &parser = line.parser();
+    if (!parser.isSet(option))
+        return std::nullopt;
+    *now = clockValue(parser.value(option));
+    if (!now->isValid())
+        return line.usage(QStringLiteral("--data-hora deve ser AAAA-MM-DDTHH:MM:SS, não \"%1\".")
+                              .arg(parser.value(option)));
+    return std::nullopt;
+}
+
+// The descriptions every entry of the report takes.
+std::optional<int> readDescription(const BatchCommandLine &line, const ReportOptions &options,
+                                   ReportDescription *description)
+{
+    for (const auto &[option, field] : options.descriptions()) {
+        const QString value = line.parser().value(*option);
+        // Refused rather than cleaned: a script's text goes into the report as given or not.
+        if (const auto character = DescriptionText::forbiddenCharacter(value))
+            return line.usage(QStringLiteral("--%1 contém um caractere de controle (%2); cada "
+                                             "descrição ocupa uma linha do relatório.")
+                                  .arg(option->names().constFirst(), *character));
+        description->*field = value;
+    }
+    return std::nullopt;
+}
+
 // To stdout when `path` is empty.
 int writeReport(const Session &session, const QString &path)
 {
@@ -140,89 +221,11 @@ int writeFromSession(const QString &file, const QDateTime &now, const QString &p
     return writeReport(session, path);
 }
 
-} // namespace
-
-int runReportBatch(const QStringList &arguments)
+// The report of the data file's `runs` as the window would make it: each run analysed once,
+// the entries included in the order named, the report generated at `now`.
+int writeFromData(const BatchCommandLine &line, const QStringList &runs,
+                  const ReportDescription &description, const QDateTime &now, const QString &path)
 {
-    BatchCommandLine line(QStringLiteral("relatorio"), QString::fromUtf8(kSynopsis), helpText());
-    QCommandLineParser &parser = line.parser();
-    BatchSession::addAnalysisOptions(parser);
-    const QCommandLineOption tratorOption = textOption("trator", "Trator/Máquina.", "T");
-    const QCommandLineOption rotacaoOption =
-        textOption("rotacao", "Rotação de trabalho (RPM).", "R");
-    const QCommandLineOption marchaOption = textOption("marcha", "Marcha de operação.", "M");
-    const QCommandLineOption implementoOption =
-        textOption("implemento", "Máquina/Implemento.", "I");
-    const QCommandLineOption observacaoOption = textOption("observacao", "Observação.", "O");
-    const QCommandLineOption clockOption =
-        textOption("data-hora", "Data e horário do cabeçalho.", "AAAA-MM-DDTHH:MM:SS");
-    const QCommandLineOption outputOption = textOption("saida", "Arquivo do relatório.", "ARQUIVO");
-    const QCommandLineOption saveSessionOption = BatchSession::saveSessionOption();
-    for (const QCommandLineOption &option :
-         {tratorOption, rotacaoOption, marchaOption, implementoOption, observacaoOption,
-          clockOption, outputOption, saveSessionOption})
-        parser.addOption(option);
-    line.allowSessionInstead(BatchSession::sessionOption());
-    if (const auto done = line.parse(arguments))
-        return *done;
-    const bool fromSession = !line.sessionFile().isEmpty();
-    if (fromSession) {
-        QString extra = BatchSession::analysisOptionGiven(parser);
-        for (const QCommandLineOption &option :
-             {tratorOption, rotacaoOption, marchaOption, implementoOption, observacaoOption,
-              saveSessionOption}) {
-            if (extra.isEmpty() && parser.isSet(option))
-                extra = QStringLiteral("--") + option.names().first();
-        }
-        if (!extra.isEmpty())
-            return line.usage(QStringLiteral("A opção %1 não se combina com --sessao.").arg(extra));
-    }
-    const QStringList runs = BatchSession::runsOption(parser);
-    if (runs.isEmpty() && !fromSession)
-        return line.usage(QStringLiteral("Falta a opção --ensaios."));
-    QDateTime now = QDateTime::currentDateTime();
-    if (parser.isSet(clockOption)) {
-        now = clockValue(parser.value(clockOption));
-        if (!now.isValid())
-            return line.usage(
-                QStringLiteral("--data-hora deve ser AAAA-MM-DDTHH:MM:SS, não \"%1\".")
-                    .arg(parser.value(clockOption)));
-    }
-    const QString path = parser.value(outputOption);
-    if (parser.isSet(outputOption) && path.isEmpty())
-        return line.usage(QStringLiteral("Falta o valor da opção --saida."));
-    const bool toStdout = !parser.isSet(outputOption) || BatchIo::isStandardStream(path);
-
-    const std::pair<const QCommandLineOption *, QString ReportDescription::*> texts[] = {
-        {&tratorOption, &ReportDescription::txttrator},
-        {&rotacaoOption, &ReportDescription::txtrotacao},
-        {&marchaOption, &ReportDescription::txtmarcha},
-        {&implementoOption, &ReportDescription::txtimplemento},
-        {&observacaoOption, &ReportDescription::txtobservacao},
-    };
-    ReportDescription description;
-    for (const auto &[option, field] : texts) {
-        const QString value = parser.value(*option);
-        // Refused rather than cleaned: a script's text goes into the report as given or not.
-        if (const auto character = DescriptionText::forbiddenCharacter(value))
-            return line.usage(QStringLiteral("--%1 contém um caractere de controle (%2); cada "
-                                             "descrição ocupa uma linha do relatório.")
-                                  .arg(option->names().constFirst(), *character));
-        description.*field = value;
-    }
-    QList<BatchFile> outputs;
-    if (!toStdout)
-        outputs << BatchFile{path};
-    outputs << BatchFile{parser.value(saveSessionOption)};
-    if (const auto clash = BatchIo::clash(
-            {fromSession ? BatchFile{line.sessionFile(), {}, true} : BatchFile{line.file()}},
-            outputs))
-        return line.inputError(*clash);
-
-    if (fromSession)
-        return writeFromSession(line.sessionFile(), parser.isSet(clockOption) ? now : QDateTime(),
-                                toStdout ? QString() : path);
-
     QStringList once;
     QSet<QString> seen;
     for (const QString &run : runs) {
@@ -233,7 +236,7 @@ int runReportBatch(const QStringList &arguments)
     }
     Session session;
     BatchSession::Failure failure;
-    if (!BatchSession::prepare(session, line.file(), parser, once, &failure))
+    if (!BatchSession::prepare(session, line.file(), line.parser(), once, &failure))
         return line.fail(failure);
 
     const QLocale locale = NumberText::displayLocale();
@@ -248,9 +251,51 @@ int runReportBatch(const QStringList &arguments)
             return line.inputError(message->text);
     }
     ReportEntries::generate(session, now, locale);
-    if (!BatchSession::saveSessionIfAsked(parser, session, &failure))
+    if (!BatchSession::saveSessionIfAsked(line.parser(), session, &failure))
         return line.fail(failure);
-    return writeReport(session, toStdout ? QString() : path);
+    return writeReport(session, path);
+}
+
+} // namespace
+
+int runReportBatch(const QStringList &arguments)
+{
+    BatchCommandLine line(QStringLiteral("relatorio"), QString::fromUtf8(kSynopsis), helpText());
+    BatchSession::addAnalysisOptions(line.parser());
+    const ReportOptions options(line.parser());
+    line.allowSessionInstead(BatchSession::sessionOption());
+    if (const auto done = line.parse(arguments))
+        return *done;
+    const QCommandLineParser &parser = line.parser();
+    const bool fromSession = !line.sessionFile().isEmpty();
+    if (fromSession) {
+        if (const auto done = refuseBesideSession(line, options))
+            return *done;
+    }
+    const QStringList runs = BatchSession::runsOption(parser);
+    if (runs.isEmpty() && !fromSession)
+        return line.usage(QStringLiteral("Falta a opção --ensaios."));
+    QDateTime now = QDateTime::currentDateTime();
+    QString path;
+    ReportDescription description;
+    std::optional<int> done = readClock(line, options.clock, &now);
+    if (!done)
+        done = line.outputFile(options.output, &path);
+    if (!done)
+        done = readDescription(line, options, &description);
+    if (done)
+        return *done;
+    QList<BatchFile> outputs;
+    if (!path.isEmpty())
+        outputs << BatchFile{path};
+    outputs << BatchFile{parser.value(options.saveSession)};
+    if (const auto clash = BatchIo::clash({line.input()}, outputs))
+        return line.inputError(*clash);
+
+    if (fromSession)
+        return writeFromSession(line.sessionFile(), parser.isSet(options.clock) ? now : QDateTime(),
+                                path);
+    return writeFromData(line, runs, description, now, path);
 }
 
 } // namespace tarvek

@@ -3,7 +3,6 @@
 
 #include "batch/batchcommandline.h"
 #include "batch/batchio.h"
-#include "common/fileerrortext.h"
 #include "common/wholefile.h"
 #include "datalogger/runrecords.h"
 #include "model/runcolumns.h"
@@ -12,8 +11,6 @@
 #include "signals/signalparameters.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -130,12 +127,12 @@ int runSignalsBatch(const QStringList &arguments)
         parameters.perimetrort = *positiveNumber(parser.value(rearOption));
     }
 
-    const QString path = parser.value(outputOption);
-    if (parser.isSet(outputOption) && path.isEmpty())
-        return line.usage(QStringLiteral("Falta o valor da opção --saida."));
-    const bool toStdout = !parser.isSet(outputOption) || BatchIo::isStandardStream(path);
+    QString path;
+    if (const auto done = line.outputFile(outputOption, &path))
+        return *done;
+    const bool toStdout = path.isEmpty();
     if (!toStdout) {
-        if (const auto clash = BatchIo::clash({BatchFile{line.file()}}, {BatchFile{path}}))
+        if (const auto clash = BatchIo::clash({line.input()}, {BatchFile{path}}))
             return line.inputError(*clash);
     }
 

@@ -44,10 +44,13 @@ struct RunColumn {
     const char *tooltip; // Portuguese, "" for none (UTF-8)
     Group group;
     Rule rule;
-    bool inTable;   // offered on the results table
-    int tableFirst; // place among the table's opening columns (1, 2...), 0 for none
-    int decimals;   // shown on the table with this many decimals; 0: a whole number
-    int stored;     // place in a row of the session file (1, 2...), 0 for not stored
+    bool inTable; // offered on the results table
+    // Place among the table's opening columns (1, 2...), 0 for none. Places kFirstPanelPlace to
+    // kLastPanelPlace are the results panel's indices, which later commands (the comparison of
+    // treatments, the test report) take by default.
+    int tableFirst;
+    int decimals; // shown on the table with this many decimals; 0: a whole number
+    int stored;   // place in a row of the session file (1, 2...), 0 for not stored
     // The row's field; null for the run number, the record rate, indices and warnings.
     double *(*field)(RunRow &row) = nullptr;
     // WithSlip: the wheel's distance.
@@ -55,7 +58,11 @@ struct RunColumn {
     // Index: the additional index.
     std::optional<double> ExtraValues::*index = nullptr;
 
+    static constexpr int kFirstPanelPlace = 3;
+    static constexpr int kLastPanelPlace = 20;
+
     bool isText() const { return rule == Text; }
+    bool onPanel() const { return tableFirst >= kFirstPanelPlace && tableFirst <= kLastPanelPlace; }
     // "Tempo de ensaio (s)".
     QString header() const;
     // The field of a row only read.

@@ -7,6 +7,7 @@
 #include "model/reportdescription.h"
 #include "model/slipband.h"
 #include "model/testtable.h"
+#include "model/trialdesign.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -74,6 +75,9 @@ public:
     SlipBand faixa;
     // How far the radar distance may differ from the plot length before a warning, %.
     double toleranciaradar = 3;
+
+    // The treatment and block of each analysed run, for comparing treatments.
+    TrialDesign design;
 
     // The run on the results panel and what the panel shows (nothing before the first run).
     QString txtflag;

@@ -19,6 +19,11 @@ class Session;
 // Numbers are written in their shortest form that reads back as the same double, so a
 // reopened session computes, shows and writes exactly what the saved one did. A file that
 // does not read as a session changes nothing and says why in Portuguese.
+//
+// sessionwriter.cpp writes it; sessionreader.cpp reads it, each part through its reader
+// (sessiontablereader, sessionlistreader, sessionwindowreader, sessionreportreader,
+// sessionimportedfile) under the checks of sessionlimits and sessionvaluereader, all by the
+// field names of sessionfields.
 class SessionFile
 {
 public:

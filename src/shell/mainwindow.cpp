@@ -6,44 +6,30 @@
 #include "analysis/gui/resultspanel.h"
 #include "analysis/gui/resultstablewindow.h"
 #include "analysis/qualitywarnings.h"
-#include "analysis/resultcsv.h"
 #include "charts/gnuplotrunner.h"
 #include "charts/gui/chartscreen.h"
-#include "common/filecheck.h"
 #include "common/numbertext.h"
-#include "common/wholefile.h"
 #include "common/workfolder.h"
-#include "datalogger/datalogreader.h"
-#include "datalogger/filefingerprint.h"
-#include "datalogger/importcommand.h"
-#include "datalogger/importresult.h"
 #include "model/commandstate.h"
 #include "model/session.h"
-#include "model/sessionfile.h"
 #include "report/gui/reportentryscreen.h"
 #include "report/gui/reportscreen.h"
 #include "shell/creditswindow.h"
 #include "shell/helpdocument.h"
+#include "shell/resultsexport.h"
 #include "shell/windowplacement.h"
 #include "signals/gui/signalwindow.h"
-#include "widgets/messagebox.h"
 
 #include "ui_mainwindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QEventLoop>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMetaMethod>
-#include <QMimeData>
-#include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -70,83 +56,11 @@ constexpr int kSideFrameAllowance = 8;
 
 const QColor kWindowGrey(0xd4, 0xd0, 0xc8);
 
-// A quick import shows no progress at all.
-constexpr int kProgressDelayMs = 500;
-constexpr int kProgressIntervalMs = 100;
-constexpr int kProgressSteps = 1000;
-
-QString chooseWithDialog(QWidget *parent)
-{
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Importar"), QString(),
-                                        QStringLiteral("Arquivos do dataloger (*.dat)"));
-}
-
-const QString kCsvFilter = QStringLiteral("Arquivo CSV (*.csv)");
-const QString kSemicolonCsvFilter =
-    QStringLiteral("Arquivo CSV com ponto e vírgula e vírgula decimal (*.csv)");
-
-QString chooseExportWithDialog(QWidget *parent, const QString &suggested, char *separator)
-{
-    QFileDialog dialog(parent, QStringLiteral("Exportar resultados"), suggested, kCsvFilter);
-    // Semicolons and decimal commas are what spreadsheets under Portuguese settings open.
-    dialog.setNameFilters({kCsvFilter, kSemicolonCsvFilter});
-    dialog.selectNameFilter(kCsvFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    if (separator)
-        *separator = dialog.selectedNameFilter() == kSemicolonCsvFilter ? ';' : ',';
-    return dialog.selectedFiles().value(0);
-}
-
 // What may go on while a file is read: nothing that reads or changes the session.
 bool runsDuringImport(Cmd cmd)
 {
     return cmd == Cmd::cmbfecharm || cmd == Cmd::cmbajudam || cmd == Cmd::cmbrevblib ||
            cmd == Cmd::cmbcreditos;
-}
-
-const QString kCloseQuestion = QStringLiteral("Deseja salvar a sessão antes de fechar?");
-const QString kNewQuestion =
-    QStringLiteral("Deseja salvar a sessão antes de começar uma nova análise?");
-
-QMessageBox::StandardButton askWithBox(QWidget *parent, const QString &text)
-{
-    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text,
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-    box.button(QMessageBox::Save)->setText(QStringLiteral("Salvar"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("Descartar"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
-    box.setDefaultButton(QMessageBox::Save);
-    box.setEscapeButton(QMessageBox::Cancel);
-    box.exec();
-    const auto answer = box.standardButton(box.clickedButton());
-    return answer == QMessageBox::NoButton ? QMessageBox::Cancel : answer;
-}
-
-QString sessionFilter()
-{
-    return QStringLiteral("Sessão do TARVEK (*.%1)").arg(SessionFile::fileSuffix());
-}
-
-QString chooseSessionSaveWithDialog(QWidget *parent, const QString &suggested)
-{
-    QFileDialog dialog(parent, QStringLiteral("Salvar sessão"), suggested, sessionFilter());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(SessionFile::fileSuffix());
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
-}
-
-QString chooseSessionOpenWithDialog(QWidget *parent)
-{
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Abrir sessão"), QString(),
-                                        sessionFilter());
 }
 
 void openHelpDocument(const QString &fileName)
@@ -157,24 +71,14 @@ void openHelpDocument(const QString &fileName)
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-// What a session tells of its imported file (size, SHA-256 once saved): a run view of a
-// session opened later checks the file against it, as it does after an import.
-FileFingerprint fingerprintInSession(const Session &session)
-{
-    if (session.importedFile.isEmpty())
-        return {};
-    return FileFingerprint::stored(session.importedFileSize, session.importedFileSha256);
-}
-
 } // namespace
 
 MainWindow::MainWindow(Session &session, QWidget *parent)
     : QMainWindow(parent), m_session(session), m_ui(std::make_unique<Ui::MainWindow>()),
-      m_chooseImportFile(chooseWithDialog), m_askToSave(askWithBox),
-      m_chooseSessionSave(chooseSessionSaveWithDialog),
-      m_chooseSessionOpen(chooseSessionOpenWithDialog)
+      m_life(std::make_unique<SessionLife>(session, this)),
+      m_imports(std::make_unique<ImportFlow>(session, this)),
+      m_export(std::make_unique<ResultsExport>(session, this))
 {
-    setExportFileChooser(nullptr);
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -188,165 +92,85 @@ MainWindow::MainWindow(Session &session, QWidget *parent)
     connectCommands();
     collectCommandObjects();
     setAcceptDrops(true);
-    m_progressTimer.setInterval(kProgressIntervalMs);
-    connect(&m_progressTimer, &QTimer::timeout, this, &MainWindow::showImportProgress);
+    connectSessionAndImport();
 
     // A freshly loaded window has no report generated yet.
     m_session.ativabotao = 0;
-    m_importedFile = m_session.importedFile;
-    m_importedFingerprint = fingerprintInSession(m_session);
+    m_imports->followSession();
     refreshAll();
-    updateTitle();
+    m_life->updateTitle();
     fitToContents();
 }
 
 MainWindow::~MainWindow()
 {
-    abandonImport();
+    m_imports->abandon();
     WorkFolder::removeScripts();
+}
+
+void MainWindow::connectSessionAndImport()
+{
+    m_life->setBusy([this] { return importRunning(); });
+    connect(m_life.get(), &SessionLife::replaced, this, &MainWindow::showReplacedSession);
+    connect(m_imports.get(), &ImportFlow::runningChanged, this, &MainWindow::refreshAll);
+    connect(m_imports.get(), &ImportFlow::finished, this, &MainWindow::importFinished);
+    connect(m_imports.get(), &ImportFlow::applied, this, [this](const QString &summary) {
+        m_summary = summary;
+        statusBar()->showMessage(m_summary);
+        m_life->noteChange();
+    });
 }
 
 void MainWindow::setImportFileChooser(FileChooser chooser)
 {
-    m_chooseImportFile = chooser ? std::move(chooser) : FileChooser(chooseWithDialog);
+    m_imports->setFileChooser(std::move(chooser));
 }
 
 void MainWindow::setExportFileChooser(SaveFileChooser chooser)
 {
-    if (chooser) {
-        m_chooseExportFile = std::move(chooser);
-        return;
-    }
-    m_chooseExportFile = [this](QWidget *parent, const QString &suggested) {
-        return chooseExportWithDialog(parent, suggested, &m_exportSeparator);
-    };
+    m_export->setFileChooser(std::move(chooser));
 }
 
 void MainWindow::setSaveQuestion(SaveQuestion question)
 {
-    m_askToSave = question ? std::move(question) : SaveQuestion(askWithBox);
-}
-
-void MainWindow::setSessionSaveChooser(SaveFileChooser chooser)
-{
-    m_chooseSessionSave =
-        chooser ? std::move(chooser) : SaveFileChooser(chooseSessionSaveWithDialog);
-}
-
-void MainWindow::setSessionOpenChooser(FileChooser chooser)
-{
-    m_chooseSessionOpen = chooser ? std::move(chooser) : FileChooser(chooseSessionOpenWithDialog);
+    m_life->setSaveQuestion(std::move(question));
 }
 
 bool MainWindow::hasUnsavedWork() const
 {
-    return m_session.unsavedChanges && m_session.hasWork();
+    return m_life->hasUnsavedWork();
 }
 
-void MainWindow::noteChange()
+bool MainWindow::importRunning() const
 {
-    m_session.unsavedChanges = true;
-    updateTitle();
-    emit sessionModified();
-}
-
-void MainWindow::updateTitle()
-{
-    // The designed caption, with the session's name in front once it has one.
-    const QString base = QStringLiteral("TARVEK");
-    if (m_session.sessionFile.isEmpty())
-        setWindowTitle(base + QStringLiteral("[*]"));
-    else
-        setWindowTitle(
-            QStringLiteral("%1[*] - %2").arg(QFileInfo(m_session.sessionFile).fileName(), base));
-    setWindowModified(hasUnsavedWork());
-}
-
-bool MainWindow::mayDropWork(const QString &question)
-{
-    if (!hasUnsavedWork())
-        return true;
-    switch (m_askToSave(this, question)) {
-    case QMessageBox::Save:
-        return saveSessionWithDialog();
-    case QMessageBox::Discard:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool MainWindow::saveSessionWithDialog()
-{
-    if (importRunning())
-        return false;
-    QString suggested = m_session.sessionFile;
-    if (suggested.isEmpty() && !m_session.importedFile.isEmpty()) {
-        const QFileInfo imported(m_session.importedFile);
-        suggested = imported.dir().filePath(imported.completeBaseName() + QLatin1Char('.') +
-                                            SessionFile::fileSuffix());
-    }
-    const QString path = m_chooseSessionSave(this, suggested);
-    return !path.isEmpty() && saveSession(path);
+    return m_imports->running();
 }
 
 bool MainWindow::saveSession(const QString &path)
 {
-    QString error;
-    if (!SessionFile::write(path, m_session, &error)) {
-        showUserMessage(this, UserMessage{error, QString()});
-        return false;
-    }
-    m_session.sessionFile = QFileInfo(path).absoluteFilePath();
-    m_session.unsavedChanges = false;
-    updateTitle();
-    return true;
-}
-
-void MainWindow::openSessionWithDialog()
-{
-    if (importRunning() || !mayDropWork(kCloseQuestion))
-        return;
-    const QString path = m_chooseSessionOpen(this);
-    if (!path.isEmpty())
-        openSession(path);
+    return m_life->save(path);
 }
 
 bool MainWindow::openSession(const QString &path)
 {
-    if (importRunning() || !mayDropWork(kCloseQuestion))
-        return false;
-    Session opened;
-    QString error;
-    if (!SessionFile::read(path, &opened, &error)) {
-        showUserMessage(this, UserMessage{error, QString()});
-        return false;
-    }
-    // The plot script belongs to the work that goes.
-    WorkFolder::removeScripts();
-    opened.sessionFile = QFileInfo(path).absoluteFilePath();
-    opened.unsavedChanges = false;
-    m_session = std::move(opened);
-    showReplacedSession();
-    return true;
+    return m_life->open(path);
 }
 
 void MainWindow::showReplacedSession()
 {
-    m_importedFile = m_session.importedFile;
-    m_importedFingerprint = fingerprintInSession(m_session);
+    m_imports->followSession();
     m_summary.clear();
     statusBar()->clearMessage();
     if (m_resultsTable)
         m_resultsTable->reload();
     refreshAll();
-    updateTitle();
-    emit sessionModified();
+    m_life->updateTitle();
+    m_life->noteStateChange();
 }
 
 void MainWindow::setImportReader(ImportJob::Reader reader)
 {
-    m_importReader = std::move(reader);
+    m_imports->setReader(std::move(reader));
 }
 
 SessionScreen *MainWindow::screenWidget(Screen screen) const
@@ -400,7 +224,7 @@ void MainWindow::buildScreens()
 
     for (SessionScreen *s : findChildren<SessionScreen *>()) {
         m_screens.push_back(s);
-        connect(s, &SessionScreen::sessionChanged, this, &MainWindow::noteChange);
+        connect(s, &SessionScreen::sessionChanged, m_life.get(), &SessionLife::noteChange);
         connect(s, &SessionScreen::sessionChanged, this, &MainWindow::refreshAll);
     }
 }
@@ -450,8 +274,8 @@ void MainWindow::connectCommands()
     on(ui.cmbfecharm, this, &MainWindow::closeProgram);
     on(ui.cmbexportarcsvm, this, &MainWindow::exportResultsWithDialog);
     on(ui.cmbsinaism, this, &MainWindow::showRunSignals);
-    on(ui.cmbsalvarsessaom, this, &MainWindow::saveSessionWithDialog);
-    on(ui.cmbabrirsessaom, this, &MainWindow::openSessionWithDialog);
+    on(ui.cmbsalvarsessaom, m_life.get(), &SessionLife::saveWithDialog);
+    on(ui.cmbabrirsessaom, m_life.get(), &SessionLife::openWithDialog);
 
     on(ui.cmbcalcularm, m_analysis, &AnalysisScreen::analyse);
     on(ui.cmbinserirm, m_reportEntry, &ReportEntryScreen::include);
@@ -542,177 +366,33 @@ void MainWindow::refreshAll()
 
 void MainWindow::import()
 {
-    // Only "Novo" allows a second import: the sums would pile onto the first file's.
-    if (!m_session.commands.enabled(Cmd::cmbimportarm) || importRunning())
-        return;
-    const QString path = m_chooseImportFile(this);
-    if (path.isEmpty())
-        return;
-    startImport(path);
+    m_imports->chooseAndStart();
 }
 
 bool MainWindow::startImport(const QString &path)
 {
-    if (importRunning())
-        return false;
-    m_import = std::make_unique<ImportJob>(path, m_importReader);
-    connect(m_import.get(), &ImportJob::finished, this, &MainWindow::finishImport);
-
-    // Not modal: the window goes on answering (Help, "Fechar", moving it about); the
-    // commands that touch the session are off until the end.
-    m_progress = new QProgressDialog(this);
-    m_progress->setWindowTitle(QStringLiteral("Importar"));
-    // As wide as the longest figures need, so that it does not jump as they change.
-    const qint64 size = QFileInfo(path).size();
-    m_progress->setLabelText(
-        ImportJob::progressText(QFileInfo(path).fileName(), size, size, 99.9e6, QLocale()));
-    m_progress->setMinimumWidth(m_progress->sizeHint().width());
-    m_progress->setLabelText(m_import->progressText(QLocale()));
-    m_progress->setCancelButtonText(QStringLiteral("Cancelar"));
-    m_progress->setRange(0, kProgressSteps);
-    m_progress->setAutoClose(false);
-    m_progress->setAutoReset(false);
-    m_progress->setMinimumDuration(kProgressDelayMs);
-    m_progress->setValue(0);
-    connect(m_progress, &QProgressDialog::canceled, this, &MainWindow::cancelImport);
-
-    setCursor(Qt::BusyCursor);
-    refreshAll();
-    m_import->start();
-    m_progressTimer.start();
-    return true;
+    return m_imports->start(path);
 }
 
 bool MainWindow::importFile(const QString &path)
 {
-    if (!startImport(path))
-        return false;
-    QPointer<MainWindow> self(this);
-    bool applied = false;
-    QEventLoop loop;
-    connect(this, &MainWindow::importFinished, &loop, [&](bool ok) {
-        applied = ok;
-        loop.quit();
-    });
-    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-    loop.exec();
-    return self && applied;
-}
-
-void MainWindow::cancelImport()
-{
-    if (!m_import)
-        return;
-    // The session is free at once, also when the reader is held in the kernel: it is left
-    // to end on its own.
-    abandonImport();
-    refreshAll();
-}
-
-void MainWindow::showImportProgress()
-{
-    if (!m_import || !m_progress || m_import->cancelRequested())
-        return;
-    const qint64 total = m_import->bytesTotal();
-    const qint64 read = m_import->bytesRead();
-    const int value =
-        total > 0
-            ? static_cast<int>(std::clamp<qint64>(read * kProgressSteps / total, 0, kProgressSteps))
-            : 0;
-    m_progress->setLabelText(m_import->progressText(QLocale()));
-    m_progress->setValue(value);
-}
-
-void MainWindow::finishImport()
-{
-    if (!m_import || !m_import->isFinished())
-        return;
-    const std::unique_ptr<ImportJob> job = std::move(m_import);
-    m_progressTimer.stop();
-    if (m_progress) {
-        m_progress->hide();
-        m_progress->deleteLater();
-    }
-    unsetCursor();
-
-    const ImportResult result = job->takeResult();
-    // Cancel pressed after the last bytes were read still means no import.
-    if (job->cancelRequested() || result.cancelled) {
-        refreshAll();
-        emit importFinished(false);
-        return;
-    }
-    if (!ImportCommand::apply(m_session, result, job->path())) {
-        refreshAll();
-        showUserMessage(this, UserMessage{result.error, QString()});
-        emit importFinished(false);
-        return;
-    }
-    m_importedFile = job->path();
-    m_importedFingerprint = job->fingerprint();
-    m_session.dataFile = job->path();
-    m_summary = result.summary();
-    statusBar()->showMessage(m_summary);
-    noteChange();
-    refreshAll();
-    emit importFinished(true);
-}
-
-void MainWindow::abandonImport()
-{
-    if (!m_import)
-        return;
-    m_progressTimer.stop();
-    // Not waited for: the reading thread stops at its next progress call, or ends on its own.
-    m_import.reset();
-    if (m_progress) {
-        m_progress->hide();
-        m_progress->deleteLater();
-    }
-    unsetCursor();
-    emit importFinished(false);
+    return m_imports->importFile(path);
 }
 
 void MainWindow::exportResultsWithDialog()
 {
-    if (m_session.lstboxflags.isEmpty() || importRunning())
-        return;
-    QString suggested = QStringLiteral("resultados.csv");
-    if (!m_importedFile.isEmpty()) {
-        const QFileInfo imported(m_importedFile);
-        suggested = imported.dir().filePath(imported.completeBaseName() +
-                                            QStringLiteral("-resultados.csv"));
-    }
-    m_exportSeparator = ',';
-    const QString path = m_chooseExportFile(this, suggested);
-    if (path.isEmpty())
-        return;
-    exportResults(path, m_exportSeparator);
+    if (!m_session.lstboxflags.isEmpty() && !importRunning())
+        m_export->writeWithDialog(m_imports->importedFile());
 }
 
 bool MainWindow::exportResults(const QString &path)
 {
-    return exportResults(path, ',');
+    return m_export->write(path, ',');
 }
 
 bool MainWindow::exportResults(const QString &path, char separator)
 {
-    if (const auto same = FileCheck::sameAsData(path, m_session.dataFile)) {
-        showUserMessage(this, UserMessage{*same, QString()});
-        return false;
-    }
-    ResultCsv::Options options;
-    options.separator = separator;
-    const QByteArray csv = ResultCsv::analysedRuns(m_session, options);
-    // Whole or not at all: a file of an earlier export stays as it was on failure.
-    QString reason;
-    if (WholeFile::write(path, csv, &reason))
-        return true;
-    showUserMessage(this, UserMessage{QStringLiteral("Não foi possível salvar os resultados em "
-                                                     "%1: %2.")
-                                          .arg(QDir::toNativeSeparators(path), reason),
-                                      QString()});
-    return false;
+    return m_export->write(path, separator);
 }
 
 void MainWindow::showResultsTable()
@@ -721,8 +401,8 @@ void MainWindow::showResultsTable()
         return;
     if (!m_resultsTable) {
         m_resultsTable = new ResultsTableWindow(m_session, this);
-        connect(m_resultsTable, &ResultsTableWindow::parametersEdited, this,
-                &MainWindow::noteChange);
+        connect(m_resultsTable, &ResultsTableWindow::parametersEdited, m_life.get(),
+                &SessionLife::noteChange);
         connect(m_resultsTable, &SessionScreen::sessionChanged, this, &MainWindow::refreshAll);
     }
     m_resultsTable->refresh();
@@ -775,11 +455,11 @@ SignalWindow *MainWindow::openRunSignals(int run)
     if (!hasRecordsSource() || !TestTable::isValidRun(run))
         return nullptr;
     SignalSource source;
-    source.path = m_importedFile;
+    source.path = m_imports->importedFile();
     // Opened, it says so, as for a file that is gone.
-    if (m_importedFile.isEmpty())
+    if (source.path.isEmpty())
         source.unreadable = Session::standardInputText();
-    source.fingerprint = m_importedFingerprint;
+    source.fingerprint = m_imports->importedFingerprint();
     source.run = run;
     // An analysed run has its own parameters; otherwise those typed on the analysis screen,
     // where they are numbers.
@@ -815,18 +495,18 @@ SignalWindow *MainWindow::openRunSignals(int run)
 
 bool MainWindow::hasRecordsSource() const
 {
-    return !m_importedFile.isEmpty() || m_session.importedFromStandardInput;
+    return !m_imports->importedFile().isEmpty() || m_session.importedFromStandardInput;
 }
 
 void MainWindow::startNew()
 {
-    if (!mayDropWork(kNewQuestion))
+    if (!m_life->mayDropWork(SessionLife::newQuestion()))
         return;
-    abandonImport();
+    m_imports->abandon();
     WorkFolder::removeScripts();
     m_session.novo();
     // Nothing left to recover: the copy goes.
-    emit sessionModified();
+    m_life->noteStateChange();
     if (isSignalConnected(QMetaMethod::fromSignal(&MainWindow::restartRequested))) {
         emit restartRequested();
         return;
@@ -840,9 +520,9 @@ void MainWindow::startNew()
 
 void MainWindow::closeProgram()
 {
-    if (!mayDropWork(kCloseQuestion))
+    if (!m_life->mayDropWork(SessionLife::closeQuestion()))
         return;
-    abandonImport();
+    m_imports->abandon();
     WorkFolder::removeScripts();
     // The plots end cleanly, their windows staying on the screen.
     GnuplotRunner::closeAll();
@@ -869,7 +549,7 @@ void MainWindow::applyScreenCommand(ScreenCommand command)
     m_session.commands.applyScreenCommand(command, m_session.ativabotao == 1);
     refreshAll();
     // Not work of its own, but a reopened session shows the same screen.
-    emit sessionModified();
+    m_life->noteStateChange();
 }
 
 void MainWindow::showAnalysisScreen()
@@ -909,11 +589,11 @@ bool MainWindow::event(QEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!mayDropWork(kCloseQuestion)) {
+    if (!m_life->mayDropWork(SessionLife::closeQuestion())) {
         event->ignore();
         return;
     }
-    abandonImport();
+    m_imports->abandon();
     WorkFolder::removeScripts();
     event->accept();
 }
@@ -929,47 +609,19 @@ void MainWindow::showEvent(QShowEvent *event)
         centreOnScreen(this);
 }
 
-QString MainWindow::droppableFile(const QMimeData *data) const
-{
-    if (!m_session.commands.enabled(Cmd::cmbimportarm) || importRunning() || !data ||
-        !data->hasUrls())
-        return QString();
-    const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls.first().isLocalFile())
-        return QString();
-    const QString path = urls.first().toLocalFile();
-    const QFileInfo info(path);
-    // As the open dialog offers them.
-    if (!info.isFile() || info.suffix().compare(QLatin1String("dat"), Qt::CaseInsensitive) != 0)
-        return QString();
-    return path;
-}
-
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!droppableFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    m_imports->dragged(event);
 }
 
 void MainWindow::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!droppableFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    m_imports->dragged(event);
 }
 
 void MainWindow::dropEvent(QDropEvent *event)
 {
-    const QString path = droppableFile(event->mimeData());
-    if (path.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    startImport(path);
+    m_imports->dropped(event);
 }
 
 } // namespace tarvek

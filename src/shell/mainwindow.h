@@ -1,20 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "shell/importjob.h"
+#include "shell/importflow.h"
+#include "shell/sessionlife.h"
 
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QPointer>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QAction;
-class QMimeData;
-class QProgressDialog;
 namespace Ui
 {
 class MainWindow;
@@ -28,6 +25,7 @@ class SignalWindow;
 class ChartScreen;
 class ReportEntryScreen;
 class ReportScreen;
+class ResultsExport;
 class ResultsPanel;
 class ResultsTableWindow;
 class Session;
@@ -36,21 +34,16 @@ enum class Screen;
 enum class ScreenCommand;
 
 // The working window "Form1": menus, toolbar, the four screens of the left pane and the
-// results panel. It owns no data: everything it shows comes from the session.
+// results panel. It owns no data: everything it shows comes from the session. The session's
+// life (saving, opening, the title) is SessionLife's, the import ImportFlow's; the window
+// wires them to its screens.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // Returns the file to import, empty when the user cancelled.
-    using FileChooser = std::function<QString(QWidget *parent)>;
-    // Returns the file to write, empty when the user cancelled; `suggested` is where the
-    // dialog starts.
-    using SaveFileChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
-
-    // Asks `text` ("Deseja salvar a sessão antes de fechar?"); returns Save, Discard or
-    // Cancel.
-    using SaveQuestion =
-        std::function<QMessageBox::StandardButton(QWidget *parent, const QString &text)>;
+    using FileChooser = ImportFlow::FileChooser;
+    using SaveFileChooser = SessionLife::SaveFileChooser;
+    using SaveQuestion = SessionLife::SaveQuestion;
 
     explicit MainWindow(Session &session, QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -62,18 +55,19 @@ public:
     // Replaces the reader of the import (tests); empty: DatalogReader::readFile.
     void setImportReader(ImportJob::Reader reader);
 
-    // Replace the question before unsaved work is dropped and the dialogs of "Salvar sessão"
-    // and "Abrir sessão" (tests, scripted runs); empty: the program's own.
+    // Replaces the question before unsaved work is dropped (tests, scripted runs); empty: the
+    // program's own. The dialogs of "Salvar sessão" and "Abrir sessão" are sessionLife()'s.
     void setSaveQuestion(SaveQuestion question);
-    void setSessionSaveChooser(SaveFileChooser chooser);
-    void setSessionOpenChooser(FileChooser chooser);
 
     // Analyses or report entries that are in no saved session: closing, "Novo" and opening
     // a session ask first.
     bool hasUnsavedWork() const;
 
     // An import is being read; the commands that touch the session wait for it.
-    bool importRunning() const { return m_import != nullptr; }
+    bool importRunning() const;
+
+    SessionLife *sessionLife() const { return m_life.get(); }
+    ImportFlow *importFlow() const { return m_imports.get(); }
 
     SessionScreen *screenWidget(Screen screen) const;
 
@@ -82,6 +76,7 @@ public slots:
     // screen's contents.
     void refreshAll();
 
+    // "Importar": asks for the file, then startImport().
     void import();
     // Starts reading the file into the session and returns at once; importFinished()
     // tells the end. False when another import is still running.
@@ -89,8 +84,6 @@ public slots:
     // startImport(), waiting for the end in a local event loop; false when the file could
     // not be read (the user has been told and nothing changed) or the import was cancelled.
     bool importFile(const QString &path);
-    // The session stays as it was before the import.
-    void cancelImport();
 
     // "Exportar resultados (CSV)...": asks for the file, then exportResults().
     void exportResultsWithDialog();
@@ -112,14 +105,9 @@ public slots:
     // imported. Several may be open; they close with this window.
     SignalWindow *openRunSignals(int run);
 
-    // "Salvar sessão": asks for the file (the dialog starts at the session's own file once it
-    // has one), then saveSession(). False when nothing was saved.
-    bool saveSessionWithDialog();
     // Writes the session as `path`, whole or not at all; false when it could not (the user
     // has been told).
     bool saveSession(const QString &path);
-    // "Abrir sessão": asks for the file, then openSession().
-    void openSessionWithDialog();
     // Replaces the session by the one saved as `path`, after asking about unsaved work;
     // false when the user cancelled or the file could not be read (the user has been told
     // why, and nothing changed).
@@ -152,8 +140,6 @@ signals:
     void endProgramRequested();
     // An import has ended: applied to the session, or not (failed, cancelled, abandoned).
     void importFinished(bool applied);
-    // The session changed (a command, an import, an opened session): the recovery copy is due.
-    void sessionModified();
 
 protected:
     bool event(QEvent *event) override;
@@ -166,43 +152,23 @@ protected:
 private:
     void buildScreens();
     void connectCommands();
+    void connectSessionAndImport();
     void collectCommandObjects();
     void applyScreenCommand(ScreenCommand command);
     void fitToContents();
-    void finishImport();
     // The run "Sinais do ensaio" is for: selected in ENSAIOS, else on the results panel; -1.
     int signalsRun() const;
-    // Stops a running import and forgets it; the session stays as it was.
-    void abandonImport();
-    void showImportProgress();
     // The warnings on the data of a run just analysed, in the status bar.
     void showWarnings(int run);
-    // The datalogger file a drag carries, if it may be imported now.
-    QString droppableFile(const QMimeData *data) const;
-    // A command changed the session.
-    void noteChange();
-    // The session's name and the unsaved mark in the title bar.
-    void updateTitle();
-    // With unsaved work, asks `question` and saves when told to; true when the caller may go
-    // on and drop the work.
-    bool mayDropWork(const QString &question);
     // A file to read the records from, or a session that says why there is none.
     bool hasRecordsSource() const;
 
     Session &m_session;
     std::unique_ptr<Ui::MainWindow> m_ui;
-    FileChooser m_chooseImportFile;
-    SaveFileChooser m_chooseExportFile;
-    ImportJob::Reader m_importReader;
-    SaveQuestion m_askToSave;
-    SaveFileChooser m_chooseSessionSave;
-    FileChooser m_chooseSessionOpen;
-    std::unique_ptr<ImportJob> m_import;
-    QPointer<QProgressDialog> m_progress;
-    QTimer m_progressTimer;
-    QString m_importedFile; // the file of this window's import, once applied
-    QString m_summary;      // its summary, where the status bar returns after a status tip
-    FileFingerprint m_importedFingerprint; // that file as the import read it
+    std::unique_ptr<SessionLife> m_life;
+    std::unique_ptr<ImportFlow> m_imports;
+    std::unique_ptr<ResultsExport> m_export;
+    QString m_summary; // of the import, where the status bar returns after a status tip
 
     AnalysisScreen *m_analysis = nullptr;
     ReportEntryScreen *m_reportEntry = nullptr;
@@ -210,9 +176,8 @@ private:
     ChartScreen *m_charts = nullptr;
     ResultsPanel *m_results = nullptr;
     QPointer<ResultsTableWindow> m_resultsTable;
-    char m_exportSeparator = ','; // as chosen in the export dialog
-    QString m_warnings;           // of the run just analysed; the bar returns to them, not
-                                  // to the summary, after a status tip
+    QString m_warnings; // of the run just analysed; the bar returns to them, not
+                        // to the summary, after a status tip
     std::vector<SessionScreen *> m_screens;
 
     // The objects named after each Cmd (index), found once the window is built: looking

@@ -84,8 +84,7 @@ bool WindowKeeper::keepRecoveryCopy(const QString &folder)
     m_recoveryFolder = folder;
     m_recovery = std::move(recovery);
     if (m_window)
-        connect(m_window, &MainWindow::sessionModified, m_recovery.get(),
-                &RecoveryFile::sessionChanged);
+        m_window->sessionLife()->keepRecoveryCopy(m_recovery.get());
     return true;
 }
 
@@ -203,8 +202,7 @@ MainWindow *WindowKeeper::create()
     if (m_saveQuestion)
         window->setSaveQuestion(m_saveQuestion);
     if (m_recovery)
-        connect(window, &MainWindow::sessionModified, m_recovery.get(),
-                &RecoveryFile::sessionChanged);
+        window->sessionLife()->keepRecoveryCopy(m_recovery.get());
     connect(window, &MainWindow::restartRequested, this, &WindowKeeper::restart);
     connect(window, &MainWindow::endProgramRequested, this, &WindowKeeper::endProgramRequested);
     return window;

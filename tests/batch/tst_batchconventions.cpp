@@ -296,9 +296,9 @@ void TestBatchConventions::outputClashes_data()
     const QStringList runs{QStringLiteral("--ensaios"), QStringLiteral("1")};
     const QStringList chart =
         runs + QStringList{QStringLiteral("--tipo"), QStringLiteral("2")} + kParameters;
-    const auto row = [](const char *name, const QStringList &arguments, const QString &message,
-                        const QString &input = QString()) {
-        QTest::newRow(name) << arguments << message << input;
+    const auto row = [](const QByteArray &name, const QStringList &arguments,
+                        const QString &message, const QString &input = QString()) {
+        QTest::newRow(name.constData()) << arguments << message << input;
     };
     for (const char *sub : {"analisar", "relatorio"}) {
         const QString s = QLatin1String(sub);
@@ -311,8 +311,9 @@ void TestBatchConventions::outputClashes_data()
                                       QStringLiteral("--gravar-sessao"), QLatin1String(saved)};
         };
         const QString prefix = s + QStringLiteral(": ");
+        // The row's name is copied by newRow(); it must live until then.
         const auto named = [&prefix](const char *what) {
-            return qPrintable(prefix + QLatin1String(what));
+            return (prefix + QLatin1String(what)).toUtf8();
         };
         row(named("--saida is the data file"), with("--saida", "d.dat"),
             data.arg("d.dat", "d.dat"));

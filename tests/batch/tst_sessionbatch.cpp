@@ -70,15 +70,26 @@ QByteArray multiplyingSession(const QByteArray &line, int linesPerBlock, int ent
            "[\"C\"], \"txtrelatorioDosBlocos\": true}}\n";
 }
 
-// tarvek-batch with `arguments` under a limit of its address space, as a shell sets it.
+// tarvek-batch with `arguments` under a limit of its address space, as a shell sets it
+// (under AddressSanitizer, its limit of the resident memory).
 Run runLimited(qint64 kilobytes, const QStringList &arguments)
 {
     QProcess process;
     process.setProgram(QStringLiteral("/bin/sh"));
+#ifdef TARVEK_SANITIZED
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    options += QStringLiteral("%1hard_rss_limit_mb=%2")
+                   .arg(options.isEmpty() ? QString() : QStringLiteral(":"))
+                   .arg(kilobytes / 1024);
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), options);
+    process.setProcessEnvironment(environment);
+    const QString limit = QStringLiteral("exec \"$0\" \"$@\"");
+#else
+    const QString limit = QStringLiteral("ulimit -v %1 && exec \"$0\" \"$@\"").arg(kilobytes);
+#endif
     process.setArguments(
-        QStringList{QStringLiteral("-c"),
-                    QStringLiteral("ulimit -v %1 && exec \"$0\" \"$@\"").arg(kilobytes),
-                    QStringLiteral(TARVEK_BIN_DIR "/tarvek-batch")} +
+        QStringList{QStringLiteral("-c"), limit, QStringLiteral(TARVEK_BIN_DIR "/tarvek-batch")} +
         arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();

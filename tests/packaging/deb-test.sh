@@ -25,7 +25,7 @@ cmp -s "$deb" "$work"/out2/*.deb || problem "two packages of the same build diff
 
 # Read the control data once: grep -q in a pipe under pipefail would kill dpkg-deb early.
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in gnuplot-qt fonts-liberation libqt6widgets6 libqt6svg6; do
+for needed in gnuplot-qt fonts-liberation libqt6widgets6 libqt6svg6 r-mathlib; do
     case ", $depends," in
     *", $needed"[\ ,]*) ;;
     *) problem "no $needed in Depends: $depends" ;;
@@ -47,6 +47,19 @@ LC_ALL=C grep -q '^[ -~]*$' <<<"$summary" || problem "the package summary is not
 
 dpkg -x "$deb" "$work/root"
 root=$work/root
+# Each shared library the programs load comes from a package Depends names, as
+# dpkg-shlibdeps finds them: a library a feature starts to use (libqpdf29 for the PDFs) is
+# never left out of the list.
+for program in tarvek tarvek-batch; do
+    for soname in $(readelf -d "$root/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+        owners=$(dpkg-query -S "*/$soname" 2>/dev/null | sed 's/: .*//; s/, /\n/g' | sed 's/:.*//' | sort -u || true)
+        found=
+        for owner in $owners; do
+            case ", $depends," in *", $owner"[\ ,]*) found=$owner ;; esac
+        done
+        [ -n "$found" ] || problem "$program needs $soname, from ${owners:-no package}, which Depends does not name: $depends"
+    done
+done
 for f in usr/bin/tarvek usr/bin/tarvek-batch usr/share/tarvek/TUTORIAL.pdf usr/share/tarvek/TCC.pdf \
     usr/share/applications/org.tarvek.tarvek.desktop usr/share/icons/hicolor/scalable/apps/tarvek.svg \
     usr/share/icons/hicolor/48x48/apps/tarvek.png usr/share/man/man1/tarvek-batch.1.gz \

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Help PDFs: the same sources and SOURCE_DATE_EPOCH give the same bytes; the built ones carry
-# the build's date; every section has a bookmark on the page where its title is; every entry of
-# the table of contents links to the page it prints; screenshots are stored losslessly.
+# the build's date, as creation and modification date, also in the XMP metadata; qpdf finds no
+# fault and every font is embedded; every section has a bookmark on the page where its title
+# is; every entry of the table of contents links to the page it prints; screenshots are stored
+# losslessly.
 set -euo pipefail
 mkpdf=$1
 docs=$2
@@ -35,6 +37,22 @@ check_pdf() {
     date=$(pdfinfo -isodates "$pdf" | sed -n 's/^CreationDate: *//p')
     [ "$date" = "$(date -u -d "@$epoch" +%Y-%m-%dT%H:%M:%SZ)" ] ||
         problem "$name: built with $date, not the date of the sources"
+    local modified
+    modified=$(pdfinfo -isodates "$pdf" | sed -n 's/^ModDate: *//p')
+    [ "$modified" = "$date" ] || problem "$name: modified on '$modified', created on $date"
+    # The XMP metadata carries the same date.
+    pdfinfo -meta "$pdf" | grep -q -F "<xmp:CreateDate>$date</xmp:CreateDate>" ||
+        problem "$name: the XMP metadata does not give the date $date"
+
+    # A sound file by qpdf's own checker, every font embedded as Qt wrote it.
+    if command -v qpdf >/dev/null; then
+        local check
+        check=$(qpdf --check "$pdf" 2>&1) || problem "$name: qpdf --check fails: $check"
+        case "$check" in *WARNING*) problem "$name: qpdf --check warns: $check" ;; esac
+    fi
+    local unembedded
+    unembedded=$(pdffonts "$pdf" | awk 'NR > 2 && $(NF - 4) != "yes" { print $1 }')
+    [ -z "$unembedded" ] || problem "$name: fonts not embedded: $unembedded"
 
     pdftohtml -xml -i -stdout -q "$pdf" >"$work/$name.xml"
     # Every section and subsection heading has a bookmark, on the page that shows its title.

@@ -176,8 +176,8 @@ private slots:
         work(&a);
         if (QTest::currentTestFailed())
             return;
-        a.setSessionSaveChooser([&](QWidget *, const QString &) { return path; });
-        QVERIFY(a.saveSessionWithDialog());
+        a.sessionLife()->setSaveChooser([&](QWidget *, const QString &) { return path; });
+        QVERIFY(a.sessionLife()->saveWithDialog());
 
         Session second;
         MainWindow b(second);
@@ -287,14 +287,14 @@ private slots:
 
         // "Salvar" with its dialog cancelled is no answer either.
         asker.answer = QMessageBox::Save;
-        w->setSessionSaveChooser([](QWidget *, const QString &) { return QString(); });
+        w->sessionLife()->setSaveChooser([](QWidget *, const QString &) { return QString(); });
         act();
         QVERIFY(!w.isNull() && w->isVisible());
         QCOMPARE(SessionFile::toJson(keeper.session()), state);
 
         // "Salvar": saved first, then done.
         const QString saved = dir.filePath(QStringLiteral("salva.tarvek"));
-        w->setSessionSaveChooser([&](QWidget *, const QString &) { return saved; });
+        w->sessionLife()->setSaveChooser([&](QWidget *, const QString &) { return saved; });
         act();
         QVERIFY(QFile::exists(saved));
         Session check;
@@ -431,11 +431,11 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         int asked = 0;
-        w.setSessionSaveChooser([&](QWidget *, const QString &) {
+        w.sessionLife()->setSaveChooser([&](QWidget *, const QString &) {
             ++asked;
             return QString();
         });
-        w.setSessionOpenChooser([&](QWidget *) {
+        w.sessionLife()->setOpenChooser([&](QWidget *) {
             ++asked;
             return QString();
         });
