@@ -3,6 +3,7 @@
 
 #include "analysis/analysiscommand.h"
 #include "analysis/extraindices.h"
+#include "model/session.h"
 #include "model/testtable.h"
 
 #include <cmath>
@@ -14,6 +15,9 @@ namespace
 {
 
 using Limits = QualityWarnings::Limits;
+
+static_assert(Limits::kRadarDeviationPercent == Session::kToleranciaRadar,
+              "a new session starts with the default tolerance");
 
 struct Wheel {
     const char *name;

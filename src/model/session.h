@@ -74,7 +74,8 @@ public:
     // The slip band chosen beside the six inputs; each analysis keeps a copy in its row.
     SlipBand faixa;
     // How far the radar distance may differ from the plot length before a warning, %.
-    double toleranciaradar = 3;
+    static constexpr double kToleranciaRadar = 3; // the default
+    double toleranciaradar = kToleranciaRadar;
 
     // The treatment and block of each analysed run, for comparing treatments.
     TrialDesign design;

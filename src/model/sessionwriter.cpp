@@ -7,6 +7,7 @@
 #include "model/sessionfields.h"
 #include "model/sessionfile.h"
 #include "model/sessionimportedfile.h"
+#include "model/sessionslipband.h"
 
 #include <QDir>
 
@@ -393,6 +394,7 @@ QByteArray SessionFile::toJson(const Session &session)
     writeLists(w, s);
     writeCounters(w, s);
     writeParameters(w, s);
+    SessionSlipBand::write(w, s);
     writePanel(w, s);
     writeBlocks(w, s);
     writeReport(w, s);
