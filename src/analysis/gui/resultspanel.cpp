@@ -51,6 +51,8 @@ ResultsPanel::ResultsPanel(Session &session, QWidget *parent)
     static const char *const colours[] = {"amarelo", "verde", "vermelho"};
     QLabel *const captions[] = {m_ui->lblpatrtd, m_ui->lblpatrte, m_ui->lblpatrdd, m_ui->lblpatrde};
     QLineEdit *const boxes[] = {m_ui->txtdrtd, m_ui->txtdrte, m_ui->txtdrdd, m_ui->txtdrde};
+    for (size_t w = 0; w < 4; ++w)
+        m_captions[w] = captions[w]->text();
     const LampPositions::Rects positions = LampPositions::load();
     for (size_t w = 0; w < 4; ++w) {
         for (size_t c = 0; c < 3; ++c) {
@@ -118,13 +120,23 @@ void ResultsPanel::showTexts(const PanelTexts &texts)
     m_ui->lblpotmax->setToolTip(texts.lblpotmaxTip);
 
     QLineEdit *const boxes[] = {m_ui->txtdrtd, m_ui->txtdrte, m_ui->txtdrdd, m_ui->txtdrde};
+    QLabel *const captions[] = {m_ui->lblpatrtd, m_ui->lblpatrte, m_ui->lblpatrdd, m_ui->lblpatrde};
     for (size_t w = 0; w < 4; ++w) {
         boxes[w]->setText(texts.slip[w]);
         const Lamp lamp = texts.lamp[w];
         m_lamps[w][0]->setVisible(lamp == Lamp::Yellow);
         m_lamps[w][1]->setVisible(lamp == Lamp::Green);
         m_lamps[w][2]->setVisible(lamp == Lamp::Red);
+        // The band and the slip against the radar; a wheel the band leaves undriven says so
+        // where its lamp would be.
+        for (SvgPicture *picture : m_lamps[w])
+            picture->setToolTip(texts.lampTip[w]);
+        boxes[w]->setToolTip(texts.lampTip[w]);
+        captions[w]->setText(texts.notDriven[w]
+                                 ? m_captions[w] + QStringLiteral(" (não tracionado)")
+                                 : m_captions[w]);
     }
+    m_ui->Frame2->setToolTip(texts.faixa);
 }
 
 void ResultsPanel::back()
