@@ -112,6 +112,7 @@ private slots:
     void badOptions_data();
     void badOptions();
     void radarTolerance();
+    void bandKeptInTheSession();
 
 private:
     QTemporaryDir m_dir;
@@ -633,6 +634,32 @@ void TestAnalyseBatch::radarTolerance()
     // Against the radar the slip stays where it was: (54.55 - 50.07) / 54.55.
     QCOMPARE(short46.field(0, "patradarrtd"), designed.field(0, "patradarrtd"));
     QCOMPARE(designed.field(0, "patradarrtd").left(4), QByteArray("8.06"));
+}
+
+void TestAnalyseBatch::bandKeptInTheSession()
+{
+    const QString path = m_dir.filePath(QStringLiteral("faixa.tarvek"));
+    const Run saved = batch(QStringList{kExample} + kParameters +
+                            QStringList{"--faixa-patinagem", "8,5:12", "--gravar-sessao", path});
+    QCOMPARE(saved.exitCode, 0);
+    // The saved analyses keep their band: the session's CSV is the same.
+    const Run reread = batch({QStringLiteral("--sessao"), path});
+    QCOMPARE(reread.exitCode, 0);
+    QCOMPARE(reread.out, saved.out);
+    QCOMPARE(Csv(reread.out).field(0, "faixapatinagem"), QByteArray("8.5:12"));
+    // A band would change analyses already made: refused.
+    const Run other = batch({QStringLiteral("--sessao"), path, QStringLiteral("--faixa-patinagem"),
+                             QStringLiteral("7:15")});
+    QCOMPARE(other.exitCode, 2);
+    QCOMPARE(
+        other.err.split(QLatin1Char('\n')).first(),
+        QStringLiteral("tarvek-batch: A opção --faixa-patinagem não se combina com --sessao."));
+    // The tolerance only moves the warnings.
+    const Run tight = batch({QStringLiteral("--sessao"), path, QStringLiteral("--tolerancia-radar"),
+                             QStringLiteral("0.1")});
+    QCOMPARE(tight.exitCode, 0);
+    QVERIFY(Csv(tight.out).field(0, "avisos").startsWith("A distância medida pelo radar"));
+    QCOMPARE(Csv(tight.out).field(0, "lamprtd"), Csv(saved.out).field(0, "lamprtd"));
 }
 
 QTEST_GUILESS_MAIN(TestAnalyseBatch)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/gui/resultspanel.h"
 
+#include "analysis/exibirensaio.h"
 #include "analysis/lamppositions.h"
 #include "analysis/runbrowser.h"
 #include "common/numbertext.h"
@@ -94,7 +95,19 @@ void ResultsPanel::sizeIcons()
 
 void ResultsPanel::refresh()
 {
-    showTexts(m_session.panel ? *m_session.panel : PanelTexts{});
+    PanelTexts texts = m_session.panel ? *m_session.panel : PanelTexts{};
+    // A saved session keeps the designed panel only: the band's tooltips and a wheel not
+    // driven come again from the run's row.
+    bool isRun = false;
+    const int run = texts.txtflag.toInt(&isRun);
+    if (m_session.panel && isRun && TestTable::isValidRun(run) && texts.faixa.isEmpty()) {
+        const PanelTexts fresh =
+            exibirensaio(m_session.table, run, false, NumberText::displayLocale());
+        texts.lampTip = fresh.lampTip;
+        texts.notDriven = fresh.notDriven;
+        texts.faixa = fresh.faixa;
+    }
+    showTexts(texts);
     m_ui->txtflag->setText(m_session.txtflag);
     m_flags.show(m_ui->lstboxflags, m_session.lstboxflags, m_session.lstboxflagsSel);
 }

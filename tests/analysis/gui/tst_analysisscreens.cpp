@@ -492,6 +492,17 @@ void TestAnalysisScreens::chosenBand()
         QStringLiteral("Faixa de patinagem: de 10 a 15 %\nPatinagem pelo radar: ")));
     QCOMPARE(w.session.faixa, SlipBand::of(SlipBand::TwoWheelDrive));
     QCOMPARE(w.session.table.row(1).faixa, SlipBand::of(SlipBand::TwoWheelDrive));
+
+    // A saved session keeps the designed panel only; the run's row gives the rest again.
+    const QString tip = w.get("txtdrtd")->toolTip();
+    PanelTexts designed = *w.session.panel;
+    designed.lampTip = {};
+    designed.notDriven = {};
+    designed.faixa.clear();
+    w.session.panel = designed;
+    w.sync();
+    QCOMPARE(w.get("txtdrtd")->toolTip(), tip);
+    QVERIFY(w.get<QLabel>("lblpatrde")->text().endsWith(QStringLiteral(" (não tracionado)")));
 }
 
 void TestAnalysisScreens::typedBand()
