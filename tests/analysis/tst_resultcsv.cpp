@@ -23,6 +23,7 @@ private slots:
     void oneRuleForNotComputed_data();
     void oneRuleForNotComputed();
     void warningsAndSeparators();
+    void lampsAndBand();
 };
 
 void TestResultCsv::header()
@@ -188,6 +189,33 @@ void TestResultCsv::warningsAndSeparators()
     const QByteArray all = ResultCsv::analysedRuns(session);
     QVERIFY(all.startsWith(ResultCsv::analysisHeader() + ','));
     QVERIFY(all.contains("\n" + ResultCsv::analysisRow(4, r) + ",2.5,75,"));
+}
+
+void TestResultCsv::lampsAndBand()
+{
+    // Run 6 on a typed band of 7.5 to 12 %: rear right 7.5 (yellow, at the limit), rear left
+    // 12.01 (red), front right 12 (green), front left without a distance (empty).
+    Session session;
+    RunRow &r = session.table.row(6);
+    r.comprimento = 50;
+    r.distrtd = r.distrte = r.distrdd = 55;
+    r.patrtd = 7.5;
+    r.patrte = 12.01;
+    r.patrdd = 12;
+    r.patrde = 3; // stale: no distance
+    r.faixa = *SlipBand::typed(7.5, 12);
+    session.lstboxflags << QStringLiteral("6");
+    ResultCsv::Options options;
+    for (const char *name : {"lamprtd", "lamprte", "lamprdd", "lamprde", "faixapatinagem"})
+        options.columns << ResultColumns::indexOf(name);
+    QCOMPARE(ResultCsv::analysedRuns(session, options),
+             QByteArray("lamprtd,lamprte,lamprdd,lamprde,faixapatinagem\n"
+                        "amarelo,vermelho,verde,,7.5:12\n"));
+    // The band keeps its decimal point among decimal commas.
+    options.separator = ';';
+    QCOMPARE(ResultCsv::analysedRuns(session, options),
+             QByteArray("lamprtd;lamprte;lamprdd;lamprde;faixapatinagem\n"
+                        "amarelo;vermelho;verde;;7.5:12\n"));
 }
 
 QTEST_GUILESS_MAIN(TestResultCsv)
