@@ -10,6 +10,7 @@
 #include "model/sessionlistreader.h"
 #include "model/sessionreportreader.h"
 #include "model/sessionstretches.h"
+#include "model/sessionslipband.h"
 #include "model/sessiontablereader.h"
 #include "model/sessionvaluereader.h"
 #include "model/sessionwindowreader.h"
@@ -114,7 +115,7 @@ std::optional<QString> SessionFile::fromJson(const QByteArray &json, Session *se
         !SessionStretches::read(r, root, fresh) || !SessionListReader::lists(r, root, fresh) ||
         !SessionListReader::counters(r, root, fresh) ||
         !SessionWindowReader::parameters(r, root, fresh) ||
-        !SessionWindowReader::panel(r, root, fresh) ||
+        !SessionSlipBand::read(r, root, fresh) || !SessionWindowReader::panel(r, root, fresh) ||
         !SessionReportReader::blocks(r, root, fresh) ||
         !SessionReportReader::report(r, root, fresh, report) ||
         !SessionDesign::read(r, root, fresh) || !SessionWindowReader::commands(r, root, fresh))

@@ -430,7 +430,8 @@ ResultsTableWindow *MainWindow::resultsTable() const
 void MainWindow::showWarnings(int run)
 {
     const QStringList texts =
-        QualityWarnings::texts(m_session.table.row(run), NumberText::displayLocale());
+        QualityWarnings::texts(m_session.table.row(run), NumberText::displayLocale(),
+                               {m_session.extras, m_session.toleranciaradar});
     if (!texts.isEmpty()) {
         m_warnings = QStringLiteral("Ensaio %1: %2")
                          .arg(QString::number(run), QualityWarnings::joined(texts));

@@ -1368,11 +1368,12 @@ void TestMainWindow::warningsInStatusBar()
     const QString path = dir.filePath(QStringLiteral("curto.dat"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    // Run 2: six records, 1.2 s at 5 Hz, the front-left wheel without a pulse. Run 4: fine.
+    // Run 2: six records, 1.2 s at 5 Hz, the front-left wheel without a pulse. Run 4: fine (its
+    // front wheels lead the rear by 9 %).
     for (int i = 0; i < 6; ++i)
         file.write("1,0,0,1500,0.4,1.4,0,6,8,8,2\n");
     for (int i = 0; i < 180; ++i)
-        file.write("1,0,0,1500,0.4,1.4,6,6,5,5,4\n");
+        file.write("1,0,0,1500,0.4,1.4,7,7,5,5,4\n");
     file.close();
     Session session;
     MainWindow w(session);

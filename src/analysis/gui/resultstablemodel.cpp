@@ -133,7 +133,7 @@ const QStringList &ResultsTableModel::warnings(int runIndex) const
     std::optional<QStringList> &cached = m_warnings[static_cast<size_t>(runIndex)];
     if (!cached)
         cached = QualityWarnings::texts(m_session.table.row(m_runs[static_cast<size_t>(runIndex)]),
-                                        m_locale);
+                                        m_locale, {m_session.extras, m_session.toleranciaradar});
     return *cached;
 }
 
@@ -238,9 +238,10 @@ void ResultsTableModel::applySort()
     const bool text = ResultColumns::all().at(m_columns.at(m_sortColumn)).isText();
     std::vector<std::optional<double>> keys(m_runs.size());
     for (size_t i = 0; i < m_runs.size(); ++i)
-        keys[i] =
-            text ? std::optional<double>(QualityWarnings::count(m_session.table.row(m_runs[i])))
-                 : value(int(i), m_sortColumn);
+        keys[i] = text ? std::optional<double>(
+                             QualityWarnings::count(m_session.table.row(m_runs[i]),
+                                                    {m_session.extras, m_session.toleranciaradar}))
+                       : value(int(i), m_sortColumn);
     const bool descending = m_sortOrder == Qt::DescendingOrder;
     std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
         const std::optional<double> &x = keys[static_cast<size_t>(a)];

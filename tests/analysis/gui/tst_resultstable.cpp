@@ -105,10 +105,13 @@ void TestResultsTable::columnOrder()
         "perimetrord", "perimetrort", "comprimento", "largura", "eficiencia", "frequencia"};
     QCOMPARE(names.mid(0, opening.size()), opening);
     QCOMPARE(names.at(opening.size()), QByteArray("tracaomin"));
-    // The stretch the run was analysed over closes the table.
-    QCOMPARE(names.mid(names.size() - 3),
-             (QList<QByteArray>{"custoarea", "trechoinicio", "trechofim"}));
-    QCOMPARE(names.size(), opening.size() + 25);
+    QCOMPARE(names.at(opening.size() + 22), QByteArray("custoarea"));
+    // Then the slip of each wheel against the radar; the stretch the run was analysed over
+    // closes the table.
+    QCOMPARE(names.mid(opening.size() + 23),
+             (QList<QByteArray>{"patradarrde", "patradarrdd", "patradarrte", "patradarrtd",
+                                "trechoinicio", "trechofim"}));
+    QCOMPARE(names.size(), opening.size() + 29);
 }
 
 void TestResultsTable::rows()
@@ -388,7 +391,7 @@ void TestResultsTable::warnings()
     QVERIFY(model.index(0, c).data(Qt::ToolTipRole).isNull());
     QVERIFY(!model.index(1, c).data(Qt::DecorationRole).value<QIcon>().isNull());
     const QString tip = model.index(1, c).data(Qt::ToolTipRole).toString();
-    QVERIFY2(tip.startsWith(QStringLiteral("A distância medida pelo radar (50,2 m) difere 28 % "
+    QVERIFY2(tip.startsWith(QStringLiteral("A distância medida pelo radar (50,2 m) difere 28,3 % "
                                            "do comprimento da parcela (70,0 m)")),
              qPrintable(tip));
     QCOMPARE(model.index(1, c).data(ResultsTableModel::ValueRole).toStringList(),
