@@ -5,7 +5,6 @@
 #include "analysis/qualitywarnings.h"
 #include "analysis/resultcolumns.h"
 #include "common/numbertext.h"
-#include "model/runcolumns.h"
 #include "model/session.h"
 #include "report/descriptiontext.h"
 
@@ -51,10 +50,10 @@ ResultsTableModel::ResultsTableModel(Session &session, const QLocale &locale, QO
         if (all.at(i).inTable && !m_columns.contains(i))
             m_columns << i;
     }
-    // The design next to the run it belongs to.
-    const int run = int(m_columns.indexOf(ResultColumns::indexOf(RunColumns::run().name)));
-    m_columns.insert(run + 1, kTreatmentColumn);
-    m_columns.insert(run + 2, kBlockColumn);
+    // The design next to the run it belongs to and its warnings.
+    const int warnings = int(m_columns.indexOf(ResultColumns::warningsColumn()));
+    m_columns.insert(warnings + 1, kTreatmentColumn);
+    m_columns.insert(warnings + 2, kBlockColumn);
     takeRuns();
 }
 

@@ -18,8 +18,8 @@ class Session;
 //
 // Columns: the runs' designed indices and the additional ones (ResultColumns entries offered
 // to the table), the designed ones in the results panel's order. A value not computable
-// shows "—". After the run, "Tratamento" and "Bloco": the session's trial design, editable
-// (these two are not catalogue entries).
+// shows "—". After the run and its warnings, "Tratamento" and "Bloco": the session's trial design,
+// editable (these two are not catalogue entries).
 class ResultsTableModel : public QAbstractTableModel
 {
     Q_OBJECT

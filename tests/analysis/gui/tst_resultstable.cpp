@@ -98,9 +98,10 @@ void TestResultsTable::columnOrder()
     Session session;
     ResultsTableModel model(session, kPortuguese);
     QList<QByteArray> names;
-    // The design's two columns right after the run; they are no catalogue entries.
-    QCOMPARE(model.columnNamed("tratamento"), model.columnNamed("ensaio") + 1);
-    QCOMPARE(model.columnNamed("bloco"), model.columnNamed("ensaio") + 2);
+    // The design's two columns right after the run and its warnings; they are no catalogue
+    // entries.
+    QCOMPARE(model.columnNamed("tratamento"), model.columnNamed("avisos") + 1);
+    QCOMPARE(model.columnNamed("bloco"), model.columnNamed("avisos") + 2);
     for (int c = 0; c < model.columnCount(); ++c) {
         if (!model.isDesignColumn(c))
             names << ResultColumns::all().at(model.catalogueIndex(c)).name;
