@@ -137,6 +137,8 @@ CompareWindow::CompareWindow(Session &session, QWidget *parent)
         table->setWordWrap(false);
         table->horizontalHeader()->setStretchLastSection(true);
         table->setMinimumWidth(200);
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     }
     m_ui->tabanova->setColumnCount(7);
     m_ui->tabanova->setHorizontalHeaderLabels(
@@ -152,8 +154,14 @@ CompareWindow::CompareWindow(Session &session, QWidget *parent)
         view->setMinimumSize(260, 200);
         auto *chart = new QChart;
         chart->legend()->hide();
+        // The axes' numbers in the regional format, as the tables.
+        chart->setLocalizeNumbers(true);
+        chart->setLocale(m_locale);
         view->setChart(chart);
     }
+    // The tables hold more columns than the charts need.
+    m_ui->divisao->setStretchFactor(0, 3);
+    m_ui->divisao->setStretchFactor(1, 2);
     connect(m_ui->graficomedias->chart(), &QChart::plotAreaChanged, this,
             &CompareWindow::placeLetters);
 
@@ -227,7 +235,15 @@ void CompareWindow::fillIndexChoices()
 {
     m_filling = true;
     const QList<QByteArray> defaults = SessionComparison::defaultIndices();
+    // The results panel's indices first, in its order; then the other columns.
+    QList<QByteArray> choices;
+    for (const QByteArray &index : defaults)
+        choices << index;
     for (const QByteArray &index : SessionComparison::comparableIndices()) {
+        if (!choices.contains(index))
+            choices << index;
+    }
+    for (const QByteArray &index : choices) {
         auto *item = new QListWidgetItem(indexCaption(index), m_ui->listindices);
         item->setData(kIndexRole, index);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -505,7 +521,7 @@ void CompareWindow::drawMeans()
         return;
     }
     const ComparisonResult &r = shown->result;
-    chart->setTitle(indexCaption(shown->index) + QStringLiteral(" — médias ± 1 desvio padrão"));
+    chart->setTitle(indexCaption(shown->index) + QStringLiteral(": médias ± 1 DP"));
     auto *bars = new QBarSeries;
     auto *set = new QBarSet(QStringLiteral("Média"));
     set->setColor(QColor(0x4f, 0x81, 0xbd));
@@ -523,12 +539,14 @@ void CompareWindow::drawMeans()
     chart->addSeries(bars);
     auto *x = new QBarCategoryAxis;
     x->append(categories);
+    // A treatment's name is read whole ("3ª marcha"); long ones wrap instead of "3ª mar...".
+    x->setTruncateLabels(false);
     auto *y = new QValueAxis;
     // Room above the highest bar for its letters.
     const double span = top - bottom > 0 ? top - bottom : 1.0;
     y->setRange(bottom, top + 0.15 * span);
     y->applyNiceNumbers();
-    y->setLabelFormat(QStringLiteral("%.6g"));
+    y->setLabelFormat(QStringLiteral("%.5g"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     bars->attachAxis(x);
@@ -600,8 +618,8 @@ void CompareWindow::drawScatter()
     auto *y = new QValueAxis;
     x->setTitleText(xColumn->header());
     y->setTitleText(yColumn->header());
-    x->setLabelFormat(QStringLiteral("%.6g"));
-    y->setLabelFormat(QStringLiteral("%.6g"));
+    x->setLabelFormat(QStringLiteral("%.5g"));
+    y->setLabelFormat(QStringLiteral("%.5g"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     points->attachAxis(x);
@@ -613,6 +631,8 @@ void CompareWindow::drawScatter()
         const double yPad = *yh > *yl ? 0.05 * (*yh - *yl) : 1.0;
         x->setRange(*xl - xPad, *xh + xPad);
         y->setRange(*yl - yPad, *yh + yPad);
+        x->applyNiceNumbers();
+        y->applyNiceNumbers();
         if (fit.ok()) {
             auto *curve = new QLineSeries;
             curve->setPen(QPen(QColor(0xc0, 0x50, 0x4d), 2));

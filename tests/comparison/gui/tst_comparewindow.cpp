@@ -170,7 +170,7 @@ void TestCompareWindow::anovaAndLetters()
     }
     // The chart of means: one bar a treatment, in the same order.
     QCOMPARE(window.chartView(CompareWindow::Chart::Means)->chart()->title(),
-             QStringLiteral("Força média (kgf) — médias ± 1 desvio padrão"));
+             QStringLiteral("Força média (kgf): médias ± 1 DP"));
 }
 
 // One index has a hole in the design (no value for A in block II): it says so, and the
