@@ -164,8 +164,6 @@ void MainWindow::showReplacedSession()
     statusBar()->clearMessage();
     if (m_resultsTable)
         m_resultsTable->reload();
-    if (m_comparison)
-        m_comparison->refresh();
     refreshAll();
     m_life->updateTitle();
     m_life->noteStateChange();
