@@ -355,6 +355,7 @@ private slots:
     void everyCommandEveryWay();
     void comparisonEveryWay_data();
     void comparisonEveryWay();
+    void designTypedReachesTheComparison();
 
     void import_data();
     void import();
@@ -1074,6 +1075,36 @@ void TestMainWindow::comparisonEveryWay()
     run(&w, via, name);
     QVERIFY(w.comparison() && w.comparison()->isVisible());
     QVERIFY(!w.comparison()->checkedIndices().isEmpty());
+    QCOMPARE(catcher.texts(), QStringList());
+}
+
+// A treatment typed in the results table is work of the session, and the open comparison
+// follows it.
+void TestMainWindow::designTypedReachesTheComparison()
+{
+    Session session;
+    MainWindow w(session);
+    QVERIFY(showActive(&w));
+    MessageCatcher catcher;
+    walkTo(&w, Stage::Analysed);
+    if (QTest::currentTestFailed())
+        return;
+    QTest::keyClick(&w, Qt::Key_K, Qt::ControlModifier);
+    CompareWindow *comparison = w.comparison();
+    QVERIFY(comparison);
+    comparison->setCheckedIndices({"forcamed"});
+    QCOMPARE(comparison->comparisons().at(0).result.error, QStringLiteral("não há ensaios"));
+    QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+    ResultsTableModel *model = w.resultsTable()->model();
+    QTemporaryDir dir;
+    QVERIFY(w.saveSession(dir.filePath(QStringLiteral("s.tarvek"))));
+    QVERIFY(!w.isWindowModified());
+    QVERIFY(model->setData(model->index(model->rowOfRun(1), model->columnNamed("tratamento")),
+                           QStringLiteral("A")));
+    QCOMPARE(session.design.tratamento[1], QStringLiteral("A"));
+    QVERIFY(w.isWindowModified());
+    QCOMPARE(comparison->comparisons().at(0).result.error,
+             QStringLiteral("é preciso pelo menos 2 tratamentos (há 1)"));
     QCOMPARE(catcher.texts(), QStringList());
 }
 
