@@ -442,8 +442,11 @@ void MainWindow::showComparison()
 {
     if (m_session.lstboxflags.isEmpty() || importRunning())
         return;
-    if (!m_comparison)
+    if (!m_comparison) {
         m_comparison = new CompareWindow(m_session, this);
+        // Its size is bounded by the screen's free area; in the middle of it, all of it shows.
+        centreOnScreen(m_comparison);
+    }
     m_comparison->show();
     m_comparison->recompute();
     m_comparison->raise();

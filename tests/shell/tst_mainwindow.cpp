@@ -1075,6 +1075,7 @@ void TestMainWindow::comparisonEveryWay()
     run(&w, via, name);
     QVERIFY(w.comparison() && w.comparison()->isVisible());
     QVERIFY(!w.comparison()->checkedIndices().isEmpty());
+    QVERIFY(w.comparison()->screen()->availableGeometry().contains(w.comparison()->geometry()));
     QCOMPARE(catcher.texts(), QStringList());
 }
 
