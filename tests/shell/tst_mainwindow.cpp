@@ -1074,6 +1074,8 @@ void TestMainWindow::comparisonEveryWay()
     QVERIFY(!w.comparison());
     run(&w, via, name);
     QVERIFY(w.comparison() && w.comparison()->isVisible());
+    QCOMPARE(w.comparison()->objectName(), QStringLiteral("frmcomparar"));
+    QCOMPARE(w.comparison()->windowTitle(), QStringLiteral("Comparar tratamentos"));
     QVERIFY(!w.comparison()->checkedIndices().isEmpty());
     QVERIFY(w.comparison()->screen()->availableGeometry().contains(w.comparison()->geometry()));
     QCOMPARE(catcher.texts(), QStringList());
