@@ -8,8 +8,8 @@
 #include "model/sessionfields.h"
 #include "model/sessionfile.h"
 #include "model/sessionimportedfile.h"
-#include "model/sessionstretches.h"
 #include "model/sessionslipband.h"
+#include "model/sessionstretches.h"
 
 #include <QDir>
 

@@ -10,6 +10,7 @@
 #include "charts/gui/chartscreen.h"
 #include "common/numbertext.h"
 #include "common/workfolder.h"
+#include "comparison/gui/comparewindow.h"
 #include "model/commandstate.h"
 #include "model/session.h"
 #include "report/gui/reportentryscreen.h"
@@ -294,6 +295,12 @@ void MainWindow::connectCommands()
     on(ui.cmbrelatoriom, m_reportEntry, &ReportEntryScreen::generate);
     on(ui.cmbcriarrelatoriom, m_charts, &ChartScreen::plot);
     on(ui.cmbtabelam, this, &MainWindow::showResultsTable);
+    on(ui.cmbcompararm, this, &MainWindow::showComparison);
+    // Not one of the designed commands: its button joined to its action here.
+    ui.cmbcompararm->setIcon(ui.cmbcomparar->icon());
+    ui.cmbcompararm->setIconVisibleInMenu(false);
+    ui.cmbcompararm->setToolTip(ui.cmbcomparar->toolTip());
+    ui.cmbcomparar->setDefaultAction(ui.cmbcompararm);
 
     on(ui.cmbanalisarm, this, &MainWindow::showAnalysisScreen);
     on(ui.cmbrelatorio, this, &MainWindow::showReportEntryScreen);
@@ -369,6 +376,10 @@ void MainWindow::refreshAll()
         s->refresh();
     if (m_resultsTable)
         m_resultsTable->refresh();
+    if (m_comparison)
+        m_comparison->refresh();
+    // Not one of the designed commands: on once runs are analysed, as the results table.
+    m_ui->cmbcompararm->setEnabled(!importing && !m_session.lstboxflags.isEmpty());
     // Not one of the designed commands: on once a file is imported and a run can be named.
     m_ui->cmbsinaism->setEnabled(!importing && hasRecordsSource() && signalsRun() >= 0);
 
@@ -414,12 +425,37 @@ void MainWindow::showResultsTable()
         m_resultsTable = new ResultsTableWindow(m_session, this);
         connect(m_resultsTable, &ResultsTableWindow::parametersEdited, m_life.get(),
                 &SessionLife::noteChange);
+        // A treatment or a block typed changes the comparison.
+        connect(m_resultsTable, &ResultsTableWindow::parametersEdited, this, [this] {
+            if (m_comparison)
+                m_comparison->refresh();
+        });
         connect(m_resultsTable, &SessionScreen::sessionChanged, this, &MainWindow::refreshAll);
     }
     m_resultsTable->refresh();
     m_resultsTable->show();
     m_resultsTable->raise();
     m_resultsTable->activateWindow();
+}
+
+void MainWindow::showComparison()
+{
+    if (m_session.lstboxflags.isEmpty() || importRunning())
+        return;
+    if (!m_comparison) {
+        m_comparison = new CompareWindow(m_session, this);
+        // Its size is bounded by the screen's free area; in the middle of it, all of it shows.
+        centreOnScreen(m_comparison);
+    }
+    m_comparison->show();
+    m_comparison->recompute();
+    m_comparison->raise();
+    m_comparison->activateWindow();
+}
+
+CompareWindow *MainWindow::comparison() const
+{
+    return m_comparison;
 }
 
 ResultsTableWindow *MainWindow::resultsTable() const

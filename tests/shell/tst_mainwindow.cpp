@@ -9,6 +9,7 @@
 #include "common/messagecatcher.h"
 #include "common/screencommandtable.h"
 #include "common/workfolder.h"
+#include "comparison/gui/comparewindow.h"
 #include "datalogger/datalogreader.h"
 #include "model/commandstate.h"
 #include "model/session.h"
@@ -352,6 +353,9 @@ private slots:
     void processEntryRunsItsButton();
     void everyCommandEveryWay_data();
     void everyCommandEveryWay();
+    void comparisonEveryWay_data();
+    void comparisonEveryWay();
+    void designTypedReachesTheComparison();
 
     void import_data();
     void import();
@@ -496,6 +500,8 @@ void TestMainWindow::menuEntries_data()
                                         << "F12" << false;
     QTest::newRow("cmbtabelam") << "cmbprocessos" << 5 << "Tabela de resultados"
                                 << "Ctrl+T" << false;
+    QTest::newRow("cmbcompararm") << "cmbprocessos" << 6 << "Comparar tratamentos"
+                                  << "Ctrl+K" << false;
     QTest::newRow("cmbanalisarm") << "cmbrelatorios" << 0 << "Analisar"
                                   << "" << false;
     QTest::newRow("cmbrelatorio") << "cmbrelatorios" << 1 << "Gerar relatório"
@@ -933,7 +939,7 @@ void TestMainWindow::everyCommandEveryWay_data()
     // Every command of the menus has its row here or its own test: tst_signalsmenu, and
     // tst_sessionwindow for the session entries.
     const QStringList ownTest{QStringLiteral("cmbsinaism"), QStringLiteral("cmbsalvarsessaom"),
-                              QStringLiteral("cmbabrirsessaom")};
+                              QStringLiteral("cmbabrirsessaom"), QStringLiteral("cmbcompararm")};
     for (QAction *a : w.findChildren<QAction *>()) {
         if (a->objectName().startsWith(QLatin1String("cmb")) && !a->menu()) {
             bool known = ownTest.contains(a->objectName());
@@ -1026,6 +1032,82 @@ void TestMainWindow::everyCommandEveryWay()
     default:
         QFAIL("no check for this command");
     }
+    QCOMPARE(catcher.texts(), QStringList());
+}
+
+void TestMainWindow::comparisonEveryWay_data()
+{
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("button") << "button"
+                            << "cmbcomparar";
+    QTest::newRow("menu") << "menu"
+                          << "cmbcompararm";
+    QTest::newRow("keys Ctrl+K") << "keys"
+                                 << "cmbcompararm";
+}
+
+// "Comparar tratamentos": off until runs are analysed, then its window by the button (a
+// picture with its tip, after the table's), the menu entry and Ctrl+K.
+void TestMainWindow::comparisonEveryWay()
+{
+    QFETCH(QString, via);
+    QFETCH(QString, name);
+    Session session;
+    MainWindow w(session);
+    QVERIFY(showActive(&w));
+    auto *button = w.findChild<QToolButton *>(QStringLiteral("cmbcomparar"));
+    auto *table = w.findChild<QToolButton *>(QStringLiteral("cmbtabela"));
+    QVERIFY(button && table);
+    QCOMPARE(button->toolTip(), QStringLiteral("Comparar tratamentos"));
+    QVERIFY(!button->icon().isNull());
+    QCOMPARE(button->defaultAction(), w.findChild<QAction *>(QStringLiteral("cmbcompararm")));
+    QCOMPARE(button->mapTo(&w, QPoint()).y(), table->mapTo(&w, QPoint()).y());
+    QVERIFY(button->mapTo(&w, QPoint()).x() > table->mapTo(&w, QPoint()).x());
+    QVERIFY(!button->isEnabled());
+
+    MessageCatcher catcher;
+    walkTo(&w, Stage::Analysed);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(button->isEnabled());
+    QVERIFY(!w.comparison());
+    run(&w, via, name);
+    QVERIFY(w.comparison() && w.comparison()->isVisible());
+    QCOMPARE(w.comparison()->objectName(), QStringLiteral("frmcomparar"));
+    QCOMPARE(w.comparison()->windowTitle(), QStringLiteral("Comparar tratamentos"));
+    QVERIFY(!w.comparison()->checkedIndices().isEmpty());
+    QVERIFY(w.comparison()->screen()->availableGeometry().contains(w.comparison()->geometry()));
+    QCOMPARE(catcher.texts(), QStringList());
+}
+
+// A treatment typed in the results table is work of the session, and the open comparison
+// follows it.
+void TestMainWindow::designTypedReachesTheComparison()
+{
+    Session session;
+    MainWindow w(session);
+    QVERIFY(showActive(&w));
+    MessageCatcher catcher;
+    walkTo(&w, Stage::Analysed);
+    if (QTest::currentTestFailed())
+        return;
+    QTest::keyClick(&w, Qt::Key_K, Qt::ControlModifier);
+    CompareWindow *comparison = w.comparison();
+    QVERIFY(comparison);
+    comparison->setCheckedIndices({"forcamed"});
+    QCOMPARE(comparison->comparisons().at(0).result.error, QStringLiteral("não há ensaios"));
+    QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+    ResultsTableModel *model = w.resultsTable()->model();
+    QTemporaryDir dir;
+    QVERIFY(w.saveSession(dir.filePath(QStringLiteral("s.tarvek"))));
+    QVERIFY(!w.isWindowModified());
+    QVERIFY(model->setData(model->index(model->rowOfRun(1), model->columnNamed("tratamento")),
+                           QStringLiteral("A")));
+    QCOMPARE(session.design.tratamento[1], QStringLiteral("A"));
+    QVERIFY(w.isWindowModified());
+    QCOMPARE(comparison->comparisons().at(0).result.error,
+             QStringLiteral("é preciso pelo menos 2 tratamentos (há 1)"));
     QCOMPARE(catcher.texts(), QStringList());
 }
 

@@ -58,6 +58,9 @@ ResultsTableWindow::ResultsTableWindow(Session &session, QWidget *parent)
     header->resizeSection(m_model->columnNamed(RunColumns::run().name), narrow);
     header->resizeSection(m_model->columnNamed(columns.at(ResultColumns::warningsColumn()).name),
                           narrow);
+    const int design = fontMetrics().horizontalAdvance(QStringLiteral("0")) * 12;
+    header->resizeSection(m_model->columnNamed("tratamento"), design);
+    header->resizeSection(m_model->columnNamed("bloco"), design);
     // In the order of analysis until the user picks a column.
     header->setSortIndicator(-1, Qt::AscendingOrder);
     table->setSortingEnabled(true);
@@ -68,9 +71,22 @@ ResultsTableWindow::ResultsTableWindow(Session &session, QWidget *parent)
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(copy);
     connect(copy, &QAction::triggered, this, &ResultsTableWindow::copySelection);
+    auto *paste = new QAction(QStringLiteral("Colar"), table);
+    paste->setShortcut(QKeySequence::Paste);
+    paste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(paste);
+    connect(paste, &QAction::triggered, this, &ResultsTableWindow::pasteIntoDesign);
+    connect(m_model, &ResultsTableModel::designEdited, this, &ResultsTableWindow::parametersEdited);
+    // The treatment and the block are typed in the cell: a double-click there edits it.
+    table->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
+                           QAbstractItemView::SelectedClicked);
     connect(m_ui->cmbcopiar, &QPushButton::clicked, this, &ResultsTableWindow::copySelection);
-    connect(table, &QTableView::doubleClicked, this,
-            [this](const QModelIndex &index) { showRunOfRow(index.row()); });
+    connect(table, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (!m_model->isDesignColumn(index.column()))
+            showRunOfRow(index.row());
+        else
+            m_ui->tabresultados->edit(index);
+    });
 
     // The fields show what the session holds (a window opened again after closing), all
     // three before any of them reports a change: a change read back from one field alone
@@ -141,9 +157,9 @@ void ResultsTableWindow::buildColumnMenu()
     const QStringList hidden = settings().value(settingsKey()).toStringList();
     auto *menu = new QMenu(m_ui->cmbcolunas);
     for (int c = 0; c < m_model->columnCount(); ++c) {
-        const ResultColumn &column = ResultColumns::all().at(m_model->catalogueIndex(c));
-        const QByteArray name = column.name;
-        QAction *action = menu->addAction(column.header());
+        const QByteArray name = m_model->columnName(c);
+        QAction *action =
+            menu->addAction(m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
         action->setObjectName(QStringLiteral("coluna_") + QString::fromLatin1(name));
         action->setCheckable(true);
         const bool shown = !hidden.contains(QString::fromLatin1(name));
@@ -180,7 +196,7 @@ void ResultsTableWindow::saveHiddenColumns() const
     QStringList hidden;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         if (m_ui->tabresultados->isColumnHidden(c))
-            hidden << QString::fromLatin1(ResultColumns::all().at(m_model->catalogueIndex(c)).name);
+            hidden << QString::fromLatin1(m_model->columnName(c));
     }
     QSettings s = settings();
     s.setValue(settingsKey(), hidden);
@@ -216,6 +232,14 @@ void ResultsTableWindow::copySelection()
             columns << logical;
     }
     QGuiApplication::clipboard()->setText(m_model->tabSeparated(rows, columns));
+}
+
+void ResultsTableWindow::pasteIntoDesign()
+{
+    const QModelIndex current = m_ui->tabresultados->currentIndex();
+    if (!current.isValid())
+        return;
+    m_model->pasteDesign(current.row(), current.column(), QGuiApplication::clipboard()->text());
 }
 
 void ResultsTableWindow::showRunOfRow(int row)

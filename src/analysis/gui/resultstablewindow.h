@@ -23,7 +23,8 @@ class ResultsTableModel;
 // "Tabela de resultados": every analysed run side by side, in a window of its own beside the
 // main window. Sort by any column, choose the columns (kept between runs of the program),
 // copy rows for a spreadsheet, double-click a run to show it on the results panel. The
-// three optional parameters of the additional indices are typed here.
+// three optional parameters of the additional indices are typed here, and each run's
+// treatment and block of the trial design (typed or pasted in their columns).
 class ResultsTableWindow : public SessionScreen
 {
     Q_OBJECT
@@ -48,13 +49,17 @@ public:
     static QString settingsKey();
 
 signals:
-    // A parameter was typed: work of the session like any other, saved with it and kept in
-    // the recovery copy. Never emitted while the window fills its fields from the session.
+    // A parameter, a treatment or a block was typed: work of the session like any other, saved with
+    // it and kept in the recovery copy. Never emitted while the window fills its fields from the
+    // session.
     void parametersEdited();
 
 public slots:
     // The selected rows, shown columns in their order, to the clipboard.
     void copySelection();
+    // The clipboard's text into "Tratamento" and "Bloco" from the current cell down (a column
+    // copied from a spreadsheet); nothing outside those two columns.
+    void pasteIntoDesign();
     // The run of `row` onto the results panel.
     void showRunOfRow(int row);
 
