@@ -93,6 +93,8 @@ MainWindow::MainWindow(Session &session, QWidget *parent)
     collectCommandObjects();
     setAcceptDrops(true);
     connectSessionAndImport();
+    // A long message (a run's warnings) is cut at the window's edge: the whole of it on hover.
+    connect(statusBar(), &QStatusBar::messageChanged, statusBar(), &QWidget::setToolTip);
 
     // A freshly loaded window has no report generated yet.
     m_session.ativabotao = 0;
