@@ -471,7 +471,7 @@ SignalWindow *MainWindow::openRunSignals(int run)
         source.parameters.perimetrord = row.perimetrord;
         source.parameters.perimetrort = row.perimetrort;
     } else {
-        const QLocale locale;
+        const QLocale locale = NumberText::displayLocale();
         const auto typed = [this, &locale](const char *name, double *value) {
             const auto *field = m_analysis->findChild<QLineEdit *>(QLatin1String(name));
             return field && AnalysisCommand::parseField(field->text(), locale, value) && *value > 0;

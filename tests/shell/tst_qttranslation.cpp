@@ -54,7 +54,7 @@ QStringList buttonTexts(const QFileDialog &dialog)
 } // namespace
 
 // Run under an English system locale (LANG, LC_ALL en_US.UTF-8): the program is Portuguese,
-// so Qt's own texts are too; the numbers stay in the system's format.
+// so Qt's own texts are too, and so are its numbers.
 class TestQtTranslation : public QObject
 {
     Q_OBJECT
@@ -64,21 +64,21 @@ private slots:
         removeTranslators();
         QLocale::setDefault(QLocale::system());
     }
-    void numbersStayRegional();
+    void numbersFollowTheLanguage();
     void standardButtons_data();
     void standardButtons();
     void fileDialogs_data();
     void fileDialogs();
 };
 
-void TestQtTranslation::numbersStayRegional()
+void TestQtTranslation::numbersFollowTheLanguage()
 {
     QCOMPARE(QLocale::system().name(), QStringLiteral("en_US"));
     if (catalogueInstalled())
         QVERIFY(QtTranslation::install(QCoreApplication::instance()));
     const QLocale shown = NumberText::displayLocale();
-    QCOMPARE(NumberText::f2(1234.5, shown), QStringLiteral("1,234.50"));
-    QCOMPARE(shown.decimalPoint(), QStringLiteral("."));
+    QCOMPARE(NumberText::f2(1234.5, shown), QStringLiteral("1.234,50"));
+    QCOMPARE(shown.decimalPoint(), QStringLiteral(","));
 }
 
 void TestQtTranslation::standardButtons_data()
