@@ -17,7 +17,7 @@
 #include "shell/creditswindow.h"
 #include "shell/helpdocument.h"
 #include "shell/resultsexport.h"
-#include "shell/windowplacement.h"
+#include "widgets/windowplacement.h"
 #include "signals/gui/signalwindow.h"
 
 #include "ui_mainwindow.h"
@@ -30,7 +30,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMetaMethod>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolButton>
@@ -49,10 +48,6 @@ constexpr QSize kDesignClientSize(961, 684);
 // Widths of the left pane and the results panel in the design.
 constexpr int kLeftPaneStretch = 417;
 constexpr int kResultsStretch = 545;
-
-// What a window manager's title bar and frame may take around the window.
-constexpr int kTitleBarAllowance = 40;
-constexpr int kSideFrameAllowance = 8;
 
 const QColor kWindowGrey(0xd4, 0xd0, 0xc8);
 
@@ -319,11 +314,8 @@ void MainWindow::fitToContents()
     // room, else at the room there is, the panes scrolling. It may shrink, never grow past
     // it, so there is nothing to maximise.
     QSize size = full;
-    if (const QScreen *s = QWidget::screen()) {
-        const QSize room =
-            s->availableGeometry().size() - QSize(kSideFrameAllowance, kTitleBarAllowance);
+    if (const QSize room = roomOnScreen(this); room.isValid())
         size = size.boundedTo(room);
-    }
     setMaximumSize(full);
     resize(size);
 }
