@@ -17,8 +17,8 @@
 #include "shell/creditswindow.h"
 #include "shell/helpdocument.h"
 #include "shell/resultsexport.h"
-#include "widgets/windowplacement.h"
 #include "signals/gui/signalwindow.h"
+#include "widgets/windowplacement.h"
 
 #include "ui_mainwindow.h"
 
