@@ -168,6 +168,9 @@ void FileDialogTexts::apply(QFileDialog *dialog)
         QHeaderView *header = details->header();
         for (int column : {kSizeColumn, kTypeColumn, kDateColumn})
             header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        // The names take what is left, so the date is in view without scrolling.
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
     }
 }
 

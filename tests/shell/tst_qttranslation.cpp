@@ -210,6 +210,9 @@ void TestQtTranslation::fileDialogColumns()
         QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c),
                  qPrintable(QString::number(c)));
     }
+    // All four in view, the names taking what is left.
+    QVERIFY(header->sectionViewportPosition(3) + header->sectionSize(3) <=
+            details->viewport()->width());
     // And the places at the side whole ("Computador").
     auto *places = dialog.findChild<QListView *>(QStringLiteral("sidebar"));
     QVERIFY(places);
