@@ -4,6 +4,7 @@
 #include "batch/analysebatch.h"
 #include "batch/batchio.h"
 #include "batch/chartbatch.h"
+#include "batch/comparebatch.h"
 #include "batch/importbatch.h"
 #include "batch/reportbatch.h"
 #include "batch/sessionbatch.h"
@@ -42,6 +43,15 @@ const char kUsage[] =
     "  sinais     ARQUIVO.dat --ensaio N [--frequencia F] [--perimetrord X --perimetrort X]\n"
     "             [--saida ARQUIVO.csv]\n"
     "             os sinais de um ensaio, registro a registro, em CSV\n"
+    "  comparar   ARQUIVO.dat PARÂMETROS --delineamento D.csv [--ensaios 3,5]\n"
+    "             [--indices a,b,...] [--alfa X] [--saida MEDIAS.csv] [--anova ANOVA.csv]\n"
+    "             [--pressupostos P.csv] [--separador ';']\n"
+    "  comparar   --sessao ARQUIVO.tarvek [--delineamento D.csv] [...]\n"
+    "             médias com o teste de Tukey, análise de variância e pressupostos, em CSV\n"
+    "  regressao  ARQUIVO.dat PARÂMETROS --x COLUNA --y COLUNA [--ensaios 3,5]\n"
+    "             [--saida ARQUIVO.csv] [--separador ';']\n"
+    "  regressao  --sessao ARQUIVO.tarvek --x COLUNA --y COLUNA [...]\n"
+    "             y = a + b·x (+ c·x²) sobre os ensaios analisados, em CSV\n"
     "  sessao     ARQUIVO.tarvek\n"
     "             resumo de uma sessão salva\n"
     "\n"
@@ -83,6 +93,10 @@ int dispatch(const QStringList &arguments)
         return runChartBatch(arguments);
     if (command == QLatin1String("sinais"))
         return runSignalsBatch(arguments);
+    if (command == QLatin1String("comparar"))
+        return runCompareBatch(arguments);
+    if (command == QLatin1String("regressao"))
+        return runRegressionBatch(arguments);
     if (command == QLatin1String("sessao"))
         return runSessionBatch(arguments);
     BatchIo::complain(command.isEmpty()

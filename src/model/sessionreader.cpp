@@ -3,11 +3,13 @@
 
 #include "common/fileerrortext.h"
 #include "model/session.h"
+#include "model/sessiondesign.h"
 #include "model/sessionfields.h"
 #include "model/sessionimportedfile.h"
 #include "model/sessionlimits.h"
 #include "model/sessionlistreader.h"
 #include "model/sessionreportreader.h"
+#include "model/sessionstretches.h"
 #include "model/sessiontablereader.h"
 #include "model/sessionvaluereader.h"
 #include "model/sessionwindowreader.h"
@@ -109,12 +111,13 @@ std::optional<QString> SessionFile::fromJson(const QByteArray &json, Session *se
     SessionValueReader r;
     Session fresh;
     if (!SessionImportedFile::read(r, root, fresh) || !SessionTableReader::read(r, root, fresh) ||
-        !SessionListReader::lists(r, root, fresh) || !SessionListReader::counters(r, root, fresh) ||
+        !SessionStretches::read(r, root, fresh) || !SessionListReader::lists(r, root, fresh) ||
+        !SessionListReader::counters(r, root, fresh) ||
         !SessionWindowReader::parameters(r, root, fresh) ||
         !SessionWindowReader::panel(r, root, fresh) ||
         !SessionReportReader::blocks(r, root, fresh) ||
         !SessionReportReader::report(r, root, fresh, report) ||
-        !SessionWindowReader::commands(r, root, fresh))
+        !SessionDesign::read(r, root, fresh) || !SessionWindowReader::commands(r, root, fresh))
         return r.error;
     *session = std::move(fresh);
     return std::nullopt;

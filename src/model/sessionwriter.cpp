@@ -4,9 +4,11 @@
 #include "common/wholefile.h"
 #include "model/runcolumns.h"
 #include "model/session.h"
+#include "model/sessiondesign.h"
 #include "model/sessionfields.h"
 #include "model/sessionfile.h"
 #include "model/sessionimportedfile.h"
+#include "model/sessionstretches.h"
 
 #include <QDir>
 
@@ -390,12 +392,14 @@ QByteArray SessionFile::toJson(const Session &session)
     w.raw(",");
     SessionImportedFile::write(w, s);
     writeTable(w, s);
+    SessionStretches::write(w, s);
     writeLists(w, s);
     writeCounters(w, s);
     writeParameters(w, s);
     writePanel(w, s);
     writeBlocks(w, s);
     writeReport(w, s);
+    SessionDesign::write(w, s);
     writeCommands(w, s);
     w.raw("\n}\n");
     return w.out;
