@@ -18,8 +18,8 @@
 #include "shell/creditswindow.h"
 #include "shell/helpdocument.h"
 #include "shell/resultsexport.h"
-#include "shell/windowplacement.h"
 #include "signals/gui/signalwindow.h"
+#include "widgets/windowplacement.h"
 
 #include "ui_mainwindow.h"
 
@@ -31,7 +31,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMetaMethod>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolButton>
@@ -50,10 +49,6 @@ constexpr QSize kDesignClientSize(961, 684);
 // Widths of the left pane and the results panel in the design.
 constexpr int kLeftPaneStretch = 417;
 constexpr int kResultsStretch = 545;
-
-// What a window manager's title bar and frame may take around the window.
-constexpr int kTitleBarAllowance = 40;
-constexpr int kSideFrameAllowance = 8;
 
 const QColor kWindowGrey(0xd4, 0xd0, 0xc8);
 
@@ -94,6 +89,8 @@ MainWindow::MainWindow(Session &session, QWidget *parent)
     collectCommandObjects();
     setAcceptDrops(true);
     connectSessionAndImport();
+    // A long message (a run's warnings) is cut at the window's edge: the whole of it on hover.
+    connect(statusBar(), &QStatusBar::messageChanged, statusBar(), &QWidget::setToolTip);
 
     // A freshly loaded window has no report generated yet.
     m_session.ativabotao = 0;
@@ -335,11 +332,8 @@ void MainWindow::fitToContents()
     // room, else at the room there is, the panes scrolling. It may shrink, never grow past
     // it, so there is nothing to maximise.
     QSize size = full;
-    if (const QScreen *s = QWidget::screen()) {
-        const QSize room =
-            s->availableGeometry().size() - QSize(kSideFrameAllowance, kTitleBarAllowance);
+    if (const QSize room = roomOnScreen(this); room.isValid())
         size = size.boundedTo(room);
-    }
     setMaximumSize(full);
     resize(size);
 }
@@ -517,7 +511,7 @@ SignalWindow *MainWindow::openRunSignals(int run)
         source.parameters.perimetrord = row.perimetrord;
         source.parameters.perimetrort = row.perimetrort;
     } else {
-        const QLocale locale;
+        const QLocale locale = NumberText::displayLocale();
         const auto typed = [this, &locale](const char *name, double *value) {
             const auto *field = m_analysis->findChild<QLineEdit *>(QLatin1String(name));
             return field && AnalysisCommand::parseField(field->text(), locale, value) && *value > 0;

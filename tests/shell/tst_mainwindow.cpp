@@ -1434,8 +1434,16 @@ void TestMainWindow::resultsTable()
     QCOMPARE(session.txtflag, QStringLiteral("3"));
     QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("txtflag"))->text(), QStringLiteral("3"));
     QCOMPARE(session.panel->txttempo, QStringLiteral("41,6"));
-    // Browsing stands where it stood.
-    QCOMPARE(session.lstboxflagsSel, -1);
+    // The panel's arrows step from the run shown: run 3 came first, so only forward goes on.
+    QCOMPARE(session.lstboxflagsSel, 0);
+    auto *back = w.findChild<QPushButton *>(QStringLiteral("cmbvoltar"));
+    auto *forward = w.findChild<QPushButton *>(QStringLiteral("cmbavancar"));
+    QVERIFY(back && forward);
+    QVERIFY(!back->isEnabled());
+    QVERIFY(forward->isEnabled());
+    forward->click();
+    QCOMPARE(session.txtflag, QStringLiteral("1"));
+    QVERIFY(back->isEnabled());
 
     // The button raises the same window.
     button->click();
@@ -1469,6 +1477,9 @@ void TestMainWindow::warningsInStatusBar()
     QVERIFY(shown.contains(QStringLiteral("O ensaio tem 6 registros, menos de 10")));
     QVERIFY(shown.contains(QStringLiteral(" | O tempo de ensaio é 1,2 s")));
     QVERIFY(shown.contains(QStringLiteral("Nenhum pulso no rodado dianteiro esquerdo")));
+    // Wider than the bar, so cut there: the whole text in its tooltip.
+    QVERIFY(w.statusBar()->fontMetrics().horizontalAdvance(shown) > w.statusBar()->width());
+    QCOMPARE(w.statusBar()->toolTip(), shown);
     // A status tip gives way to them again, not to the import summary.
     auto *button = w.findChild<QToolButton *>(QStringLiteral("cmbnovo"));
     QStatusTipEvent on(button->statusTip());
@@ -1481,6 +1492,7 @@ void TestMainWindow::warningsInStatusBar()
     analyse(&w, {QStringLiteral("4")});
     QCOMPARE(w.statusBar()->currentMessage(),
              QStringLiteral("186 registros importados de 2 ensaios."));
+    QCOMPARE(w.statusBar()->toolTip(), w.statusBar()->currentMessage());
 }
 
 void TestMainWindow::exportEnabledByFirstAnalysis()

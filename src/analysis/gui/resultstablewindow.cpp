@@ -8,6 +8,8 @@
 #include "common/numbertext.h"
 #include "model/session.h"
 #include "widgets/numberfieldfilter.h"
+#include "widgets/windowplacement.h"
+#include "widgets/wrappingheader.h"
 
 #include "ui_resultstablewindow.h"
 
@@ -32,6 +34,9 @@ QSettings settings()
     return QSettings(QStringLiteral("tarvek"), QStringLiteral("tarvek"));
 }
 
+// The window as designed.
+constexpr QSize kDesignedSize(1100, 600);
+
 } // namespace
 
 ResultsTableWindow::ResultsTableWindow(Session &session, QWidget *parent)
@@ -43,13 +48,15 @@ ResultsTableWindow::ResultsTableWindow(Session &session, QWidget *parent)
 
     m_model = new ResultsTableModel(m_session, m_locale, this);
     QTableView *table = m_ui->tabresultados;
+    // Long captions with their units wrap onto up to three lines, so the columns stay narrow;
+    // one longer still ends in "…" rather than being cut at the edges.
+    table->setHorizontalHeader(new WrappingHeader(table));
     table->setModel(m_model);
     table->verticalHeader()->setVisible(false);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     QHeaderView *header = table->horizontalHeader();
     header->setSectionsMovable(true);
-    // Long captions with their units wrap onto up to three lines, so the columns stay narrow.
     header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     header->setDefaultSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("0")) * 16);
     header->setMinimumHeight(fontMetrics().lineSpacing() * 3 + 8);
@@ -99,10 +106,47 @@ ResultsTableWindow::ResultsTableWindow(Session &session, QWidget *parent)
     }
 
     buildColumnMenu();
-    resize(1100, 600);
+    // The size the user left it at, else the designed one; never more than the screen holds.
+    QSize size = settings().value(sizeKey()).toSize();
+    if (!size.isValid() || size.isEmpty())
+        size = kDesignedSize;
+    if (const QSize room = roomOnScreen(this); room.isValid())
+        size = size.boundedTo(room);
+    resize(size);
 }
 
-ResultsTableWindow::~ResultsTableWindow() = default;
+ResultsTableWindow::~ResultsTableWindow()
+{
+    // Still open as the program ends: closing the main window does not hide it first.
+    if (isVisible())
+        saveSize();
+}
+
+QString ResultsTableWindow::sizeKey()
+{
+    return QStringLiteral("tabela/tamanho");
+}
+
+void ResultsTableWindow::saveSize() const
+{
+    QSettings s = settings();
+    s.setValue(sizeKey(), size());
+}
+
+void ResultsTableWindow::showEvent(QShowEvent *event)
+{
+    SessionScreen::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    centreOnScreen(this);
+}
+
+void ResultsTableWindow::hideEvent(QHideEvent *event)
+{
+    saveSize();
+    SessionScreen::hideEvent(event);
+}
 
 QTableView *ResultsTableWindow::view() const
 {

@@ -47,6 +47,8 @@ public:
 
     // Where the chosen columns are kept.
     static QString settingsKey();
+    // Where the window's size is kept.
+    static QString sizeKey();
 
 signals:
     // A parameter, a treatment or a block was typed: work of the session like any other, saved with
@@ -63,7 +65,13 @@ public slots:
     // The run of `row` onto the results panel.
     void showRunOfRow(int row);
 
+protected:
+    // Centred in the screen's available area the first time; the size kept on hiding.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
+    void saveSize() const;
     void buildColumnMenu();
     void readParameters();
     // The session's parameters into the fields that do not already say the same, without
@@ -75,6 +83,7 @@ private:
     std::unique_ptr<Ui::ResultsTableWindow> m_ui;
     QLocale m_locale;
     ResultsTableModel *m_model = nullptr;
+    bool m_placed = false;
 };
 
 } // namespace tarvek
