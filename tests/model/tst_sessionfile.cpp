@@ -746,6 +746,29 @@ private slots:
         }) << "o campo \"relatorio.dataHora\" deveria ser uma data";
     }
 
+    // A session cut short anywhere (a full disk, a copy stopped half way) says so, also where
+    // the cut falls inside a word, a number or an accented letter's bytes.
+    void aSessionCutAnywhereIsIncomplete()
+    {
+        QByteArray valid = validJson();
+        // An accented text, whose two bytes a cut may part.
+        valid.replace("\"versaoPrograma\": \"", "\"versaoPrograma\": \"açãoéí ");
+        QVERIFY(QJsonDocument::fromJson(valid).isObject());
+        // Every cut among the first texts (the accented ones), then one in 13 bytes.
+        for (qsizetype cut = 1; cut < valid.size() - 1; cut += cut < 300 ? 1 : 13) {
+            const QByteArray part = valid.left(cut);
+            if (part.trimmed().isEmpty())
+                continue;
+            Session s;
+            const auto error = SessionFile::fromJson(part, &s);
+            QVERIFY2(error && error->startsWith(QStringLiteral("o arquivo está incompleto")),
+                     qPrintable(QStringLiteral("cut at %1 of %2: %3")
+                                    .arg(cut)
+                                    .arg(valid.size())
+                                    .arg(error.value_or(QStringLiteral("read")))));
+        }
+    }
+
     // Every text of a session is copied to a screen, a report or a terminal: a control
     // character in any of them is refused, naming the field.
     void controlCharactersAreRefused_data()
