@@ -126,40 +126,212 @@ QString helpText()
            BatchIo::exitHelp();
 }
 
+// What analisar was asked, read from its options.
+struct Request {
+    ResultCsv::Options csv;
+    std::optional<RunStretch> stretch;
+    ExtraParameters extras;
+    std::optional<SlipBand> band;
+    std::optional<double> tolerance;
+};
+
+QString valueOf(const BatchCommandLine &line, const char *option)
+{
+    return line.parser().value(QString::fromLatin1(option));
+}
+
+bool isSet(const BatchCommandLine &line, const char *option)
+{
+    return line.parser().isSet(QString::fromLatin1(option));
+}
+
+void addOptions(QCommandLineParser &parser)
+{
+    BatchSession::addAnalysisOptions(parser);
+    parser.addOption(QCommandLineOption(QStringLiteral("saida"),
+                                        QStringLiteral("Grava o CSV nesse arquivo."),
+                                        QStringLiteral("ARQUIVO.csv")));
+    for (const Optional &o : kOptionals)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(o.option),
+                                            QString::fromUtf8(o.help), QStringLiteral("X")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("colunas"), QStringLiteral("Colunas do CSV."), QStringLiteral("a,b,...")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("separador"), QStringLiteral("Separador dos campos."), QStringLiteral("S")));
+    parser.addOption(QCommandLineOption(QStringLiteral("faixa-patinagem"),
+                                        QStringLiteral("Faixa de patinagem das lâmpadas."),
+                                        QStringLiteral("MIN:MAX")));
+    parser.addOption(QCommandLineOption(QStringLiteral("tolerancia-radar"),
+                                        QStringLiteral("Tolerância do radar, %."),
+                                        QStringLiteral("X")));
+    parser.addOption(BatchSession::saveSessionOption());
+    parser.addOption(QCommandLineOption(QStringLiteral("trecho"),
+                                        QStringLiteral("Trecho analisado de cada ensaio."),
+                                        QStringLiteral("INICIO:FIM")));
+}
+
+// --colunas and --separador: what the CSV holds and how.
+std::optional<int> readCsvOptions(const BatchCommandLine &line, ResultCsv::Options *options)
+{
+    if (isSet(line, "colunas")) {
+        for (const QString &name : valueOf(line, "colunas").split(QLatin1Char(','))) {
+            const int column = ResultColumns::indexOf(name.trimmed().toUtf8());
+            if (column < 0)
+                return line.usage(
+                    QStringLiteral("Coluna desconhecida em --colunas: \"%1\" (--colunas '?' "
+                                   "lista as colunas).")
+                        .arg(name));
+            options->columns << column;
+        }
+    }
+    if (isSet(line, "separador")) {
+        const QString value = valueOf(line, "separador");
+        if (value == QLatin1String(";"))
+            options->separator = ';';
+        else if (value != QLatin1String(","))
+            return line.usage(
+                QStringLiteral("Separador inválido em --separador: \"%1\" (use ';' ou ',').")
+                    .arg(value));
+    }
+    return std::nullopt;
+}
+
+// --densidade, --massa and --preco-combustivel.
+std::optional<int> readExtras(const BatchCommandLine &line, ExtraParameters *extras)
+{
+    for (const Optional &o : kOptionals) {
+        if (!isSet(line, o.option))
+            continue;
+        // As the six parameters: ',' or '.' as the decimal point, under C conventions.
+        const QString option = QString::fromLatin1(o.option);
+        double value = 0;
+        if (!AnalysisCommand::parseField(valueOf(line, o.option), QLocale::c(), &value)) {
+            return line.usage(QStringLiteral("Informe um valor numérico para %1 (--%2).")
+                                  .arg(QString::fromUtf8(o.subject), option));
+        }
+        // A mass, a density or a price below zero means nothing to the indices.
+        if (value < 0)
+            return line.usage(QStringLiteral("Informe um valor não negativo para %1 (--%2).")
+                                  .arg(QString::fromUtf8(o.subject), option));
+        extras->*o.value = value;
+    }
+    return std::nullopt;
+}
+
+// --trecho: the stretch of every run analysed.
+std::optional<int> readStretch(const BatchCommandLine &line, std::optional<RunStretch> *stretch)
+{
+    if (!isSet(line, "trecho"))
+        return std::nullopt;
+    *stretch = RunStretch::parse(valueOf(line, "trecho"));
+    if (!*stretch)
+        return line.usage(QStringLiteral("Trecho inválido em --trecho: \"%1\" (INICIO:FIM em "
+                                         "segundos, INICIO ≥ 0, FIM > INICIO ou vazio).")
+                              .arg(valueOf(line, "trecho")));
+    return std::nullopt;
+}
+
+// --faixa-patinagem and --tolerancia-radar: the lamps' band and the radar check.
+std::optional<int> readBandAndTolerance(const BatchCommandLine &line, Request *request)
+{
+    if (isSet(line, "faixa-patinagem")) {
+        request->band = SlipBand::parse(valueOf(line, "faixa-patinagem"));
+        if (!request->band)
+            return line.usage(QStringLiteral("Informe a faixa de patinagem como MIN:MAX, de 0 a "
+                                             "100 e MIN menor que MAX (--faixa-patinagem)."));
+        // 7:15 typed is the designed band itself.
+        if (request->band->min == SlipBand().min && request->band->max == SlipBand().max)
+            request->band = SlipBand();
+    }
+    if (isSet(line, "tolerancia-radar")) {
+        double value = 0;
+        if (!AnalysisCommand::parseField(valueOf(line, "tolerancia-radar"), QLocale::c(), &value) ||
+            !(value >= 0 && value <= 100))
+            return line.usage(QStringLiteral("Informe uma tolerância do radar de 0 a 100 "
+                                             "(--tolerancia-radar)."));
+        request->tolerance = value;
+    }
+    return std::nullopt;
+}
+
+// Every option read, in the order of its checks; the exit code of the first refused.
+std::optional<int> readRequest(const BatchCommandLine &line, Request *request)
+{
+    if (const auto refused = readCsvOptions(line, &request->csv))
+        return refused;
+    if (const auto refused = readStretch(line, &request->stretch))
+        return refused;
+    if (const auto refused = readExtras(line, &request->extras))
+        return refused;
+    return readBandAndTolerance(line, request);
+}
+
+// The CSV and the saved session may be neither the data read nor each other.
+std::optional<int> outputsClash(const BatchCommandLine &line, const QString &path)
+{
+    const BatchFile input = line.input();
+    QList<BatchFile> outputs;
+    if (!path.isEmpty())
+        outputs << BatchFile{path};
+    // Beside --sessao, --gravar-sessao is a usage error, told with the other refusals there.
+    if (!input.session)
+        outputs << BatchFile{line.parser().value(BatchSession::saveSessionOption())};
+    if (const auto clash = BatchIo::clash({input}, outputs))
+        return line.inputError(*clash);
+    return std::nullopt;
+}
+
+// --sessao: the analyses a saved session holds, with the optional values given here.
+std::optional<int> readSession(const BatchCommandLine &line, const Request &request,
+                               Session *session)
+{
+    QString extra = BatchSession::analysisOptionGiven(line.parser());
+    // Each analysis keeps the band and the stretch it was made with.
+    if (extra.isEmpty() && isSet(line, "faixa-patinagem"))
+        extra = QStringLiteral("--faixa-patinagem");
+    if (extra.isEmpty() && request.stretch)
+        extra = QStringLiteral("--trecho");
+    if (!extra.isEmpty() || line.parser().isSet(BatchSession::saveSessionOption()))
+        return line.usage(QStringLiteral("A opção %1 não se combina com --sessao.")
+                              .arg(extra.isEmpty() ? QStringLiteral("--gravar-sessao") : extra));
+    QString error;
+    if (!BatchSession::readSession(line.sessionFile(), session, &error))
+        return line.inputError(error);
+    // The session's own, but for those given here.
+    for (const Optional &o : kOptionals) {
+        if (isSet(line, o.option))
+            session->extras.*o.value = request.extras.*o.value;
+    }
+    if (request.tolerance)
+        session->toleranciaradar = *request.tolerance;
+    return std::nullopt;
+}
+
+// The data file: the runs named analysed as the window would, the session saved if asked.
+std::optional<int> analyseFile(const BatchCommandLine &line, const Request &request,
+                               Session *session)
+{
+    if (request.band)
+        session->faixa = *request.band;
+    if (request.tolerance)
+        session->toleranciaradar = *request.tolerance;
+    BatchSession::Failure failure;
+    if (!BatchSession::prepareEach(*session, line.file(), line.parser(),
+                                   BatchSession::runsOption(line.parser()), &failure, nullptr,
+                                   request.stretch ? &*request.stretch : nullptr))
+        return line.fail(failure);
+    session->extras = request.extras;
+    if (!BatchSession::saveSessionIfAsked(line.parser(), *session, &failure))
+        return line.fail(failure);
+    return std::nullopt;
+}
+
 } // namespace
 
 int runAnalyseBatch(const QStringList &arguments)
 {
     BatchCommandLine line(QStringLiteral("analisar"), QString::fromUtf8(kSynopsis), helpText());
-    QCommandLineParser &parser = line.parser();
-    BatchSession::addAnalysisOptions(parser);
-    const QCommandLineOption outputOption(QStringLiteral("saida"),
-                                          QStringLiteral("Grava o CSV nesse arquivo."),
-                                          QStringLiteral("ARQUIVO.csv"));
-    parser.addOption(outputOption);
-    for (const Optional &o : kOptionals)
-        parser.addOption(QCommandLineOption(QString::fromLatin1(o.option),
-                                            QString::fromUtf8(o.help), QStringLiteral("X")));
-    const QCommandLineOption columnsOption(
-        QStringLiteral("colunas"), QStringLiteral("Colunas do CSV."), QStringLiteral("a,b,..."));
-    parser.addOption(columnsOption);
-    const QCommandLineOption separatorOption(
-        QStringLiteral("separador"), QStringLiteral("Separador dos campos."), QStringLiteral("S"));
-    parser.addOption(separatorOption);
-    const QCommandLineOption bandOption(QStringLiteral("faixa-patinagem"),
-                                        QStringLiteral("Faixa de patinagem das lâmpadas."),
-                                        QStringLiteral("MIN:MAX"));
-    parser.addOption(bandOption);
-    const QCommandLineOption toleranceOption(QStringLiteral("tolerancia-radar"),
-                                             QStringLiteral("Tolerância do radar, %."),
-                                             QStringLiteral("X"));
-    parser.addOption(toleranceOption);
-    const QCommandLineOption saveSessionOption = BatchSession::saveSessionOption();
-    parser.addOption(saveSessionOption);
-    const QCommandLineOption stretchOption(QStringLiteral("trecho"),
-                                           QStringLiteral("Trecho analisado de cada ensaio."),
-                                           QStringLiteral("INICIO:FIM"));
-    parser.addOption(stretchOption);
+    addOptions(line.parser());
     line.allowSessionInstead(BatchSession::sessionOption());
 
     // The list of columns needs no data file.
@@ -174,124 +346,22 @@ int runAnalyseBatch(const QStringList &arguments)
     if (const auto done = line.parse(arguments))
         return *done;
 
-    ResultCsv::Options options;
-    if (parser.isSet(columnsOption)) {
-        const QString value = parser.value(columnsOption);
-        for (const QString &name : value.split(QLatin1Char(','))) {
-            const int column = ResultColumns::indexOf(name.trimmed().toUtf8());
-            if (column < 0)
-                return line.usage(
-                    QStringLiteral("Coluna desconhecida em --colunas: \"%1\" (--colunas '?' "
-                                   "lista as colunas).")
-                        .arg(name));
-            options.columns << column;
-        }
-    }
-    if (parser.isSet(separatorOption)) {
-        const QString value = parser.value(separatorOption);
-        if (value == QLatin1String(";"))
-            options.separator = ';';
-        else if (value != QLatin1String(","))
-            return line.usage(
-                QStringLiteral("Separador inválido em --separador: \"%1\" (use ';' ou ',').")
-                    .arg(value));
-    }
-    std::optional<RunStretch> stretch;
-    if (parser.isSet(stretchOption)) {
-        stretch = RunStretch::parse(parser.value(stretchOption));
-        if (!stretch)
-            return line.usage(QStringLiteral("Trecho inválido em --trecho: \"%1\" (INICIO:FIM em "
-                                             "segundos, INICIO ≥ 0, FIM > INICIO ou vazio).")
-                                  .arg(parser.value(stretchOption)));
-    }
-    ExtraParameters extras;
-    for (const Optional &o : kOptionals) {
-        const QString option = QString::fromLatin1(o.option);
-        if (!parser.isSet(option))
-            continue;
-        // As the six parameters: ',' or '.' as the decimal point, under C conventions.
-        double value = 0;
-        if (!AnalysisCommand::parseField(parser.value(option), QLocale::c(), &value)) {
-            return line.usage(QStringLiteral("Informe um valor numérico para %1 (--%2).")
-                                  .arg(QString::fromUtf8(o.subject), option));
-        }
-        // A mass, a density or a price below zero means nothing to the indices.
-        if (value < 0)
-            return line.usage(QStringLiteral("Informe um valor não negativo para %1 (--%2).")
-                                  .arg(QString::fromUtf8(o.subject), option));
-        extras.*o.value = value;
-    }
-
-    std::optional<SlipBand> band;
-    if (parser.isSet(bandOption)) {
-        band = SlipBand::parse(parser.value(bandOption));
-        if (!band)
-            return line.usage(QStringLiteral("Informe a faixa de patinagem como MIN:MAX, de 0 a "
-                                             "100 e MIN menor que MAX (--faixa-patinagem)."));
-        // 7:15 typed is the designed band itself.
-        if (band->min == SlipBand().min && band->max == SlipBand().max)
-            band = SlipBand();
-    }
-    std::optional<double> tolerance;
-    if (parser.isSet(toleranceOption)) {
-        double value = 0;
-        if (!AnalysisCommand::parseField(parser.value(toleranceOption), QLocale::c(), &value) ||
-            !(value >= 0 && value <= 100))
-            return line.usage(QStringLiteral("Informe uma tolerância do radar de 0 a 100 "
-                                             "(--tolerancia-radar)."));
-        tolerance = value;
-    }
-
+    Request request;
+    if (const auto refused = readRequest(line, &request))
+        return *refused;
     QString path;
-    if (const auto done = line.outputFile(outputOption, &path))
+    if (const auto done = line.outputFile(QCommandLineOption(QStringLiteral("saida")), &path))
         return *done;
-    const BatchFile input = line.input();
-    QList<BatchFile> outputs;
-    if (!path.isEmpty())
-        outputs << BatchFile{path};
-    // Beside --sessao, --gravar-sessao is a usage error, told below.
-    if (!input.session)
-        outputs << BatchFile{parser.value(saveSessionOption)};
-    if (const auto clash = BatchIo::clash({input}, outputs))
-        return line.inputError(*clash);
+    if (const auto refused = outputsClash(line, path))
+        return *refused;
 
     Session session;
-    if (!line.sessionFile().isEmpty()) {
-        QString extra = BatchSession::analysisOptionGiven(parser);
-        // Each analysis keeps the band and the stretch it was made with.
-        if (extra.isEmpty() && parser.isSet(bandOption))
-            extra = QStringLiteral("--faixa-patinagem");
-        if (extra.isEmpty() && stretch)
-            extra = QStringLiteral("--trecho");
-        if (!extra.isEmpty() || parser.isSet(saveSessionOption))
-            return line.usage(
-                QStringLiteral("A opção %1 não se combina com --sessao.")
-                    .arg(extra.isEmpty() ? QStringLiteral("--gravar-sessao") : extra));
-        QString error;
-        if (!BatchSession::readSession(line.sessionFile(), &session, &error))
-            return line.inputError(error);
-        // The session's own, but for those given here.
-        for (const Optional &o : kOptionals) {
-            if (parser.isSet(QString::fromLatin1(o.option)))
-                session.extras.*o.value = extras.*o.value;
-        }
-        if (tolerance)
-            session.toleranciaradar = *tolerance;
-    } else {
-        if (band)
-            session.faixa = *band;
-        if (tolerance)
-            session.toleranciaradar = *tolerance;
-        BatchSession::Failure failure;
-        if (!BatchSession::prepareEach(session, line.file(), parser,
-                                       BatchSession::runsOption(parser), &failure, nullptr,
-                                       stretch ? &*stretch : nullptr))
-            return line.fail(failure);
-        session.extras = extras;
-        if (!BatchSession::saveSessionIfAsked(parser, session, &failure))
-            return line.fail(failure);
-    }
-    return BatchCommandLine::writeOutput(path, ResultCsv::analysedRuns(session, options));
+    const std::optional<int> refused = line.sessionFile().isEmpty()
+                                           ? analyseFile(line, request, &session)
+                                           : readSession(line, request, &session);
+    if (refused)
+        return *refused;
+    return BatchCommandLine::writeOutput(path, ResultCsv::analysedRuns(session, request.csv));
 }
 
 } // namespace tarvek
