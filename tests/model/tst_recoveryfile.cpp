@@ -3,6 +3,7 @@
 // a second, removed at a clean end, and found at start only when its program is gone.
 
 #include "common/permissions.h"
+#include "common/smalldisk.h"
 
 #include "model/recoveryfile.h"
 #include "model/session.h"
@@ -67,25 +68,6 @@ QString leaveInterrupted(const QString &folder, const Session &s, int number)
     leaveDeadLock(path + QStringLiteral(".lock"));
     return path;
 }
-
-// A small tmpfs mounted over `dir` while it lives (root only).
-struct SmallDisk {
-    QString dir;
-    bool mounted = false;
-    explicit SmallDisk(const QString &folder) : dir(folder)
-    {
-        QDir().mkpath(dir);
-        mounted =
-            QProcess::execute(QStringLiteral("mount"),
-                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                               QStringLiteral("size=64k"), QStringLiteral("tmpfs"), dir}) == 0;
-    }
-    ~SmallDisk()
-    {
-        if (mounted)
-            QProcess::execute(QStringLiteral("umount"), {dir});
-    }
-};
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // fail leaving everything as it was, and the recovery copy that follows every change.
 #include "common/filebytes.h"
 #include "common/messagecatcher.h"
+#include "common/smalldisk.h"
 
 #include "model/recoveryfile.h"
 #include "model/session.h"
@@ -54,25 +55,6 @@ struct Dialogs {
             ++openDialogs;
             return QString();
         });
-    }
-};
-
-// A small tmpfs mounted over `dir` while it lives (root only).
-struct SmallDisk {
-    QString dir;
-    bool mounted = false;
-    explicit SmallDisk(const QString &folder) : dir(folder)
-    {
-        QDir().mkpath(dir);
-        mounted =
-            QProcess::execute(QStringLiteral("mount"),
-                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                               QStringLiteral("size=64k"), QStringLiteral("tmpfs"), dir}) == 0;
-    }
-    ~SmallDisk()
-    {
-        if (mounted)
-            QProcess::execute(QStringLiteral("umount"), {dir});
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "common/batchprocess.h"
 #include "common/filebytes.h"
+#include "common/smalldisk.h"
 #include "datalogger/runrecords.h"
 #include "signals/signalcsv.h"
 
@@ -239,15 +240,9 @@ void TestSignalsBatch::fullDiskKeepsTheOldFile()
     QTemporaryDir dir;
     const QString data = longRun(dir);
     const QString folder = dir.filePath(QStringLiteral("cheio"));
-    QVERIFY(QDir().mkpath(folder));
-    if (QProcess::execute(QStringLiteral("mount"),
-                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                           QStringLiteral("size=64k"), QStringLiteral("tmpfs"), folder}) != 0)
+    const SmallDisk disk(folder);
+    if (!disk.mounted)
         QSKIP("cannot mount a tmpfs here");
-    struct Unmount {
-        QString folder;
-        ~Unmount() { QProcess::execute(QStringLiteral("umount"), {folder}); }
-    } unmount{folder};
     const QString csv = folder + QStringLiteral("/sinais.csv");
     const QByteArray old = "registro,tempo\n0,0\n";
     FileBytes::writeFile(csv, old);

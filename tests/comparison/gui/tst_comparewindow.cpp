@@ -5,6 +5,7 @@
 
 #include "analysis/analysiscommand.h"
 #include "common/sampleinputs.h"
+#include "common/smalldisk.h"
 #include "comparison/gui/comparewindow.h"
 #include "model/session.h"
 
@@ -84,25 +85,6 @@ QString text(const QTableWidget *table, int row, int column)
     const QTableWidgetItem *item = table->item(row, column);
     return item ? item->text() : QString();
 }
-
-// A small tmpfs mounted over `dir` while it lives (root only).
-struct SmallDisk {
-    QString dir;
-    bool mounted = false;
-    explicit SmallDisk(const QString &folder) : dir(folder)
-    {
-        QDir().mkpath(dir);
-        mounted =
-            QProcess::execute(QStringLiteral("mount"),
-                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                               QStringLiteral("size=64k"), QStringLiteral("tmpfs"), dir}) == 0;
-    }
-    ~SmallDisk()
-    {
-        if (mounted)
-            QProcess::execute(QStringLiteral("umount"), {dir});
-    }
-};
 
 } // namespace
 
