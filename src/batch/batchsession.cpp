@@ -5,6 +5,7 @@
 #include "analysis/exibirensaio.h"
 #include "batch/batchio.h"
 #include "common/numbertext.h"
+#include "common/parsercomplaint.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
 #include "datalogger/runrecords.h"
@@ -15,7 +16,6 @@
 
 #include <QCommandLineParser>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <optional>
 
@@ -333,15 +333,7 @@ QString BatchSession::usageError(const QCommandLineParser &parser)
         return QStringLiteral("Opção desconhecida: %1.").arg(names.join(QStringLiteral(", ")));
     }
     // QCommandLineParser's other complaints, as Qt words them.
-    const QString text = parser.errorText();
-    static const QRegularExpression missing(QStringLiteral("^Missing value after '(.*)'\\.$"));
-    static const QRegularExpression unexpected(
-        QStringLiteral("^Unexpected value after '(.*)'\\.$"));
-    if (const auto m = missing.match(text); m.hasMatch())
-        return QStringLiteral("Falta o valor da opção %1.").arg(m.captured(1));
-    if (const auto m = unexpected.match(text); m.hasMatch())
-        return QStringLiteral("A opção %1 não aceita valor.").arg(m.captured(1));
-    return text;
+    return ParserComplaint::inPortuguese(parser.errorText());
 }
 
 QCommandLineOption BatchSession::saveSessionOption()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/sessionlimits.h"
 
+#include "common/controltext.h"
 #include "model/sessionfile.h"
 
 #include <algorithm>
@@ -14,27 +15,6 @@ namespace tarvek
 
 namespace
 {
-
-// C0, DEL and C1: a session's texts are copied into the report, its file and the terminal,
-// where such a character would act instead of being shown. Line ends are list boundaries.
-bool isControl(char16_t c)
-{
-    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
-}
-
-QString controlName(char16_t c)
-{
-    switch (c) {
-    case '\n':
-        return QStringLiteral("quebra de linha");
-    case '\r':
-        return QStringLiteral("retorno de carro");
-    case '\t':
-        return QStringLiteral("tabulação");
-    default:
-        return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
-    }
-}
 
 // Where the value starting at `offset` stands ("contadores.posicao", "tabela[3][5]"), from
 // the bytes before it, which the parser took as JSON.
@@ -95,7 +75,7 @@ QString pathAt(const QByteArray &json, qsizetype offset)
             QString key = QString::fromUtf8(level.key);
             // The path goes into a message: no character of the key acts on a terminal.
             for (QChar &c : key) {
-                if (isControl(c.unicode()))
+                if (ControlText::forbidden(c))
                     c = QChar::ReplacementCharacter;
             }
             if (!path.isEmpty())
@@ -165,11 +145,8 @@ std::optional<QString> SessionLimits::outOfRange(const QByteArray &json, qsizety
 
 std::optional<QString> SessionLimits::controlCharacter(const QString &text)
 {
-    for (const QChar c : text) {
-        if (isControl(c.unicode()))
-            return controlName(c.unicode());
-    }
-    return std::nullopt;
+    // The rule of typed and command-line texts: a session's texts reach the same places.
+    return ControlText::firstForbidden(text);
 }
 
 } // namespace tarvek

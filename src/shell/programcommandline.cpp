@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/programcommandline.h"
 
+#include "common/parsercomplaint.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -69,15 +70,7 @@ QString complaintOf(const QCommandLineParser &parser, const QStringList &argumen
     if (!unknown.isEmpty())
         return QStringLiteral("Opção desconhecida: %1.").arg(typedNames(arguments, unknown));
     // QCommandLineParser's other complaints, as Qt words them.
-    const QString text = parser.errorText();
-    static const QRegularExpression missing(QStringLiteral("^Missing value after '(.*)'\\.$"));
-    static const QRegularExpression unexpected(
-        QStringLiteral("^Unexpected value after '(.*)'\\.$"));
-    if (const auto m = missing.match(text); m.hasMatch())
-        return QStringLiteral("Falta o valor da opção %1.").arg(m.captured(1));
-    if (const auto m = unexpected.match(text); m.hasMatch())
-        return QStringLiteral("A opção %1 não aceita valor.").arg(m.captured(1));
-    return text;
+    return ParserComplaint::inPortuguese(parser.errorText());
 }
 
 // False when the stream could not take it all, its flush included.

@@ -825,6 +825,13 @@ private slots:
         QTest::newRow("a line end inside a line") << edited(valid, [](QJsonObject &r) {
             r.insert(QStringLiteral("txtflag"), "3\r\nEnsaio: 9");
         }) << "o campo \"txtflag\" contém um caractere de controle (retorno de carro)";
+        // The typed texts' rule: the Unicode line and paragraph separators break a line too.
+        QTest::newRow("a line separator") << edited(valid, [](QJsonObject &r) {
+            r.insert(QStringLiteral("txtflag"), QStringLiteral("3") + QChar(0x2028) + "9");
+        }) << "o campo \"txtflag\" contém um caractere de controle (U+2028)";
+        QTest::newRow("a form feed") << edited(valid, [](QJsonObject &r) {
+            r.insert(QStringLiteral("txtflag"), QStringLiteral("3\f9"));
+        }) << "o campo \"txtflag\" contém um caractere de controle (quebra de página)";
     }
 
     void controlCharactersAreRefused() { aFileThatIsNoSessionChangesNothing(); }
