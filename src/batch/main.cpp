@@ -5,12 +5,17 @@
 #include "batch/batchio.h"
 #include "batch/chartbatch.h"
 #include "batch/importbatch.h"
+#include "batch/pdfbatch.h"
 #include "batch/reportbatch.h"
 #include "batch/sessionbatch.h"
 #include "batch/signalsbatch.h"
 #include "common/workfolder.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cstring>
+#include <memory>
 
 using namespace tarvek;
 
@@ -42,6 +47,10 @@ const char kUsage[] =
     "  sinais     ARQUIVO.dat --ensaio N [--frequencia F] [--perimetrord X --perimetrort X]\n"
     "             [--saida ARQUIVO.csv]\n"
     "             os sinais de um ensaio, registro a registro, em CSV\n"
+    "  pdf        ARQUIVO.dat PARÂMETROS --ensaios 3,5 [--indices a,b] [--colunas a,b]\n"
+    "             [--data-hora AAAA-MM-DDTHH:MM:SS] --saida ARQUIVO.pdf\n"
+    "  pdf        --sessao ARQUIVO.tarvek [--data-hora AAAA-MM-DDTHH:MM:SS] --saida ARQUIVO.pdf\n"
+    "             o relatório de ensaio em PDF\n"
     "  sessao     ARQUIVO.tarvek\n"
     "             resumo de uma sessão salva\n"
     "\n"
@@ -83,6 +92,8 @@ int dispatch(const QStringList &arguments)
         return runChartBatch(arguments);
     if (command == QLatin1String("sinais"))
         return runSignalsBatch(arguments);
+    if (command == QLatin1String("pdf"))
+        return runPdfBatch(arguments);
     if (command == QLatin1String("sessao"))
         return runSessionBatch(arguments);
     BatchIo::complain(command.isEmpty()
@@ -96,7 +107,13 @@ int dispatch(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Only the PDF needs fonts and a painter, hence QtGui; with no display, as in CI.
+    const bool pdf = argc > 1 && std::strcmp(argv[1], "pdf") == 0;
+    if (pdf && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        pdf ? std::make_unique<QGuiApplication>(argc, argv)
+            : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarvek-batch"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVEK_VERSION));
     // What killed runs of either program left in the temporary folder.
