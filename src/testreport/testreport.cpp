@@ -15,8 +15,10 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -538,6 +540,28 @@ Plan render(const Session &session, const TestReportOptions &options, const QDat
     return plan;
 }
 
+// Qt names each embedded font subset with six letters taken from the order of a hash of the
+// process, so the same pages could name their fonts differently in two runs. The tags are
+// given again from the fonts' names in order, each as long as before so that no offset moves.
+void stableSubsetTags(QByteArray &pdf)
+{
+    static const QRegularExpression fontName(
+        QStringLiteral("/FontName /([A-Z]{6})\\+([^\\s/<>\\[\\]()]+)"));
+    QMap<QByteArray, QByteArray> tagOfName; // sorted by the font's name
+    const QString text = QString::fromLatin1(pdf);
+    QRegularExpressionMatchIterator it = fontName.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        tagOfName.insert(m.captured(2).toLatin1(), m.captured(1).toLatin1());
+    }
+    int index = 0;
+    for (auto it = tagOfName.cbegin(); it != tagOfName.cend(); ++it, ++index) {
+        const QByteArray stable = QByteArray("TVK") + char('A' + index / 676 % 26) +
+                                  char('A' + index / 26 % 26) + char('A' + index % 26);
+        pdf.replace('/' + it.value() + '+' + it.key(), '/' + stable + '+' + it.key());
+    }
+}
+
 void describe(QPdfWriter &writer)
 {
     writer.setResolution(kResolution);
@@ -599,6 +623,8 @@ QByteArray TestReport::pdf(const Session &session, const TestReportOptions &opti
             *error = QStringLiteral("não foi possível desenhar as páginas do relatório");
         return QByteArray();
     }
+    QByteArray drawn = buffer.data();
+    stableSubsetTags(drawn);
     PdfFinishing how;
     how.outline = plan.outline;
     how.links = plan.links;
@@ -607,7 +633,7 @@ QByteArray TestReport::pdf(const Session &session, const TestReportOptions &opti
     how.info.creator = programText();
     how.info.language = QStringLiteral("pt-BR");
     how.date = when;
-    return PdfFinish::finish(buffer.data(), how, error);
+    return PdfFinish::finish(drawn, how, error);
 }
 
 bool TestReport::paint(const Session &session, const TestReportOptions &options,
