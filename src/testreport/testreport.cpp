@@ -38,6 +38,8 @@ const char kTitle[] = "Relatório de ensaio";
 // Shown where a value could not be computed, as on the results table.
 const QString kNotComputable = QStringLiteral("—");
 constexpr int kResolution = 1200;
+// The tables and the chart of one index compared, without its means' rows.
+constexpr double kIndexPoints = 520;
 // Two charts a page.
 constexpr double kChartPoints = 340;
 
@@ -379,16 +381,16 @@ private:
         m_pages.paragraph(QStringLiteral("Tratamentos comparados ao nível de significância de "
                                          "%1 %.")
                               .arg(m_locale.toString(m_options.alpha * 100, 'g', 6)));
-        bool firstIndex = true;
         for (const IndexComparison &index : compared) {
             const int at = ResultColumns::indexOf(index.index);
             const QString name =
                 at >= 0 ? ResultColumns::all().at(at).header() : QString::fromLatin1(index.index);
-            if (!firstIndex)
-                m_pages.newPage();
-            firstIndex = false;
-            m_pages.heading(name, 2, 120);
             const ComparisonResult &r = index.result;
+            // An analysed index on one page, its chart with its tables; an explanation where
+            // it stands.
+            if (r.ok())
+                m_pages.keep(kIndexPoints + 14 * r.means.size());
+            m_pages.heading(name, 2, 40);
             if (!r.ok()) {
                 m_pages.paragraph(QStringLiteral("Não analisado: %1").arg(r.error));
                 continue;
