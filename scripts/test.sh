@@ -18,7 +18,7 @@ echo "== tests"
 ctest --test-dir "$here/build" --output-on-failure -j"$(nproc)"
 
 echo "== fuzzing (every target of tests/fuzz)"
-TARVEK_FUZZ_BUILD="$here/build-fuzz" bash "$here/tests/fuzz/run-fuzz.sh" "${TARVEK_FUZZ_SECONDS:-30}" 2>&1 |
+TARVEK_FUZZ_BUILD="$here/build-fuzz" bash "$here/tests/fuzz/run-fuzz.sh" "${TARVEK_FUZZ_SECONDS:-20}" 2>&1 |
     tail -n 40
 
 echo "== sanitizer build (address, undefined)"

@@ -3,6 +3,7 @@
 
 #include "analysis/exibirensaio.h"
 #include "common/numbertext.h"
+#include "model/runstretch.h"
 #include "model/session.h"
 
 #include <cmath>
@@ -335,6 +336,44 @@ AnalysisCommand::runEntries(Session &session, const AnalysisInputs &inputs, cons
     session.lstarquivos = left;
     session.lstarquivosSel = -1;
     return std::nullopt;
+}
+
+std::optional<UserMessage>
+AnalysisCommand::runStretch(Session &session, const AnalysisInputs &inputs, const QLocale &locale,
+                            const RunStretch &stretch, const RunAccumulators &sums)
+{
+    const QString text = selectedRunText(session);
+    bool ok = false;
+    const int run = text.toInt(&ok);
+    // Another selection, or none, is run()'s to tell.
+    if (!ok || !TestTable::isValidRun(run))
+        return AnalysisCommand::run(session, inputs, locale);
+    if (sums.nmostras == 0) {
+        if (auto m = checkInputs(inputs, locale))
+            return m;
+        return emptyStretch(text, stretch, locale);
+    }
+    RunRow &row = session.table.row(run);
+    const RunRow before = row;
+    applyStretch(row, stretch, sums);
+    std::optional<UserMessage> m = AnalysisCommand::run(session, inputs, locale);
+    if (m && !m->done)
+        row = before;
+    return m;
+}
+
+void AnalysisCommand::applyStretch(RunRow &row, const RunStretch &stretch,
+                                   const RunAccumulators &sums)
+{
+    static_cast<RunAccumulators &>(row) = sums;
+    RunStretch::setOnRow(row, stretch);
+}
+
+UserMessage AnalysisCommand::emptyStretch(const QString &run, const RunStretch &stretch,
+                                          const QLocale &locale)
+{
+    return refuseRun(run,
+                     QStringLiteral("o trecho %1 não tem registros.").arg(stretch.text(locale)));
 }
 
 int AnalysisCommand::analyse(Session &session, const QString &t, const AnalysisValues &v,

@@ -12,7 +12,9 @@ namespace tarvek
 {
 
 class Session;
+struct RunAccumulators;
 struct RunRow;
+struct RunStretch;
 
 // The six parameters as numbers, once their texts have passed the checks.
 struct AnalysisValues {
@@ -49,6 +51,20 @@ public:
     static std::optional<UserMessage> runEntries(Session &session, const AnalysisInputs &inputs,
                                                  const QLocale &locale, const QList<int> &entries,
                                                  QList<UserMessage> *notes = nullptr);
+
+    // run() over a stretch of the selected run: `sums` are the stretch's sums (the records
+    // it keeps, as the import sums them), which take the place of the import's in the run's
+    // row, and the row keeps the stretch. A stretch that keeps no record is refused naming the
+    // run. On a message not marked `done` nothing in the session has changed.
+    static std::optional<UserMessage> runStretch(Session &session, const AnalysisInputs &inputs,
+                                                 const QLocale &locale, const RunStretch &stretch,
+                                                 const RunAccumulators &sums);
+    // The stretch's sums in place of the import's in `row`, and the stretch with them: the
+    // row is then the one a file holding only the stretch's records gives.
+    static void applyStretch(RunRow &row, const RunStretch &stretch, const RunAccumulators &sums);
+    // "O ensaio 3 não pode ser analisado: o trecho de 5,0 s a 6,0 s não tem registros."
+    static UserMessage emptyStretch(const QString &run, const RunStretch &stretch,
+                                    const QLocale &locale);
 
     // Consumption per area and rhythm were computed: a capacity not 0 and not so small that
     // dividing by it leaves the doubles. Otherwise the row keeps what it held, as for 0.

@@ -2,6 +2,7 @@
 #include "analysis/resultcolumns.h"
 
 #include "analysis/analysiscommand.h"
+#include "model/runstretch.h"
 #include "model/testtable.h"
 
 namespace tarvek
@@ -75,6 +76,10 @@ std::optional<double> ResultColumns::value(const ResultColumn &column, const Col
         return ExtraIndices::known(column.fieldOf(s.row));
     case RunColumn::Index:
         return s.extra.*column.index;
+    case RunColumn::OnStretch:
+        if (!RunStretch::ofRow(s.row))
+            return std::nullopt;
+        return ExtraIndices::known(column.fieldOf(s.row));
     case RunColumn::Text:
         break;
     }

@@ -7,6 +7,7 @@
 #include "batch/batchcommandline.h"
 #include "batch/batchio.h"
 #include "batch/batchsession.h"
+#include "model/runstretch.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
 
@@ -21,7 +22,7 @@ const char kSynopsis[] =
     "       --largura X --eficiencia X --frequencia N [--ensaios 3,5,...] [--saida ARQUIVO.csv]\n"
     "       [--densidade X] [--massa X] [--preco-combustivel X] [--colunas a,b,...]\n"
     "       [--separador ';']\n"
-    "       [--gravar-sessao ARQUIVO.tarvek]\n"
+    "       [--gravar-sessao ARQUIVO.tarvek] [--trecho INICIO:FIM]\n"
     "       tarvek-batch analisar --sessao ARQUIVO.tarvek [--saida ARQUIVO.csv] [--colunas "
     "a,b,...]\n"
     "       [--separador ';']\n"
@@ -95,6 +96,12 @@ QString helpText()
                "  --saida ARQUIVO.csv\n"
                "      Grava o CSV nesse arquivo (por inteiro ou nada) em vez da saída padrão\n"
                "      ('-': a saída padrão). Não pode ser o próprio ARQUIVO.dat.\n"
+               "  --trecho INICIO:FIM\n"
+               "      Analisa de cada ensaio só os registros de INICIO a FIM segundos (FIM fora)\n"
+               "      contados do primeiro registro do ensaio, registro i no tempo i/frequência;\n"
+               "      FIM vazio: até o fim. Os índices são os de um arquivo só com esses\n"
+               "      registros; 'trechoinicio' e 'trechofim' fecham a linha do CSV (vazios sem\n"
+               "      trecho). Um trecho sem registros de um ensaio é um erro.\n"
                "  --gravar-sessao ARQUIVO.tarvek\n"
                "      Grava também a sessão que a janela teria depois das mesmas análises\n"
                "      (Arquivo > Abrir sessão a abre).\n"
@@ -130,6 +137,10 @@ int runAnalyseBatch(const QStringList &arguments)
     parser.addOption(separatorOption);
     const QCommandLineOption saveSessionOption = BatchSession::saveSessionOption();
     parser.addOption(saveSessionOption);
+    const QCommandLineOption stretchOption(QStringLiteral("trecho"),
+                                           QStringLiteral("Trecho analisado de cada ensaio."),
+                                           QStringLiteral("INICIO:FIM"));
+    parser.addOption(stretchOption);
     line.allowSessionInstead(BatchSession::sessionOption());
 
     // The list of columns needs no data file.
@@ -166,6 +177,14 @@ int runAnalyseBatch(const QStringList &arguments)
                 QStringLiteral("Separador inválido em --separador: \"%1\" (use ';' ou ',').")
                     .arg(value));
     }
+    std::optional<RunStretch> stretch;
+    if (parser.isSet(stretchOption)) {
+        stretch = RunStretch::parse(parser.value(stretchOption));
+        if (!stretch)
+            return line.usage(QStringLiteral("Trecho inválido em --trecho: \"%1\" (INICIO:FIM em "
+                                             "segundos, INICIO ≥ 0, FIM > INICIO ou vazio).")
+                                  .arg(parser.value(stretchOption)));
+    }
     ExtraParameters extras;
     for (const Optional &o : kOptionals) {
         const QString option = QString::fromLatin1(o.option);
@@ -200,10 +219,11 @@ int runAnalyseBatch(const QStringList &arguments)
     Session session;
     if (!line.sessionFile().isEmpty()) {
         const QString extra = BatchSession::analysisOptionGiven(parser);
-        if (!extra.isEmpty() || parser.isSet(saveSessionOption))
-            return line.usage(
-                QStringLiteral("A opção %1 não se combina com --sessao.")
-                    .arg(extra.isEmpty() ? QStringLiteral("--gravar-sessao") : extra));
+        if (!extra.isEmpty() || parser.isSet(saveSessionOption) || stretch)
+            return line.usage(QStringLiteral("A opção %1 não se combina com --sessao.")
+                                  .arg(!extra.isEmpty() ? extra
+                                       : stretch        ? QStringLiteral("--trecho")
+                                                        : QStringLiteral("--gravar-sessao")));
         QString error;
         if (!BatchSession::readSession(line.sessionFile(), &session, &error))
             return line.inputError(error);
@@ -215,7 +235,8 @@ int runAnalyseBatch(const QStringList &arguments)
     } else {
         BatchSession::Failure failure;
         if (!BatchSession::prepareEach(session, line.file(), parser,
-                                       BatchSession::runsOption(parser), &failure))
+                                       BatchSession::runsOption(parser), &failure, nullptr,
+                                       stretch ? &*stretch : nullptr))
             return line.fail(failure);
         session.extras = extras;
         if (!BatchSession::saveSessionIfAsked(parser, session, &failure))

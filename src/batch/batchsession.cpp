@@ -7,6 +7,7 @@
 #include "common/numbertext.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
+#include "datalogger/runrecords.h"
 #include "model/runcolumns.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
@@ -202,8 +203,41 @@ bool listEntries(const Session &session, const RunNames &named, QList<int> *entr
     return true;
 }
 
+// The sums of `stretch` of every run named in place of the import's, read again from
+// `file` (as it was before the import: `before`); a run the stretch keeps nothing of fails.
+bool applyStretch(Session &session, const QString &file, const FileFingerprint &before,
+                  const AnalysisInputs &inputs, const QLocale &locale, const QStringList &names,
+                  const RunStretch &stretch, Failure *failure)
+{
+    AnalysisValues values;
+    if (const auto message = AnalysisCommand::checkInputs(inputs, locale, &values))
+        return fail(failure, explain(*message), true);
+    std::vector<int> runs;
+    QSet<int> seen;
+    for (const QString &name : names) {
+        const int run = name.toInt();
+        if (!seen.contains(run)) {
+            seen.insert(run);
+            runs.push_back(run);
+        }
+    }
+    const RunRecords::StretchSums read =
+        RunRecords::stretch(file, runs, stretch, values.frequencia, {}, before);
+    if (!read.read.ok)
+        return fail(failure, read.read.error);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (read.sums[i].nmostras == 0)
+            return fail(failure, explain(AnalysisCommand::emptyStretch(QString::number(runs[i]),
+                                                                       stretch, locale)));
+    }
+    for (size_t i = 0; i < runs.size(); ++i)
+        AnalysisCommand::applyStretch(session.table.row(runs[i]), stretch, read.sums[i]);
+    return true;
+}
+
 bool prepareRuns(Session &session, const QString &file, const QCommandLineParser &parser,
-                 const QStringList &runs, bool once, Failure *failure, QStringList *analysed)
+                 const QStringList &runs, bool once, Failure *failure, QStringList *analysed,
+                 const RunStretch *stretch)
 {
     // The batch reads the parameters as the C locale writes them; ',' counts as '.'.
     const QLocale locale = QLocale::c();
@@ -211,11 +245,21 @@ bool prepareRuns(Session &session, const QString &file, const QCommandLineParser
     // Also when the file lists no run, a wrong parameter is an error, of the command line.
     if (const auto message = AnalysisCommand::checkInputs(inputs, locale))
         return fail(failure, explain(*message), true);
+    // Standard input leaves no file behind to read the records from again.
+    if (stretch && isStandardInput(file))
+        return fail(failure,
+                    QStringLiteral("--trecho precisa de um arquivo: a entrada padrão não pode "
+                                   "ser lida de novo."),
+                    true);
     RunNames named{once, {}, {}};
     QList<int> entries;
+    const FileFingerprint before = FileFingerprint::sizeAndTime(file);
     if (!nameRuns(runs, named, failure) || !importFile(session, file, failure) ||
         (runs.isEmpty() && !nameListedRuns(session, named, failure)) ||
         !listEntries(session, named, &entries, failure))
+        return false;
+    if (stretch && !named.names.isEmpty() &&
+        !applyStretch(session, file, before, inputs, locale, named.names, *stretch, failure))
         return false;
     QList<UserMessage> notes;
     if (const auto message = AnalysisCommand::runEntries(session, inputs, locale, entries, &notes))
@@ -249,14 +293,14 @@ void BatchSession::addAnalysisOptions(QCommandLineParser &parser)
 bool BatchSession::prepare(Session &session, const QString &file, const QCommandLineParser &parser,
                            const QStringList &runs, Failure *failure, QStringList *analysed)
 {
-    return prepareRuns(session, file, parser, runs, true, failure, analysed);
+    return prepareRuns(session, file, parser, runs, true, failure, analysed, nullptr);
 }
 
 bool BatchSession::prepareEach(Session &session, const QString &file,
                                const QCommandLineParser &parser, const QStringList &runs,
-                               Failure *failure, QStringList *analysed)
+                               Failure *failure, QStringList *analysed, const RunStretch *stretch)
 {
-    return prepareRuns(session, file, parser, runs, false, failure, analysed);
+    return prepareRuns(session, file, parser, runs, false, failure, analysed, stretch);
 }
 
 QHash<QString, int> BatchSession::firstPositions(const QStringList &list)

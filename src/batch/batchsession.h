@@ -12,6 +12,7 @@ namespace tarvek
 {
 
 class Session;
+struct RunStretch;
 
 // The six analysis parameters as options, and the session they produce.
 //
@@ -45,10 +46,12 @@ public:
 
     // As prepare(), but every entry of `runs` is one analysis: a run the file lists twice may be
     // named twice (the second analysis takes the run's second list entry); empty = every list
-    // entry, repeated entries included.
+    // entry, repeated entries included. With a `stretch`, each run is analysed over it
+    // (AnalysisCommand::runStretch()), the file read again once for all of them; one the
+    // stretch keeps nothing of fails, and standard input is refused as a usage error.
     static bool prepareEach(Session &session, const QString &file, const QCommandLineParser &parser,
                             const QStringList &runs, Failure *failure,
-                            QStringList *analysed = nullptr);
+                            QStringList *analysed = nullptr, const RunStretch *stretch = nullptr);
 
     // The first position of every name in `list`, so that a lookup per name costs no search.
     static QHash<QString, int> firstPositions(const QStringList &list);

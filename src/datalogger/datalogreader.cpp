@@ -6,7 +6,6 @@
 #include "datalogger/chunkedimport.h"
 #include "datalogger/chunksource.h"
 #include "datalogger/readbuffer.h"
-#include "model/recordpower.h"
 #include "model/testtable.h"
 
 #include <QFile>
@@ -303,9 +302,8 @@ void DatalogReader::feedLines(const char *data, std::size_t size)
 inline void DatalogReader::acceptRecord(const double (&f)[11])
 {
     const double runValue = f[10];
-    const double force = f[3];
-    const double speed = 3.6 * f[5];
-    const double power = recordPower(f[3], f[5]);
+    const double speed = RunAccumulators::recordSpeed(f);
+    const double power = RunAccumulators::power(f);
     // The run number must be whole. A speed or power beyond double range cannot be
     // added up or compared: such a line is no more a record than one holding "inf".
     // (Whole is judged by a cast where the value fits: floor() is a call on plain x86-64.)
@@ -331,43 +329,40 @@ inline void DatalogReader::acceptRecord(const double (&f)[11])
         m_cachedRun = run;
         m_cached = &m_live[static_cast<size_t>(slot)];
     }
-    RunAccumulators &a = *m_cached;
-    a.somaforca += force;
-    a.somavel += f[5];
-    a.somapulsosrde += f[6];
-    a.somapulsosrdd += f[7];
-    a.somapulsosrte += f[8];
-    a.somapulsosrtd += f[9];
-    a.nmostras += 1;
-    a.somacol1 += f[0];
-    a.somacomb += f[4];
-    a.somapot += power;
-    a.addSpread(speed, force, power);
+    m_cached->add(f, speed, power);
     if (run != m_previousRun)
         m_result.runList.push_back(static_cast<qint16>(run));
-    a.ultimacol1 = f[0];
     m_previousRun = run;
-    if (a.forcamax < force)
-        a.forcamax = force;
-    if (a.velmax < speed)
-        a.velmax = speed;
-    if (a.potmax < power)
-        a.potmax = power;
-    if (a.nmostras == 1) {
-        a.velmin = speed;
-        a.forcamin = force;
-        a.potmin = power;
-    } else {
-        if (a.forcamin > force)
-            a.forcamin = force;
-        if (a.velmin > speed)
-            a.velmin = speed;
-        if (a.potmin > power)
-            a.potmin = power;
-    }
     ++m_result.records;
     if (m_records)
         m_records(f, run);
+}
+
+// Whether the line [line, lineEnd) ends in ",N" (blanks and a CR allowed around N), N the
+// plain decimal number of a run not wanted. Any other ending is left to the full parse, so a
+// line passed over is never a record of a wanted run.
+bool DatalogReader::unwanted(const char *line, const char *lineEnd) const
+{
+    const char *q = lineEnd;
+    if (q > line && q[-1] == '\r')
+        --q;
+    while (q > line && (q[-1] == ' ' || q[-1] == '\t'))
+        --q;
+    int run = 0;
+    int scale = 1;
+    int digits = 0;
+    while (q > line && q[-1] >= '0' && q[-1] <= '9') {
+        if (++digits > 4)
+            return false;
+        run += (q[-1] - '0') * scale;
+        scale *= 10;
+        --q;
+    }
+    while (q > line && (q[-1] == ' ' || q[-1] == '\t'))
+        --q;
+    if (digits == 0 || q == line || q[-1] != ',' || run >= TestTable::kRunCount)
+        return false;
+    return !(*m_onlyRuns)[static_cast<size_t>(run)];
 }
 
 void DatalogReader::processLines(const char *begin, const char *end)
@@ -375,6 +370,15 @@ void DatalogReader::processLines(const char *begin, const char *end)
     double fields[11];
     const char *p = begin;
     while (p < end) {
+        if (m_onlyRuns) {
+            const char *nl =
+                static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            if (unwanted(p, nl)) {
+                ++m_lineNumber;
+                p = nl + 1;
+                continue;
+            }
+        }
         const char *next;
         if (quickRecord(p, fields, next) && static_cast<size_t>(next - p) <= kMaxLineLength + 1) {
             ++m_lineNumber;
@@ -495,10 +499,12 @@ ImportResult DatalogReader::readFile(const QString &path, const Progress &progre
 }
 
 ImportResult DatalogReader::readFileInOrder(const QString &path, const Progress &progress,
-                                            const RecordSink &records, const BlockSink &blocks)
+                                            const RecordSink &records, const BlockSink &blocks,
+                                            const std::vector<bool> *onlyRuns)
 {
     Options sequential;
     sequential.threads = 1;
+    sequential.onlyRuns = onlyRuns;
     return readPath(path, progress, sequential, QString(), records, blocks);
 }
 
@@ -556,6 +562,7 @@ ImportResult DatalogReader::readDevice(QIODevice &device, const QString &name,
     ReadBuffer buffer(static_cast<size_t>(kReadBlock));
     DatalogReader reader(options.chunkBytes > 0 ? options.chunkBytes : kPieceBytes);
     reader.m_records = records;
+    reader.m_onlyRuns = options.onlyRuns;
     qint64 done = 0;
     for (;;) {
         errno = 0;

@@ -48,6 +48,10 @@ public:
     struct Options {
         int threads = 0;       // 0: defaultThreads(); 1: one sequential pass
         qint64 chunkBytes = 0; // bytes per piece, the same for every thread count; 0: kPieceBytes
+        // One pass only: per run number, whether its records are wanted. A line that plainly
+        // ends in the number of a run not wanted is then passed over unparsed, so those runs'
+        // records are neither summed nor counted; the records wanted are exactly the import's.
+        const std::vector<bool> *onlyRuns = nullptr;
     };
 
     // The machine's cores, capped: past that the disk or memory is the limit.
@@ -69,7 +73,8 @@ public:
     // One sequential pass that also hands each block read and each record added to a run to
     // the sinks (either may be empty), in file order.
     static ImportResult readFileInOrder(const QString &path, const Progress &progress,
-                                        const RecordSink &records, const BlockSink &blocks);
+                                        const RecordSink &records, const BlockSink &blocks,
+                                        const std::vector<bool> *onlyRuns = nullptr);
     // An open device read to its end in one pass (standard input); `name` for messages.
     static ImportResult readDevice(QIODevice &device, const QString &name, const Progress &progress,
                                    const Options &options, const RecordSink &records = {},
@@ -112,9 +117,11 @@ private:
     void skipLine(); // over-long, not held
     void noteSkipped();
     void acceptRecord(const double (&fields)[11]);
+    bool unwanted(const char *line, const char *lineEnd) const;
 
     ImportResult m_result;
     RecordSink m_records;
+    const std::vector<bool> *m_onlyRuns = nullptr;
     // The runs met since the piece began, in the order met, and their sums: a reader holds
     // the few runs of its piece, not a table of every run, so that a worker's memory stays
     // small whatever the number of threads.

@@ -3,6 +3,7 @@
 
 #include "datalogger/sha256.h"
 #include "datalogger/xxh3.h"
+#include "model/testtable.h"
 
 #include <condition_variable>
 #include <deque>
@@ -127,25 +128,33 @@ QString RunRecords::changedText()
     return QStringLiteral("O arquivo foi alterado depois da importação.");
 }
 
-RunRecords::Result RunRecords::read(const QString &path, int run, int entry, const Sink &sink,
-                                    const DatalogReader::Progress &progress,
-                                    const FileFingerprint &expected)
+namespace
 {
-    Result result;
+
+// read()'s pass over the file with every record the import adds to a run handed to
+// `records`, which counts those it takes into the result.
+// `hashAlways`: SHA-256 also without an expected hash, for the caller to keep.
+RunRecords::Result readChecked(const QString &path, const DatalogReader::RecordSink &records,
+                               const DatalogReader::Progress &progress,
+                               const FileFingerprint &expected, bool hashAlways,
+                               const std::vector<bool> *onlyRuns = nullptr)
+{
+    RunRecords::Result result;
     // A session's fingerprint may hold the size alone: that much is checked still.
     const bool checked = expected.size >= 0;
     const FileFingerprint before = FileFingerprint::sizeAndTime(path);
     if (checked && before.size >= 0 && !before.sameSizeAndTime(expected)) {
         result.ok = false;
         result.changed = true;
-        result.error = changedText();
+        result.error = RunRecords::changedText();
         return result;
     }
 
-    EntryFilter filter(run, entry);
     // The hashes the expected fingerprint holds (SHA-256 when there is none to follow): XXH3
     // keeps up with reading, SHA-256 overlaps with it on a thread.
-    const int hashes = expected.hashes() != 0 ? expected.hashes() : FileFingerprint::HashSha256;
+    const int hashes = expected.hashes() != 0 ? expected.hashes()
+                       : hashAlways           ? FileFingerprint::HashSha256
+                                              : 0;
     std::optional<HashThread> sha;
     if (hashes & FileFingerprint::HashSha256)
         sha.emplace();
@@ -158,14 +167,7 @@ RunRecords::Result RunRecords::read(const QString &path, int run, int entry, con
             xxh3.add(data, size);
         hashed += static_cast<qint64>(size);
     };
-    const auto records = [&](const double(&fields)[11], int recordRun) {
-        if (filter.takes(recordRun)) {
-            ++result.records;
-            if (sink)
-                sink(fields);
-        }
-    };
-    result.import = DatalogReader::readFileInOrder(path, progress, records, blocks);
+    result.import = DatalogReader::readFileInOrder(path, progress, records, blocks, onlyRuns);
     if (!result.import.ok) {
         result.ok = false;
         result.cancelled = result.import.cancelled;
@@ -182,9 +184,65 @@ RunRecords::Result RunRecords::read(const QString &path, int run, int entry, con
     if (checked && !expected.matches(result.file)) {
         result.ok = false;
         result.changed = true;
-        result.error = changedText();
+        result.error = RunRecords::changedText();
     }
     return result;
+}
+
+} // namespace
+
+RunRecords::Result RunRecords::read(const QString &path, int run, int entry, const Sink &sink,
+                                    const DatalogReader::Progress &progress,
+                                    const FileFingerprint &expected)
+{
+    EntryFilter filter(run, entry);
+    qint64 taken = 0;
+    const auto records = [&](const double(&fields)[11], int recordRun) {
+        if (filter.takes(recordRun)) {
+            ++taken;
+            if (sink)
+                sink(fields);
+        }
+    };
+    Result result = readChecked(path, records, progress, expected, true);
+    result.records = taken;
+    return result;
+}
+
+RunRecords::StretchSums RunRecords::stretch(const QString &path, const std::vector<int> &runs,
+                                            const RunStretch &stretch, double frequency,
+                                            const DatalogReader::Progress &progress,
+                                            const FileFingerprint &expected)
+{
+    StretchSums out;
+    out.sums.resize(runs.size());
+    // Per run number: its place in `runs` (-1: not wanted) and the records met so far.
+    std::vector<int> place(TestTable::kRunCount, -1);
+    std::vector<bool> wanted(TestTable::kRunCount, false);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (TestTable::isValidRun(runs[i]) && place[static_cast<size_t>(runs[i])] < 0) {
+            place[static_cast<size_t>(runs[i])] = static_cast<int>(i);
+            wanted[static_cast<size_t>(runs[i])] = true;
+        }
+    }
+    std::vector<qint64> seen(runs.size(), 0);
+    qint64 taken = 0;
+    const auto records = [&](const double(&fields)[11], int run) {
+        const int at = place[static_cast<size_t>(run)];
+        if (at < 0)
+            return;
+        const auto index = static_cast<size_t>(at);
+        if (stretch.keeps(seen[index]++, frequency)) {
+            out.sums[index].add(fields);
+            ++taken;
+        }
+    };
+    // The other runs' lines need no parsing: only the wanted records are summed.
+    out.read = readChecked(path, records, progress, expected, false, &wanted);
+    out.read.records = taken;
+    if (!out.read.ok)
+        out.sums.assign(runs.size(), RunAccumulators());
+    return out;
 }
 
 RunRecords::Result RunRecords::readDevice(QIODevice &device, const QString &name, int run,

@@ -4,10 +4,13 @@
 #include "datalogger/datalogreader.h"
 #include "datalogger/filefingerprint.h"
 #include "datalogger/importresult.h"
+#include "model/runaccumulators.h"
+#include "model/runstretch.h"
 
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace tarvek
 {
@@ -46,6 +49,22 @@ public:
     static Result read(const QString &path, int run, int entry, const Sink &sink,
                        const DatalogReader::Progress &progress = {},
                        const FileFingerprint &expected = {});
+    // The sums of the records of each of `runs` (every record of the run number, as the
+    // import sums it) that `stretch` keeps at `frequency` records per second: the sums the
+    // import gives for a file holding only those records, through the same code. Read and
+    // checked as read() reads, but hashed only as `expected` is, and other runs' lines are
+    // passed over unparsed (`read.import` sums only the runs wanted); `read.records` counts the
+    // records kept in all. A run number given twice is summed at its first place only. On a failed
+    // read the sums are zero.
+    struct StretchSums {
+        Result read;
+        std::vector<RunAccumulators> sums; // one per entry of `runs`
+    };
+    static StretchSums stretch(const QString &path, const std::vector<int> &runs,
+                               const RunStretch &stretch, double frequency,
+                               const DatalogReader::Progress &progress = {},
+                               const FileFingerprint &expected = {});
+
     // As read(), from an open device read once to its end (standard input); `name` for the
     // messages. No fingerprint: the bytes cannot be read again.
     static Result readDevice(QIODevice &device, const QString &name, int run, int entry,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/recordpower.h"
+
 namespace tarvek
 {
 
@@ -63,8 +65,52 @@ struct RunAccumulators {
         nforcazero += force == 0 ? 1 : 0;
     }
 
+    // A datalogger record's speed (km/h) and drawbar power (kW), as the sums take them.
+    static double recordSpeed(const double (&f)[11]) { return 3.6 * f[5]; }
+    static double power(const double (&f)[11]) { return recordPower(f[3], f[5]); }
+
+    // Adds one record (its 11 fields, with recordSpeed() and power() of it): the one way a
+    // record enters the sums, whether the import reads it or a stretch of a run is summed.
+    inline void add(const double (&f)[11], double speed, double power);
+    void add(const double (&f)[11]) { add(f, recordSpeed(f), power(f)); }
+
     // Adds the records summed in `later` (which came after this one's in the file).
     void merge(const RunAccumulators &later);
 };
+
+inline void RunAccumulators::add(const double (&f)[11], double speed, double power)
+{
+    const double force = f[3];
+    somaforca += force;
+    somavel += f[5];
+    somapulsosrde += f[6];
+    somapulsosrdd += f[7];
+    somapulsosrte += f[8];
+    somapulsosrtd += f[9];
+    nmostras += 1;
+    somacol1 += f[0];
+    somacomb += f[4];
+    somapot += power;
+    addSpread(speed, force, power);
+    ultimacol1 = f[0];
+    if (forcamax < force)
+        forcamax = force;
+    if (velmax < speed)
+        velmax = speed;
+    if (potmax < power)
+        potmax = power;
+    if (nmostras == 1) {
+        velmin = speed;
+        forcamin = force;
+        potmin = power;
+    } else {
+        if (forcamin > force)
+            forcamin = force;
+        if (velmin > speed)
+            velmin = speed;
+        if (potmin > power)
+            potmin = power;
+    }
+}
 
 } // namespace tarvek

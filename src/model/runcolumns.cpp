@@ -29,10 +29,10 @@ const char kVariation[] = "Coeficiente de variação: desvio padrão / média.";
 // A new column takes one row here and nowhere else. Its place is the place the CSV writes it:
 // the Accumulator, Designed and Condition groups are the files' fixed opening columns, so a new
 // index goes after the last Extra one, before `avisos`; something kept only in a session file
-// goes at the end. A column kept in session files takes the next `stored` number (their rows'
-// order; older files read the same); one among the table's opening columns, a `tableFirst`
-// place. Columns: name, unit, caption, tooltip, group, rule, inTable, tableFirst, decimals,
-// stored, field, distance (WithSlip), index (Index).
+// goes before the stretch's two columns, which close the table. A column kept in session files
+// takes the next `stored` number (their rows' order; older files read the same); one among the
+// table's opening columns, a `tableFirst` place. Columns: name, unit, caption, tooltip, group,
+// rule, inTable, tableFirst, decimals, stored, field, distance (WithSlip), index (Index).
 std::vector<RunColumn> makeColumns()
 {
     return {
@@ -181,6 +181,11 @@ std::vector<RunColumn> makeColumns()
         {"potspread.m2", "", "", "", C::SessionOnly, C::Field, false, 0, 2, 23, F(potspread.m2)},
         {"nvelzero", "", "", "", C::SessionOnly, C::Field, false, 0, 2, 24, F(nvelzero)},
         {"nforcazero", "", "", "", C::SessionOnly, C::Field, false, 0, 2, 25, F(nforcazero)},
+
+        {"trechoinicio", "s", "Início do trecho", "Vazio: o ensaio inteiro.", C::Stretch,
+         C::OnStretch, true, 0, 2, 0, F(trechoinicio)},
+        {"trechofim", "s", "Fim do trecho", "Vazio: o ensaio inteiro, ou o trecho vai até o fim.",
+         C::Stretch, C::OnStretch, true, 0, 2, 0, F(trechofim)},
     };
 }
 

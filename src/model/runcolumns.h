@@ -23,6 +23,7 @@ struct RunColumn {
         Extra,       // the additional indices
         Warnings,    // the warnings' texts
         SessionOnly, // kept in the session file, never shown
+        Stretch,     // the stretch of the run analysed, after the warnings
     };
     // When the value is there to show: the one rule for "not computed".
     enum Rule : unsigned char {
@@ -33,6 +34,7 @@ struct RunColumn {
         WithSlip,  // the field, only where the wheel's slip could be computed
         Index,     // an additional index
         Text,      // the warnings
+        OnStretch, // the field, only for a run analysed over a stretch (and finite)
     };
 
     const char *name;    // CSV and session file name

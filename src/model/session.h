@@ -5,6 +5,7 @@
 #include "model/extraparameters.h"
 #include "model/paneltexts.h"
 #include "model/reportdescription.h"
+#include "model/runstretch.h"
 #include "model/testtable.h"
 #include "model/trialdesign.h"
 
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -72,6 +74,11 @@ public:
 
     // The treatment and block of each analysed run, for comparing treatments.
     TrialDesign design;
+
+    // The stretch marked in the run view for a run, by run number, which its next analysis
+    // takes ("Analisar trecho"); a run without one is analysed whole. The stretch a run was
+    // analysed over is its row's (RunStretch::ofRow()).
+    std::map<int, RunStretch> markedStretches;
 
     // The run on the results panel and what the panel shows (nothing before the first run).
     QString txtflag;

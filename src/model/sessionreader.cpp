@@ -8,6 +8,7 @@
 #include "model/sessionlimits.h"
 #include "model/sessionlistreader.h"
 #include "model/sessionreportreader.h"
+#include "model/sessionstretches.h"
 #include "model/sessiontablereader.h"
 #include "model/sessionvaluereader.h"
 #include "model/sessionwindowreader.h"
@@ -109,7 +110,8 @@ std::optional<QString> SessionFile::fromJson(const QByteArray &json, Session *se
     SessionValueReader r;
     Session fresh;
     if (!SessionImportedFile::read(r, root, fresh) || !SessionTableReader::read(r, root, fresh) ||
-        !SessionListReader::lists(r, root, fresh) || !SessionListReader::counters(r, root, fresh) ||
+        !SessionStretches::read(r, root, fresh) || !SessionListReader::lists(r, root, fresh) ||
+        !SessionListReader::counters(r, root, fresh) ||
         !SessionWindowReader::parameters(r, root, fresh) ||
         !SessionWindowReader::panel(r, root, fresh) ||
         !SessionReportReader::blocks(r, root, fresh) ||

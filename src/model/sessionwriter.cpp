@@ -7,6 +7,7 @@
 #include "model/sessionfields.h"
 #include "model/sessionfile.h"
 #include "model/sessionimportedfile.h"
+#include "model/sessionstretches.h"
 
 #include <QDir>
 
@@ -390,6 +391,7 @@ QByteArray SessionFile::toJson(const Session &session)
     w.raw(",");
     SessionImportedFile::write(w, s);
     writeTable(w, s);
+    SessionStretches::write(w, s);
     writeLists(w, s);
     writeCounters(w, s);
     writeParameters(w, s);

@@ -39,6 +39,11 @@ struct RunRow : RunAccumulators {
     double patrte = 0;
     double patrdd = 0;
     double patrde = 0;
+
+    // The stretch of the run the analysis took (RunStretch::ofRow()): trechofim 0 for the
+    // whole run, infinity for a stretch to the end.
+    double trechoinicio = 0; // s
+    double trechofim = 0;    // s
 };
 
 // Rows indexed directly by run number, 0..kRunCount-1.

@@ -2,6 +2,7 @@
 #include "report/reporttext.h"
 
 #include "common/numbertext.h"
+#include "model/runstretch.h"
 #include "model/testtable.h"
 
 namespace tarvek
@@ -99,7 +100,15 @@ QString ReportText::resultsBlock(const QString &partial, const RunRow &row, cons
            f2(row.patrtd, locale) + QStringLiteral(" %") + e +
            QStringLiteral("            Rodado dianteiro esquerdo: ") + f2(row.patrde, locale) +
            QStringLiteral(" %") + e + QStringLiteral("            Rodado dianteiro direito: ") +
-           f2(row.patrdd, locale) + QStringLiteral(" %") + e + e + e + e;
+           f2(row.patrdd, locale) + QStringLiteral(" %") + e + stretchLine(row, locale) + e + e + e;
+}
+
+QString ReportText::stretchLine(const RunRow &row, const QLocale &locale)
+{
+    const std::optional<RunStretch> stretch = RunStretch::ofRow(row);
+    if (!stretch)
+        return QString();
+    return QStringLiteral("Trecho analisado: ") + stretch->text(locale) + kLineEnd;
 }
 
 QString ReportText::header(const QDateTime &now, const QLocale &locale)

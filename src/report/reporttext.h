@@ -24,8 +24,11 @@ public:
     static QString characterisationBlock(const QString &runText, const ReportDescription &d);
     // Test time to maximum speed; the last line without a line break.
     static QString partialBlock(const RunRow &row, const QLocale &locale);
-    // The partial block, then force, power and slip, then three empty lines.
+    // The partial block, then force, power and slip, then three empty lines; for a run
+    // analysed over a stretch, stretchLine() before the empty lines.
     static QString resultsBlock(const QString &partial, const RunRow &row, const QLocale &locale);
+    // "Trecho analisado: de 5,0 s a 60,0 s" and CR LF; empty for a run analysed whole.
+    static QString stretchLine(const RunRow &row, const QLocale &locale);
 
     // Institution lines, an empty line, date and time; no line break after the time.
     static QString header(const QDateTime &now, const QLocale &locale);

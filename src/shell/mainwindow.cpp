@@ -209,6 +209,17 @@ void MainWindow::buildScreens()
     m_ui->layoutpaineis->setStretch(1, kResultsStretch);
 
     connect(m_analysis, &AnalysisScreen::analysed, this, &MainWindow::showWarnings);
+    // A stretch is read again from the file the import read, checked against its fingerprint.
+    m_analysis->readStretch = [this](int run, const RunStretch &stretch, double frequency) {
+        if (m_imports->importedFile().isEmpty()) {
+            RunRecords::StretchSums none;
+            none.read.ok = false;
+            none.read.error = Session::standardInputText();
+            return none;
+        }
+        return RunRecords::stretch(m_imports->importedFile(), {run}, stretch, frequency, {},
+                                   m_imports->importedFingerprint());
+    };
 
     if (auto *runs = m_analysis->findChild<QListWidget *>(QStringLiteral("lstarquivos"))) {
         connect(runs, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
@@ -500,8 +511,21 @@ SignalWindow *MainWindow::openRunSignals(int run)
             source.parameters.perimetrort = rear;
         }
     }
+    const auto marked = m_session.markedStretches.find(run);
+    if (marked != m_session.markedStretches.end())
+        source.stretch = marked->second;
     auto *window = new SignalWindow(source, this);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // The stretch marked there is the session's, for the run's next analysis.
+    connect(window, &SignalWindow::stretchChanged, this,
+            [this](int marked, const std::optional<RunStretch> &stretch) {
+                if (stretch)
+                    m_session.markedStretches[marked] = *stretch;
+                else
+                    m_session.markedStretches.erase(marked);
+                m_life->noteChange();
+            });
+    connect(window, &SignalWindow::analyseRequested, m_analysis, &AnalysisScreen::analyseRun);
     window->show();
     window->load();
     return window;

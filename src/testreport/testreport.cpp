@@ -7,6 +7,7 @@
 #include "charts/plotterfiles.h"
 #include "common/numbertext.h"
 #include "comparison/sessioncomparison.h"
+#include "model/runstretch.h"
 #include "model/session.h"
 #include "pdf/pdffinish.h"
 #include "report/reporttext.h"
@@ -303,6 +304,20 @@ private:
             show(QStringLiteral("Densidade do combustível (kg/L)"), extras.densidade);
             show(QStringLiteral("Massa do trator (kg)"), extras.massa);
             show(QStringLiteral("Preço do combustível (R$/L)"), extras.precocombustivel);
+        }
+
+        ReportTable stretches;
+        stretches.header =
+            QStringList{RunColumns::run().header(), QStringLiteral("Trecho analisado")};
+        stretches.rightAligned = {true, false};
+        for (const int run : m_runs) {
+            if (const auto stretch = RunStretch::ofRow(m_session.table.row(run)))
+                stretches.rows << QStringList{QString::number(run), stretch->text(m_locale)};
+        }
+        if (!stretches.rows.isEmpty()) {
+            m_pages.heading(QStringLiteral("Trechos analisados"), 2);
+            m_pages.paragraph(QStringLiteral("Os demais ensaios foram analisados inteiros."));
+            m_pages.table(stretches);
         }
 
         ReportTable described;

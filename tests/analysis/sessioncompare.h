@@ -30,11 +30,11 @@ inline bool same(double a, double b)
     X(forcamed) X(potmed) X(distrtd) X(distrte) X(distrdd) X(distrde) X(patrtd) X(patrte) \
     X(patrdd) X(patrde) X(largura) X(eficiencia) X(velspread.mean) X(velspread.m2) \
     X(forcaspread.mean) X(forcaspread.m2) X(potspread.mean) X(potspread.m2) X(nvelzero) \
-    X(nforcazero)
+    X(nforcazero) X(trechoinicio) X(trechofim)
 // clang-format on
 
-// 46 double columns and the 16-bit frequency: a new column must join the list above.
-static_assert(sizeof(RunRow) == 47 * sizeof(double), "RunRow changed: update TARVEK_ROW_COLUMNS");
+// 48 double columns and the 16-bit frequency: a new column must join the list above.
+static_assert(sizeof(RunRow) == 49 * sizeof(double), "RunRow changed: update TARVEK_ROW_COLUMNS");
 
 inline QString rowDifference(const RunRow &a, const RunRow &b)
 {

@@ -94,7 +94,9 @@ void TestResultCsv::columnsAfterTheDesignedOnes()
     QCOMPARE(names.mid(0, designed.size()), designed);
     QCOMPARE(names.at(designed.size()), QByteArray("largura"));
     QCOMPARE(names.at(designed.size() + 1), QByteArray("eficiencia"));
-    QCOMPARE(names.last(), QByteArray("avisos"));
+    // After the warnings, the stretch the run was analysed over closes the list.
+    QCOMPARE(names.mid(names.size() - 3),
+             (QList<QByteArray>{"avisos", "trechoinicio", "trechofim"}));
     QCOMPARE(names.size(), QSet<QByteArray>(names.begin(), names.end()).size());
 }
 
@@ -165,7 +167,8 @@ void TestResultCsv::warningsAndSeparators()
         "(50,0 m): confira o comprimento ou o perímetro.";
     const QList<QByteArray> fields = ResultCsv::allFields(4, r, ExtraParameters());
     QCOMPARE(fields.size(), ResultColumns::all().size());
-    QCOMPARE(fields.last(), radar);
+    QCOMPARE(fields.at(ResultColumns::warningsColumn()), radar);
+    QCOMPARE(fields.mid(fields.size() - 2), (QList<QByteArray>{{}, {}}));
     QCOMPARE(fields.at(ResultColumns::indexOf("largura")), QByteArray("2.5"));
     QCOMPARE(fields.at(ResultColumns::indexOf("tracaopeso")), QByteArray());
 

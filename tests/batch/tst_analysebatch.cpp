@@ -85,6 +85,8 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void help();
+    void stretch();
+    void stretchKeepsNothing();
     void outputFile();
     void outputFileFails();
 
@@ -109,10 +111,12 @@ void TestAnalyseBatch::everyRun()
                         "energiaarea,consumoespecifico,rendimentocombustivel,consumoparcela,"
                         "capacidadeteorica,distradar,desvioradar,patdianteiro,pattraseiro,avanco,"
                         "velsd,forcasd,potsd,velcv,forcacv,potcv,consumoespecificomassa,"
-                        "tracaopeso,custoarea,avisos"));
+                        "tracaopeso,custoarea,avisos,trechoinicio,trechofim"));
     QCOMPARE(csv.rows.size(), 4);
-    // Without the optional parameters their indices are empty; the sample raises no warning.
-    const QList<QByteArray> empty{"consumoespecificomassa", "tracaopeso", "custoarea", "avisos"};
+    // Without the optional parameters their indices are empty; the sample raises no warning;
+    // the runs are analysed whole.
+    const QList<QByteArray> empty{"consumoespecificomassa", "tracaopeso", "custoarea", "avisos",
+                                  "trechoinicio",           "trechofim"};
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(csv.rows.at(i).size(), csv.header.size());
         QCOMPARE(csv.field(i, "ensaio"), QByteArray::number(i + 1));
@@ -282,7 +286,8 @@ void TestAnalyseBatch::columnList()
     QVERIFY(lines.contains(QStringLiteral("consumoespecificomassa (g/kWh)\tConsumo específico "
                                           "(massa)")));
     QVERIFY(lines.contains(QStringLiteral("velmed (km/h)\tVelocidade média")));
-    QCOMPARE(lines.last(), QStringLiteral("avisos\tAvisos"));
+    QVERIFY(lines.contains(QStringLiteral("avisos\tAvisos")));
+    QCOMPARE(lines.last(), QStringLiteral("trechofim (s)\tFim do trecho"));
 }
 
 void TestAnalyseBatch::semicolons()
@@ -389,6 +394,29 @@ void TestAnalyseBatch::usageErrors_data()
     QTest::newRow("letters")
         << (QStringList{kExample} + parametersWith(QStringLiteral("--eficiencia"), "oitenta"))
         << "Informe um valor numérico para a eficiência de campo da operação (--eficiencia).";
+    QTest::newRow("stretch ending at its start")
+        << (QStringList{kExample, QStringLiteral("--trecho"), QStringLiteral("5:5")} + kParameters)
+        << "Trecho inválido em --trecho: \"5:5\" (INICIO:FIM em segundos, INICIO ≥ 0, FIM > "
+           "INICIO ou vazio).";
+    QTest::newRow("stretch ending before its start")
+        << (QStringList{kExample, QStringLiteral("--trecho=6:5")} + kParameters)
+        << "Trecho inválido em --trecho: \"6:5\" (INICIO:FIM em segundos, INICIO ≥ 0, FIM > "
+           "INICIO ou vazio).";
+    QTest::newRow("stretch before the run")
+        << (QStringList{kExample, QStringLiteral("--trecho=-1:5")} + kParameters)
+        << "Trecho inválido em --trecho: \"-1:5\" (INICIO:FIM em segundos, INICIO ≥ 0, FIM > "
+           "INICIO ou vazio).";
+    QTest::newRow("stretch without colon")
+        << (QStringList{kExample, QStringLiteral("--trecho=5")} + kParameters)
+        << "Trecho inválido em --trecho: \"5\" (INICIO:FIM em segundos, INICIO ≥ 0, FIM > "
+           "INICIO ou vazio).";
+    QTest::newRow("stretch of a saved session")
+        << QStringList{QStringLiteral("--sessao"), QStringLiteral("s.tarvek"),
+                       QStringLiteral("--trecho=1:")}
+        << "A opção --trecho não se combina com --sessao.";
+    QTest::newRow("stretch of standard input")
+        << (QStringList{QStringLiteral("-"), QStringLiteral("--trecho=5:")} + kParameters)
+        << "--trecho precisa de um arquivo: a entrada padrão não pode ser lida de novo.";
     QTest::newRow("frequency rounds to 0")
         << (QStringList{kExample} + parametersWith(QStringLiteral("--frequencia"), "0,5"))
         << "Informe uma frequência de aquisição entre 1 e 32767 (--frequencia).";
@@ -429,6 +457,53 @@ void TestAnalyseBatch::usageErrors()
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.err.split(QLatin1Char('\n')).first(), QStringLiteral("tarvek-batch: ") + message);
     QVERIFY(run.err.contains(QStringLiteral("Uso: tarvek-batch analisar ARQUIVO.dat")));
+}
+
+void TestAnalyseBatch::stretch()
+{
+    // The warnings' texts hold commas: the columns looked at only.
+    const QString kColumns =
+        QStringLiteral("--colunas=ensaio,nmostras,velmin,trechoinicio,trechofim");
+    QTemporaryDir dir;
+    const QString session = dir.filePath(QStringLiteral("s.tarvek"));
+    const Run run = batch(QStringList{kExample, QStringLiteral("--ensaios=3,1"),
+                                      QStringLiteral("--trecho=5:20"), kColumns,
+                                      QStringLiteral("--gravar-sessao"), session} +
+                          kParameters);
+    QCOMPARE(run.exitCode, 0);
+    const Csv csv(run.out);
+    QCOMPARE(csv.rows.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        // From 5 s to 20 s at 5 records/s: records 25 to 99.
+        QCOMPARE(csv.field(i, "nmostras"), QByteArray("75"));
+        QCOMPARE(csv.field(i, "trechoinicio"), QByteArray("5"));
+        QCOMPARE(csv.field(i, "trechofim"), QByteArray("20"));
+    }
+    // The session keeps the stretch: its CSV is the same.
+    const Run again = batch({QStringLiteral("--sessao"), session, kColumns});
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(again.out, run.out);
+
+    const Run toEnd = batch(QStringList{kExample, QStringLiteral("--ensaios=1"),
+                                        QStringLiteral("--trecho=30:"), kColumns} +
+                            kParameters);
+    QCOMPARE(toEnd.exitCode, 0);
+    QCOMPARE(Csv(toEnd.out).field(0, "nmostras"), QByteArray("29")); // 179 - 150
+    QCOMPARE(Csv(toEnd.out).field(0, "trechoinicio"), QByteArray("30"));
+    QCOMPARE(Csv(toEnd.out).field(0, "trechofim"), QByteArray());
+}
+
+void TestAnalyseBatch::stretchKeepsNothing()
+{
+    // Run 3 has 208 records (to 41.4 s), run 1 only 179 (to 35.6 s).
+    const Run run = batch(
+        QStringList{kExample, QStringLiteral("--ensaios=3,1"), QStringLiteral("--trecho=40:")} +
+        kParameters);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.endsWith(QStringLiteral("tarvek-batch: O ensaio 1 não pode ser analisado: o "
+                                             "trecho de 40.0 s até o fim não tem registros.\n")),
+             qPrintable(run.err));
 }
 
 void TestAnalyseBatch::help()

@@ -13,6 +13,7 @@
 #include "comparison/sessioncomparison.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
+#include "model/runstretch.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
 #include "pdf/pdfreadback.h"
@@ -141,6 +142,8 @@ class TestReportTest : public QObject
 private slots:
     void runsAsTheResultsTablePrintsThem_data();
     void runsAsTheResultsTablePrintsThem();
+    void wideTableInParts();
+    void analysedStretches();
     void warningsRunByRun();
     void comparisonOfTreatments();
     void bookmarksAndContents();
@@ -195,6 +198,51 @@ void TestReportTest::runsAsTheResultsTablePrintsThem()
         QVERIFY2(found,
                  qPrintable(QStringLiteral("run %1 not in:\n%2").arg(name, lines.join('\n'))));
     }
+}
+
+void TestReportTest::wideTableInParts()
+{
+    // Every column: wider than a landscape page, so printed in parts side by side, each with
+    // the run's number first, no column cut off.
+    Session s = exampleSession();
+    TestReportOptions options;
+    options.columns = TestReport::printableColumns();
+    const QString text = textOf(pdfOf(s, options));
+    const QStringList lines = linesBetween(text, QStringLiteral("2 Resultados"),
+                                           QStringLiteral("3 Verificação dos dados"));
+    for (const QString &name : s.lstboxflags) {
+        const int run = name.toInt();
+        const RunRow &row = s.table.row(run);
+        const ExtraIndices extra = ExtraIndices::of(row, s.extras);
+        QStringList printed;
+        int parts = 0;
+        for (const QString &line : lines) {
+            const QStringList w = words(line);
+            if (w.size() > 1 && w.first() == name) {
+                printed << w.mid(1);
+                ++parts;
+            }
+        }
+        QStringList expected;
+        for (const QByteArray &column : options.columns.mid(1)) {
+            const ResultColumn &c = ResultColumns::all().at(ResultColumns::indexOf(column));
+            expected << shown(c, ResultColumns::value(c, {run, row, extra}));
+        }
+        QVERIFY2(parts >= 2, qPrintable(QString::number(parts)));
+        QCOMPARE(printed, expected);
+    }
+}
+
+void TestReportTest::analysedStretches()
+{
+    Session s = exampleSession();
+    RunStretch::setOnRow(s.table.row(2), RunStretch{5, 20});
+    RunStretch::setOnRow(s.table.row(3), RunStretch{2.5});
+    const QString text = textOf(pdfOf(s)).simplified();
+    QVERIFY(text.contains(QStringLiteral("Trechos analisados")));
+    QVERIFY(text.contains(QStringLiteral("2 ") + RunStretch{5, 20}.text(kPt)));
+    QVERIFY(text.contains(QStringLiteral("3 ") + RunStretch{2.5}.text(kPt)));
+    QVERIFY(!textOf(pdfOf(exampleSession())).contains(QStringLiteral("Trechos analisados")));
 }
 
 void TestReportTest::warningsRunByRun()

@@ -3,11 +3,13 @@
 
 #include "analysis/analysiscommand.h"
 #include "common/numbertext.h"
+#include "model/runstretch.h"
 #include "model/session.h"
 #include "ui_analysisscreen.h"
 #include "widgets/messagebox.h"
 #include "widgets/numberfieldfilter.h"
 
+#include <QApplication>
 #include <QLayout>
 
 #include <algorithm>
@@ -54,6 +56,21 @@ void AnalysisScreen::refresh()
     m_runs.show(m_ui->lstarquivos, m_session.lstarquivos, m_session.lstarquivosSel);
 }
 
+void AnalysisScreen::analyseRun(int run)
+{
+    const int entry = int(m_session.lstarquivos.indexOf(QString::number(run)));
+    if (entry < 0) {
+        showUserMessage(this, UserMessage{QStringLiteral("O ensaio %1 não está na lista de "
+                                                         "ensaios a analisar.")
+                                              .arg(run),
+                                          QString()});
+        return;
+    }
+    m_session.lstarquivosSel = entry;
+    refresh();
+    analyse();
+}
+
 void AnalysisScreen::analyse()
 {
     takeSelection();
@@ -64,7 +81,31 @@ void AnalysisScreen::analyse()
     inputs.txtlargtrab = m_ui->txtlargtrab->text();
     inputs.txteficiencia = m_ui->txteficiencia->text();
     inputs.txtfreq = m_ui->txtfreq->text();
-    const auto message = AnalysisCommand::run(m_session, inputs, NumberText::displayLocale());
+    const QLocale locale = NumberText::displayLocale();
+    const int sel = m_session.lstarquivosSel;
+    bool isRun = false;
+    const int run = sel >= 0 && sel < m_session.lstarquivos.size()
+                        ? m_session.lstarquivos.at(sel).toInt(&isRun)
+                        : -1;
+    const auto marked = m_session.markedStretches.find(run);
+    std::optional<UserMessage> message;
+    if (isRun && readStretch && marked != m_session.markedStretches.end()) {
+        AnalysisValues values;
+        message = AnalysisCommand::check(m_session, inputs, locale);
+        if (!message)
+            message = AnalysisCommand::checkInputs(inputs, locale, &values);
+        if (!message) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const RunRecords::StretchSums read =
+                readStretch(run, marked->second, values.frequencia);
+            QApplication::restoreOverrideCursor();
+            message = read.read.ok ? AnalysisCommand::runStretch(m_session, inputs, locale,
+                                                                 marked->second, read.sums.front())
+                                   : UserMessage{read.read.error, QStringLiteral("lstarquivos")};
+        }
+    } else {
+        message = AnalysisCommand::run(m_session, inputs, locale);
+    }
     if (message)
         showUserMessage(this, *message);
     emit sessionChanged();

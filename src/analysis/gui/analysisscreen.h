@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "datalogger/runrecords.h"
 #include "widgets/listmirror.h"
 #include "widgets/sessionscreen.h"
 
+#include <functional>
 #include <memory>
 
 namespace Ui
@@ -25,8 +27,19 @@ public:
     void refresh() override;
     QSize minimumSizeHint() const override;
 
+    // The sums of a stretch of a run read again from the imported file
+    // (RunRecords::stretch()), given by the window that knows the file. Without it ANALISAR
+    // analyses every run whole.
+    using StretchReader = std::function<RunRecords::StretchSums(int run, const RunStretch &stretch,
+                                                                double frequency)>;
+    StretchReader readStretch;
+
 public slots:
+    // ANALISAR on the run selected: over the stretch marked for it in the session
+    // (Session::markedStretches), if any, else whole.
     void analyse();
+    // "Analisar trecho": `run` selected in the list (when it is there), then analyse().
+    void analyseRun(int run);
 
 signals:
     // ANALISAR has analysed `run`.

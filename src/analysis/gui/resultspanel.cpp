@@ -4,6 +4,7 @@
 #include "analysis/lamppositions.h"
 #include "analysis/runbrowser.h"
 #include "common/numbertext.h"
+#include "model/runstretch.h"
 #include "model/session.h"
 #include "ui_resultspanel.h"
 
@@ -94,6 +95,16 @@ void ResultsPanel::refresh()
 {
     showTexts(m_session.panel ? *m_session.panel : PanelTexts{});
     m_ui->txtflag->setText(m_session.txtflag);
+    // A run analysed over a stretch says so beside its number; a whole run shows nothing.
+    bool ok = false;
+    const int run = m_session.txtflag.toInt(&ok);
+    const std::optional<RunStretch> stretch = ok && TestTable::isValidRun(run)
+                                                  ? RunStretch::ofRow(m_session.table.row(run))
+                                                  : std::nullopt;
+    m_ui->lbltrecho->setText(stretch ? QStringLiteral("Trecho: ") +
+                                           stretch->span(NumberText::displayLocale())
+                                     : QString());
+    m_ui->lbltrecho->setVisible(stretch.has_value());
     m_flags.show(m_ui->lstboxflags, m_session.lstboxflags, m_session.lstboxflagsSel);
 }
 

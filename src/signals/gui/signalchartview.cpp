@@ -2,6 +2,7 @@
 #include "signals/gui/signalchartview.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRubberBand>
 #include <QWheelEvent>
 
@@ -61,11 +62,13 @@ void SignalChartView::mousePressEvent(QMouseEvent *event)
     m_pressAt = event->pos();
     m_pressFrom = m_from;
     m_pressTo = m_to;
+    const bool stretch =
+        event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier);
     const bool band =
-        event->button() == Qt::RightButton ||
+        stretch || event->button() == Qt::RightButton ||
         (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier));
     if (band) {
-        m_drag = Drag::Band;
+        m_drag = stretch ? Drag::Stretch : Drag::Band;
         if (!m_band)
             m_band = new QRubberBand(QRubberBand::Rectangle, viewport());
         const QRectF area = chart()->plotArea();
@@ -89,7 +92,7 @@ void SignalChartView::mouseMoveEvent(QMouseEvent *event)
                 (event->pos().x() - m_pressAt.x()) * (m_pressTo - m_pressFrom) / width;
             emit rangeRequested(m_pressFrom - shift, m_pressTo - shift);
         }
-    } else if (m_drag == Drag::Band && m_band) {
+    } else if ((m_drag == Drag::Band || m_drag == Drag::Stretch) && m_band) {
         const QRectF area = chart()->plotArea();
         const int left = std::min(m_pressAt.x(), event->pos().x());
         const int right = std::max(m_pressAt.x(), event->pos().x());
@@ -101,18 +104,47 @@ void SignalChartView::mouseMoveEvent(QMouseEvent *event)
 
 void SignalChartView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_drag == Drag::Band) {
+    if (m_drag == Drag::Band || m_drag == Drag::Stretch) {
         if (m_band)
             m_band->hide();
         const int left = std::min(m_pressAt.x(), event->pos().x());
         const int right = std::max(m_pressAt.x(), event->pos().x());
         // A click is no band.
-        if (right - left > 3)
-            emit rangeRequested(timeAt(left), timeAt(right));
+        if (right - left > 3) {
+            if (m_drag == Drag::Stretch)
+                emit stretchMarked(timeAt(left), timeAt(right));
+            else
+                emit rangeRequested(timeAt(left), timeAt(right));
+        }
     }
     m_drag = Drag::None;
     setCursor(Qt::CrossCursor);
     event->accept();
+}
+
+void SignalChartView::setStretch(double from, double to)
+{
+    m_stretchFrom = from;
+    m_stretchTo = to;
+    viewport()->update();
+}
+
+void SignalChartView::drawForeground(QPainter *painter, const QRectF &rect)
+{
+    QChartView::drawForeground(painter, rect);
+    if (!(m_stretchFrom < m_stretchTo) || !(m_to > m_from))
+        return;
+    const QRectF area = chart()->mapToScene(chart()->plotArea()).boundingRect();
+    const double scale = area.width() / (m_to - m_from);
+    const double left = area.left() + (std::max(m_stretchFrom, m_from) - m_from) * scale;
+    const double right = area.left() + (std::min(m_stretchTo, m_to) - m_from) * scale;
+    if (right <= left)
+        return;
+    painter->save();
+    QColor shade = palette().color(QPalette::Highlight);
+    shade.setAlpha(50);
+    painter->fillRect(QRectF(left, area.top(), right - left, area.height()), shade);
+    painter->restore();
 }
 
 void SignalChartView::resizeEvent(QResizeEvent *event)

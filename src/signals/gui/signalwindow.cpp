@@ -10,8 +10,10 @@
 #include "signals/recordpipe.h"
 #include "signals/recordquality.h"
 #include "signals/signalcsv.h"
+#include "signals/steadystretch.h"
 #include "widgets/messagebox.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QEventLoop>
@@ -111,6 +113,101 @@ SignalWindow::SignalWindow(SignalSource source, QWidget *parent)
     connect(&m_relayout, &QTimer::timeout, this, &SignalWindow::redraw);
     m_progressTimer.setInterval(100);
     connect(&m_progressTimer, &QTimer::timeout, this, &SignalWindow::showProgress);
+
+    connect(m_ui->txttrechoinicio, &QLineEdit::editingFinished, this,
+            &SignalWindow::takeTypedStretch);
+    connect(m_ui->txttrechofim, &QLineEdit::editingFinished, this, &SignalWindow::takeTypedStretch);
+    connect(m_ui->cmbsugerirtrecho, &QPushButton::clicked, this, &SignalWindow::suggestStretch);
+    connect(m_ui->cmbtrechointeiro, &QPushButton::clicked, this, &SignalWindow::clearStretch);
+    connect(m_ui->cmbanalisartrecho, &QPushButton::clicked, this, [this] {
+        if (m_stretch)
+            emit analyseRequested(m_source.run);
+    });
+    m_ui->cmbsugerirtrecho->setEnabled(false);
+    m_stretch = m_source.stretch;
+    showStretch();
+}
+
+void SignalWindow::setStretch(const std::optional<RunStretch> &stretch)
+{
+    const bool changed =
+        stretch.has_value() != m_stretch.has_value() || (stretch && *stretch != *m_stretch);
+    m_stretch = stretch;
+    showStretch();
+    if (changed)
+        emit stretchChanged(m_source.run, m_stretch);
+}
+
+void SignalWindow::showStretch()
+{
+    const QLocale locale;
+    m_ui->txttrechoinicio->setText(m_stretch ? RunStretch::seconds(m_stretch->start, locale)
+                                             : QString());
+    m_ui->txttrechofim->setText(
+        m_stretch && !m_stretch->toEnd() ? RunStretch::seconds(m_stretch->end, locale) : QString());
+    m_ui->cmbanalisartrecho->setEnabled(m_stretch.has_value());
+    m_ui->cmbtrechointeiro->setEnabled(m_stretch.has_value());
+    for (const Plot &plot : m_plots) {
+        if (plot.view)
+            plot.view->setStretch(m_stretch ? m_stretch->start : 1, m_stretch ? m_stretch->end : 0);
+    }
+}
+
+// Typed: both fields empty is the whole run, an empty end runs to the end; anything that is
+// not a stretch puts the fields back as they were.
+void SignalWindow::takeTypedStretch()
+{
+    const QString start = m_ui->txttrechoinicio->text().trimmed();
+    const QString end = m_ui->txttrechofim->text().trimmed();
+    if (start.isEmpty() && end.isEmpty()) {
+        setStretch(std::nullopt);
+        return;
+    }
+    const std::optional<RunStretch> typed =
+        RunStretch::parse((start.isEmpty() ? QStringLiteral("0") : start) + QLatin1Char(':') + end);
+    if (!typed) {
+        QApplication::beep();
+        showStretch();
+        return;
+    }
+    setStretch(typed);
+}
+
+// Dragged: from the record at or after the left edge to the one after the right edge, within
+// the run; a drag past the run's last record runs to the end.
+void SignalWindow::markDragged(double from, double to)
+{
+    RunStretch stretch;
+    stretch.start = std::max(0.0, from);
+    if (to <= m_signals->duration())
+        stretch.end = to;
+    if (stretch.isValid())
+        setStretch(stretch);
+}
+
+void SignalWindow::suggestStretch()
+{
+    const auto middles = [this](SignalKind kind) {
+        const std::vector<float> &lows = m_signals->lows(kind);
+        const std::vector<float> &highs = m_signals->highs(kind);
+        std::vector<double> values(lows.size());
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = (double(lows[i]) + double(highs[i])) / 2;
+        return values;
+    };
+    const double sampleSeconds =
+        static_cast<double>(m_signals->bucketSize()) / m_source.parameters.frequency;
+    const std::optional<RunStretch> steady = SteadyStretch::suggest(
+        middles(SignalKind::Speed), middles(SignalKind::Force), sampleSeconds);
+    if (!steady) {
+        showUserMessage(this, UserMessage{QStringLiteral("O ensaio %1 não tem trecho estável: a "
+                                                         "velocidade e a força não ficam perto "
+                                                         "das medianas do ensaio.")
+                                              .arg(m_source.run),
+                                          QString()});
+        return;
+    }
+    setStretch(steady);
 }
 
 SignalWindow::~SignalWindow() = default;
@@ -260,8 +357,10 @@ void SignalWindow::finishLoad()
     m_ui->lblmensagem->hide();
     for (QWidget *command :
          {static_cast<QWidget *>(m_ui->cmbajustar), static_cast<QWidget *>(m_ui->cmbsalvarimagem),
-          static_cast<QWidget *>(m_ui->cmbexportarsinais)})
+          static_cast<QWidget *>(m_ui->cmbexportarsinais),
+          static_cast<QWidget *>(m_ui->cmbsugerirtrecho)})
         command->setEnabled(true);
+    showStretch();
     const QLocale locale;
     QString info = QStringLiteral("%1 registros, %2 s a %3 registros/s")
                        .arg(locale.toString(m_signals->records()),
@@ -355,6 +454,7 @@ void SignalWindow::buildPlots()
         plot.view->setMinimumHeight(kPlotHeight);
         layout->addWidget(plot.view);
         connect(plot.view, &SignalChartView::rangeRequested, this, &SignalWindow::setTimeRange);
+        connect(plot.view, &SignalChartView::stretchMarked, this, &SignalWindow::markDragged);
         connect(plot.view, &SignalChartView::cursorMoved, this, &SignalWindow::showValuesAt);
         // A taller window brings plots into sight.
         connect(plot.view, &SignalChartView::resized, this, &SignalWindow::drawStaleInSight,

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAreaSeries;
 class QChart;
@@ -39,6 +40,7 @@ struct SignalSource {
     QString unreadable;          // why the records cannot be read at all; empty: they can
     int run = 0;
     SignalParameters parameters;
+    std::optional<RunStretch> stretch; // marked for the run's analysis; none: the whole run
 };
 
 // "Sinais do ensaio": the logged signals of one run over time, one plot per signal stacked over
@@ -77,6 +79,11 @@ public:
     void showValuesAt(double time);
     QString readout() const;
 
+    // The stretch marked for the run's analysis (none: the whole run): typed in the two
+    // fields, marked by Ctrl + drag across a plot or suggested; drawn on every plot.
+    const std::optional<RunStretch> &stretch() const { return m_stretch; }
+    void setStretch(const std::optional<RunStretch> &stretch);
+
     // The save dialog, replaceable so that tests never open one: the title, the name offered
     // and the filters in; the name chosen (empty: cancelled) and the filter picked out.
     using SaveChooser =
@@ -96,9 +103,17 @@ public slots:
     void fitAll(); // "Ajustar"
     void chooseImage();
     void chooseExport(bool wholeRun);
+    // "Sugerir trecho": the steady stretch (SteadyStretch); a message when there is none.
+    void suggestStretch();
+    // "Trecho inteiro".
+    void clearStretch() { setStretch(std::nullopt); }
 
 signals:
     void loaded(bool ok);
+    // The stretch marked changed (by the user or setStretch()).
+    void stretchChanged(int run, const std::optional<RunStretch> &stretch);
+    // "Analisar trecho": the run to be analysed over the stretch marked.
+    void analyseRequested(int run);
 
 private:
     struct Plot {
@@ -129,6 +144,9 @@ private:
     void alignPlotAreas();
     QString suggestedName(const QString &extension) const;
     QString valueText(SignalKind kind, qint64 record) const;
+    void takeTypedStretch();
+    void markDragged(double from, double to);
+    void showStretch();
 
     std::unique_ptr<Ui::SignalWindow> m_ui;
     SignalSource m_source;
@@ -142,6 +160,7 @@ private:
     std::array<Plot, SignalKinds::kCount> m_plots;
     double m_from = 0;
     double m_to = 1;
+    std::optional<RunStretch> m_stretch;
     QTimer m_relayout; // a plot area that changed width is drawn again once, later
     QTimer m_align;    // plot areas lined up once the labels have settled
 };

@@ -7,6 +7,8 @@
 #include "common/messagecatcher.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
+#include "datalogger/runrecords.h"
+#include "model/runstretch.h"
 #include "model/session.h"
 #include "widgets/captionbox.h"
 #include "widgets/svgpicture.h"
@@ -25,6 +27,7 @@
 #include <QtTest>
 
 #include <array>
+#include <limits>
 #include <memory>
 
 using namespace tarvek;
@@ -197,6 +200,7 @@ private slots:
     void messages();
     void analyseExample();
     void browsingReplacesLamps();
+    void analyseMarkedStretch();
     void wheelArea_data();
     void wheelArea();
     void fitsTheDesign();
@@ -450,6 +454,61 @@ void TestAnalysisScreens::analyseExample()
     QVERIFY(w.get("cmbvoltar")->isEnabled());
     QVERIFY(!w.get("cmbavancar")->isEnabled());
     QCOMPARE(list->count(), 2);
+}
+
+// ANALISAR on a run with a stretch marked in the session analyses the stretch: the panel names
+// it beside the run; the next run, with none, is analysed whole and the label goes.
+void TestAnalysisScreens::analyseMarkedStretch()
+{
+    const QString path = QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat");
+    Window w;
+    w.session.table.reset();
+    QVERIFY(ImportCommand::apply(w.session, DatalogReader::readFile(path), path));
+    w.screen->readStretch = [&path](int run, const RunStretch &stretch, double frequency) {
+        return RunRecords::stretch(path, {run}, stretch, frequency);
+    };
+    w.sync();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.type("txtraiord", "3,05");
+    w.type("txtraiort", "3,85");
+    w.type("txtdt", "50");
+    w.type("txtlargtrab", "2,5");
+    w.type("txteficiencia", "80");
+    RunStretch stretch;
+    stretch.start = 5;
+    stretch.end = 20;
+    w.session.markedStretches[1] = stretch;
+    QVERIFY(w.get("lbltrecho")->isHidden());
+
+    MessageCatcher catcher;
+    w.screen->analyseRun(1);
+    QVERIFY(catcher.messages().isEmpty());
+    QCOMPARE(w.get<QLineEdit>("txtflag")->text(), QStringLiteral("1"));
+    // 5 s to 20 s at 5 per second: 75 records, 15 s.
+    QCOMPARE(w.session.table.row(1).nmostras, 75.0);
+    QCOMPARE(RunStretch::ofRow(w.session.table.row(1)), std::optional<RunStretch>(stretch));
+    QVERIFY(w.get("lbltrecho")->isVisible());
+    QCOMPARE(w.get<QLabel>("lbltrecho")->text(), QStringLiteral("Trecho: 5,0 s a 20,0 s"));
+
+    w.selectRun(QStringLiteral("3"));
+    w.click("cmbcalcular");
+    QVERIFY(catcher.messages().isEmpty());
+    QCOMPARE(w.session.table.row(3).nmostras, 208.0);
+    QVERIFY(w.get("lbltrecho")->isHidden());
+
+    // A stretch past the run's end is refused naming the run; nothing is analysed.
+    stretch.start = 100;
+    stretch.end = std::numeric_limits<double>::infinity();
+    w.session.markedStretches[2] = stretch;
+    const qint16 analyses = w.session.posicao;
+    w.screen->analyseRun(2);
+    QCOMPARE(catcher.messages().size(), 1);
+    QVERIFY2(catcher.messages().first().text.contains(
+                 QStringLiteral("O ensaio 2 não pode ser analisado: o trecho de 100,0 s até o "
+                                "fim não tem registros.")),
+             qPrintable(catcher.messages().first().text));
+    QCOMPARE(w.session.posicao, analyses);
 }
 
 void TestAnalysisScreens::browsingReplacesLamps()

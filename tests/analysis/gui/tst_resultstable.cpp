@@ -105,8 +105,10 @@ void TestResultsTable::columnOrder()
         "perimetrord", "perimetrort", "comprimento", "largura", "eficiencia", "frequencia"};
     QCOMPARE(names.mid(0, opening.size()), opening);
     QCOMPARE(names.at(opening.size()), QByteArray("tracaomin"));
-    QCOMPARE(names.last(), QByteArray("custoarea"));
-    QCOMPARE(names.size(), opening.size() + 23);
+    // The stretch the run was analysed over closes the table.
+    QCOMPARE(names.mid(names.size() - 3),
+             (QList<QByteArray>{"custoarea", "trechoinicio", "trechofim"}));
+    QCOMPARE(names.size(), opening.size() + 25);
 }
 
 void TestResultsTable::rows()

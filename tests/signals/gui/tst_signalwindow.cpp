@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
@@ -88,6 +89,7 @@ private slots:
     void changedBeforeExportIsTold();
     void images();
     void cancelClosesTheWindow();
+    void stretchMarkedTypedSuggested();
 };
 
 void TestSignalWindow::initTestCase()
@@ -395,6 +397,98 @@ void TestSignalWindow::cancelClosesTheWindow()
     QVERIFY(guard && !guard->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(guard.isNull());
+}
+
+// 10 s from standstill to 7 km/h, 60 s at work, 4 s of braking, 6 s stopped, at 5 Hz.
+QByteArray startWorkStop()
+{
+    QByteArray text;
+    int i = 0;
+    const auto add = [&](double kmh, double force) {
+        const double wobble = 1 + 0.03 * std::sin(i * 1.7);
+        text += QByteArray::number(i % 3 + 1) + ',' + QByteArray::number(0.2 * i) + ',' +
+                QByteArray::number(i) + ',' + QByteArray::number(force * wobble) + ",0.45," +
+                QByteArray::number(kmh * wobble / 3.6) + ",5,5,4,4,1\n";
+        ++i;
+    };
+    for (int k = 0; k < 50; ++k)
+        add(7.0 * k / 50, 1500.0 * k / 50);
+    for (int k = 0; k < 300; ++k)
+        add(7, 1500);
+    for (int k = 0; k < 20; ++k)
+        add(7.0 * (1 - k / 20.0), 1500.0 * (1 - k / 20.0));
+    for (int k = 0; k < 30; ++k)
+        add(0, 0);
+    return text;
+}
+
+void TestSignalWindow::stretchMarkedTypedSuggested()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("partida.dat"));
+    FileBytes::writeFile(path, startWorkStop());
+    bool ok = false;
+    const auto window = openWindow(sourceOf(path, 1), &ok);
+    QVERIFY(ok);
+    QSignalSpy changed(window.get(), &SignalWindow::stretchChanged);
+    QSignalSpy analyse(window.get(), &SignalWindow::analyseRequested);
+    auto *start = window->findChild<QLineEdit *>(QStringLiteral("txttrechoinicio"));
+    auto *end = window->findChild<QLineEdit *>(QStringLiteral("txttrechofim"));
+    auto *analyseButton = window->findChild<QPushButton *>(QStringLiteral("cmbanalisartrecho"));
+    QVERIFY(start && end && analyseButton);
+    QVERIFY(!window->stretch());
+    QVERIFY(!analyseButton->isEnabled());
+
+    // The suggestion leaves the start and the stop out (braking from 70 s, stopped from 74 s),
+    // but for the first moments of braking, still within the band.
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cmbsugerirtrecho")),
+                      Qt::LeftButton);
+    QVERIFY(window->stretch());
+    QVERIFY(window->stretch()->start >= 9 && window->stretch()->start <= 10);
+    QVERIFY2(window->stretch()->end >= 70 && window->stretch()->end <= 71,
+             qPrintable(QString::number(window->stretch()->end)));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().first().toInt(), 1);
+    QCOMPARE(start->text(), RunStretch::seconds(window->stretch()->start, QLocale()));
+    QVERIFY(analyseButton->isEnabled());
+
+    // Typed: an empty end runs to the end; a stretch ending before its start is refused.
+    start->setText(QStringLiteral("5"));
+    end->clear();
+    QTest::keyClick(end, Qt::Key_Return);
+    QCOMPARE(window->stretch()->start, 5.0);
+    QVERIFY(window->stretch()->toEnd());
+    start->setText(QStringLiteral("8,5"));
+    end->setText(QStringLiteral("3"));
+    QTest::keyClick(end, Qt::Key_Return);
+    QCOMPARE(window->stretch()->start, 5.0);
+    QCOMPARE(start->text(), QStringLiteral("5,0"));
+    QCOMPARE(end->text(), QString());
+
+    // Ctrl + drag across a plot marks the stretch and leaves the time range as it was.
+    const double from = window->timeFrom();
+    SignalChartView *force = window->chartView(SignalKind::Force);
+    const QRectF area = force->chart()->plotArea();
+    const int y = static_cast<int>(area.center().y());
+    const QPoint left(static_cast<int>(area.left() + area.width() * 0.25), y);
+    const QPoint right(static_cast<int>(area.left() + area.width() * 0.5), y);
+    QTest::mousePress(force->viewport(), Qt::LeftButton, Qt::ControlModifier, left);
+    QTest::mouseMove(force->viewport(), right);
+    QTest::mouseRelease(force->viewport(), Qt::LeftButton, Qt::ControlModifier, right);
+    QVERIFY(std::abs(window->stretch()->start - force->timeAt(left.x())) < 0.05);
+    QVERIFY(std::abs(window->stretch()->end - force->timeAt(right.x())) < 0.05);
+    QCOMPARE(window->timeFrom(), from);
+
+    QTest::mouseClick(analyseButton, Qt::LeftButton);
+    QCOMPARE(analyse.size(), 1);
+    QCOMPARE(analyse.first().first().toInt(), 1);
+
+    // "Trecho inteiro".
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cmbtrechointeiro")),
+                      Qt::LeftButton);
+    QVERIFY(!window->stretch());
+    QVERIFY(start->text().isEmpty());
+    QVERIFY(!analyseButton->isEnabled());
 }
 
 QTEST_MAIN(TestSignalWindow)
