@@ -111,6 +111,13 @@ int main(int argc, char *argv[])
     const bool pdf = argc > 1 && std::strcmp(argv[1], "pdf") == 0;
     if (pdf && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // What QtGui tells of the platform (a missing runtime folder, a font) is not for the
+    // scripts that read stderr; the program's own messages do not go through Qt's.
+    if (pdf)
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                BatchIo::complain(text);
+        });
     const std::unique_ptr<QCoreApplication> app =
         pdf ? std::make_unique<QGuiApplication>(argc, argv)
             : std::make_unique<QCoreApplication>(argc, argv);

@@ -505,6 +505,7 @@ void TestReportTest::batchWithoutDisplay()
     QTemporaryDir dir;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     const QString out = dir.filePath(QStringLiteral("r.pdf"));
     const BatchProcess::Result r = BatchProcess::run(
         {QStringLiteral("pdf"), kExample, QStringLiteral("--perimetrord"), QStringLiteral("3,2"),
@@ -516,6 +517,8 @@ void TestReportTest::batchWithoutDisplay()
         env);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY(QFileInfo(out).size() > 1000);
+    // Only the import's summary on stderr, none of the platform's notes (no runtime folder).
+    QCOMPARE(r.err, QStringLiteral("674 registros importados de 4 ensaios.\n"));
 }
 
 void TestReportTest::batchSameBytesWhateverTheHashSeed()
