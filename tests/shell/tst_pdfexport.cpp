@@ -17,10 +17,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <unistd.h>
@@ -89,6 +93,7 @@ private slots:
     void chosenColumnsOfTheResultsTable();
     void enabledOnceAnalysed();
     void dialogSections();
+    void previewShowsThePages();
     void failedWriteKeepsTheOldFile();
 };
 
@@ -193,6 +198,32 @@ void TestPdfExport::dialogSections()
     PdfExportDialog other(plain, nullptr);
     QVERIFY(!other.findChild<QCheckBox *>(QStringLiteral("chkcomparacao"))->isEnabled());
     QVERIFY(!(other.sections() & (TestReportOptions::Comparison | TestReportOptions::Charts)));
+}
+
+void TestPdfExport::previewShowsThePages()
+{
+    Session session;
+    prepare(session);
+    PdfExportDialog dialog(session, nullptr);
+    int pages = -1;
+    QTimer::singleShot(0, [&pages] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *preview = qobject_cast<QPrintPreviewDialog *>(w);
+            if (!preview || !preview->isVisible())
+                continue;
+            if (auto *widget = preview->findChild<QPrintPreviewWidget *>())
+                pages = widget->pageCount();
+            preview->reject();
+        }
+    });
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmbvisualizar")),
+                      Qt::LeftButton);
+    // The pages the PDF of the same sections has.
+    TestReportOptions options = PdfExport::options(session, dialog.sections());
+    const QByteArray pdf = TestReport::pdf(session, options);
+    QCOMPARE(pages, int(pdf.count("/Type /Page ") + pdf.count("/Type /Page>") +
+                        pdf.count("/Type /Page\n")));
+    QVERIFY(pages > 3);
 }
 
 void TestPdfExport::failedWriteKeepsTheOldFile()
