@@ -37,7 +37,7 @@ QSizeF pagePoints(QPageLayout::Orientation orientation)
 } // namespace
 
 ReportPages::ReportPages(QPagedPaintDevice *device, int totalPages)
-    : m_device(device), m_totalPages(totalPages)
+    : m_device(device), m_totalPages(totalPages), m_unit(device->logicalDpiY() / 72.0)
 {
 }
 
@@ -47,16 +47,15 @@ ReportPages::~ReportPages()
         m_painter->end();
 }
 
-bool ReportPages::begin()
+bool ReportPages::begin(QPageLayout::Orientation orientation)
 {
-    m_device->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+    m_device->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation,
                                         QMarginsF(0, 0, 0, 0), QPageLayout::Point));
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_device))
         return false;
-    m_unit = m_device->logicalDpiY() / 72.0;
     m_page = 0;
-    m_orientation = QPageLayout::Portrait;
+    m_orientation = orientation;
     startPage();
     return true;
 }

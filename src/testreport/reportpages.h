@@ -46,8 +46,8 @@ public:
     ReportPages(const ReportPages &) = delete;
     ReportPages &operator=(const ReportPages &) = delete;
 
-    // False when the device cannot be painted on.
-    bool begin();
+    // The first page in `orientation`; false when the device cannot be painted on.
+    bool begin(QPageLayout::Orientation orientation = QPageLayout::Portrait);
     // The last page closed; false when the device failed.
     bool end();
 

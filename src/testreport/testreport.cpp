@@ -167,9 +167,25 @@ public:
         return list;
     }
 
+    // The first page's orientation: the first section's, when there is no title page.
+    QPageLayout::Orientation firstOrientation()
+    {
+        const QVector<Section> &list = sectionList();
+        if ((m_options.sections & TestReportOptions::Title) || list.isEmpty())
+            return QPageLayout::Portrait;
+        return list.first().page.value_or(QPageLayout::Portrait);
+    }
+
+    const QVector<Section> &sectionList()
+    {
+        if (!m_list)
+            m_list = sections();
+        return *m_list;
+    }
+
     void write(const Plan *known, Plan *plan)
     {
-        const QVector<Section> list = sections();
+        const QVector<Section> &list = sectionList();
         if (m_options.sections & TestReportOptions::Title)
             titlePage(list, known);
         const bool title = m_options.sections & TestReportOptions::Title;
@@ -540,6 +556,7 @@ private:
     std::vector<int> m_runs;
     QVector<const ResultColumn *> m_columns;
     ReportTable m_results;
+    std::optional<QVector<Section>> m_list;
 };
 
 Plan render(const Session &session, const TestReportOptions &options, const QDateTime &when,
@@ -547,10 +564,11 @@ Plan render(const Session &session, const TestReportOptions &options, const QDat
 {
     Plan plan;
     ReportPages pages(device, known ? known->pages : 0);
-    if (!pages.begin())
+    Writer writer(session, options, when, pages);
+    if (!pages.begin(writer.firstOrientation()))
         return plan;
     plan.outline << PdfOutlineEntry{QString::fromUtf8(kTitle), 1, 0, 0};
-    Writer(session, options, when, pages).write(known, &plan);
+    writer.write(known, &plan);
     plan.outline << pages.outline();
     plan.links = pages.links();
     plan.ok = pages.end();

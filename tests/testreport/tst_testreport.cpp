@@ -461,7 +461,9 @@ void TestReportTest::sectionsLeftOut()
     QVERIFY(!text.contains(QStringLiteral("Sumário")));
     QVERIFY(!text.contains(QStringLiteral("Comparação de tratamentos")));
     QVERIFY(!text.contains(QStringLiteral("Capacidade de campo efetiva\n")));
-    QVERIFY(text.contains(QStringLiteral("1 Resultados")));
+    // The wide table's landscape page is the first: no empty portrait page before it.
+    QVERIFY2(text.section(QLatin1Char('\f'), 0, 0).contains(QStringLiteral("1 Resultados")),
+             qPrintable(text.left(400)));
     QVERIFY(text.contains(QStringLiteral("2 Verificação dos dados")));
     // Without a design there is no comparison to print.
     QVERIFY(!textOf(pdfOf(exampleSession())).contains(QStringLiteral("Comparação")));
