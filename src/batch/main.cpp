@@ -4,6 +4,7 @@
 #include "batch/analysebatch.h"
 #include "batch/batchio.h"
 #include "batch/chartbatch.h"
+#include "batch/comparebatch.h"
 #include "batch/importbatch.h"
 #include "batch/pdfbatch.h"
 #include "batch/reportbatch.h"
@@ -47,6 +48,15 @@ const char kUsage[] =
     "  sinais     ARQUIVO.dat --ensaio N [--frequencia F] [--perimetrord X --perimetrort X]\n"
     "             [--saida ARQUIVO.csv]\n"
     "             os sinais de um ensaio, registro a registro, em CSV\n"
+    "  comparar   ARQUIVO.dat PARÂMETROS --delineamento D.csv [--ensaios 3,5]\n"
+    "             [--indices a,b,...] [--alfa X] [--saida MEDIAS.csv] [--anova ANOVA.csv]\n"
+    "             [--pressupostos P.csv] [--separador ';']\n"
+    "  comparar   --sessao ARQUIVO.tarvek [--delineamento D.csv] [...]\n"
+    "             médias com o teste de Tukey, análise de variância e pressupostos, em CSV\n"
+    "  regressao  ARQUIVO.dat PARÂMETROS --x COLUNA --y COLUNA [--ensaios 3,5]\n"
+    "             [--saida ARQUIVO.csv] [--separador ';']\n"
+    "  regressao  --sessao ARQUIVO.tarvek --x COLUNA --y COLUNA [...]\n"
+    "             y = a + b·x (+ c·x²) sobre os ensaios analisados, em CSV\n"
     "  pdf        ARQUIVO.dat PARÂMETROS --ensaios 3,5 [--indices a,b] [--colunas a,b]\n"
     "             [--data-hora AAAA-MM-DDTHH:MM:SS] --saida ARQUIVO.pdf\n"
     "  pdf        --sessao ARQUIVO.tarvek [--data-hora AAAA-MM-DDTHH:MM:SS] --saida ARQUIVO.pdf\n"
@@ -92,6 +102,10 @@ int dispatch(const QStringList &arguments)
         return runChartBatch(arguments);
     if (command == QLatin1String("sinais"))
         return runSignalsBatch(arguments);
+    if (command == QLatin1String("comparar"))
+        return runCompareBatch(arguments);
+    if (command == QLatin1String("regressao"))
+        return runRegressionBatch(arguments);
     if (command == QLatin1String("pdf"))
         return runPdfBatch(arguments);
     if (command == QLatin1String("sessao"))

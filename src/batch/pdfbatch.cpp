@@ -6,15 +6,19 @@
 #include "batch/batchio.h"
 #include "batch/batchsession.h"
 #include "batch/reportbatch.h"
+#include "common/filecheck.h"
 #include "common/numbertext.h"
+#include "comparison/designcsv.h"
 #include "comparison/sessioncomparison.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
 #include "testreport/testreport.h"
 
+#include <QDir>
 #include <QSet>
 
 #include <optional>
+#include <vector>
 
 namespace tarvek
 {
@@ -25,10 +29,10 @@ namespace
 const char kSynopsis[] =
     "Uso: tarvek-batch pdf ARQUIVO.dat --perimetrord X --perimetrort X --comprimento X\n"
     "       --largura X --eficiencia X --frequencia N --ensaios 3,5,...\n"
-    "       [--indices a,b,...] [--colunas a,b,...] [--data-hora AAAA-MM-DDTHH:MM:SS]\n"
-    "       --saida ARQUIVO.pdf\n"
-    "   ou: tarvek-batch pdf --sessao ARQUIVO.tarvek [--indices a,b,...] [--colunas a,b,...]\n"
-    "       [--data-hora AAAA-MM-DDTHH:MM:SS] --saida ARQUIVO.pdf\n";
+    "       [--delineamento D.csv] [--indices a,b,...] [--colunas a,b,...]\n"
+    "       [--data-hora AAAA-MM-DDTHH:MM:SS] --saida ARQUIVO.pdf\n"
+    "   ou: tarvek-batch pdf --sessao ARQUIVO.tarvek [--delineamento D.csv] [--indices a,b,...]\n"
+    "       [--colunas a,b,...] [--data-hora AAAA-MM-DDTHH:MM:SS] --saida ARQUIVO.pdf\n";
 
 QString helpText()
 {
@@ -49,6 +53,10 @@ QString helpText()
            QStringLiteral(
                "  --ensaios 3,5,...\n"
                "      Ensaios a analisar, na ordem (obrigatório com ARQUIVO.dat).\n"
+               "  --delineamento D.csv\n"
+               "      O delineamento da comparação de tratamentos: CSV com o cabeçalho\n"
+               "      ensaio,tratamento ou ensaio,tratamento,bloco (',' ou ';'), como em\n"
+               "      comparar. Com --sessao, substitui o delineamento da sessão.\n"
                "  --indices a,b,...\n"
                "      Índices comparados entre tratamentos (padrão: os do painel de\n"
                "      resultados).\n"
@@ -101,7 +109,9 @@ int runPdfBatch(const QStringList &arguments)
     const QCommandLineOption clock =
         textOption("data-hora", "Data e horário do cabeçalho.", "AAAA-MM-DDTHH:MM:SS");
     const QCommandLineOption output = textOption("saida", "Arquivo do PDF.", "ARQUIVO.pdf");
-    for (const QCommandLineOption *option : {&indices, &columns, &clock, &output})
+    const QCommandLineOption designOption =
+        textOption("delineamento", "Delineamento da comparação.", "D.csv");
+    for (const QCommandLineOption *option : {&indices, &columns, &clock, &output, &designOption})
         line.parser().addOption(*option);
     line.allowSessionInstead(BatchSession::sessionOption());
     if (const auto done = line.parse(arguments))
@@ -136,11 +146,30 @@ int runPdfBatch(const QStringList &arguments)
         done = readNames(line, columns, TestReport::printableColumns(), &options.columns);
     if (done)
         return *done;
+    const QString designPath = parser.value(designOption);
+    if (parser.isSet(designOption) && designPath.isEmpty())
+        return line.usage(QStringLiteral("Falta o valor da opção --delineamento."));
+    QList<BatchFile> inputs{line.input()};
+    if (!designPath.isEmpty())
+        inputs << BatchFile{designPath};
     QList<BatchFile> outputs;
     if (!path.isEmpty())
         outputs << BatchFile{path};
-    if (const auto clash = BatchIo::clash({line.input()}, outputs))
+    if (const auto clash = BatchIo::clash(inputs, outputs))
         return line.inputError(*clash);
+    DesignCsv::Result design;
+    if (!designPath.isEmpty()) {
+        const QString shown = QDir::toNativeSeparators(designPath);
+        // A pipe nobody writes would hold the command for good.
+        if (const auto special = FileCheck::notRegular(designPath, shown))
+            return line.inputError(*special);
+        design = DesignCsv::read(designPath);
+        if (!design.ok())
+            return line.inputError(
+                design.errorLine > 0 ? QStringLiteral("%1, %2.").arg(shown, design.error)
+                                     : QStringLiteral("Não foi possível ler o delineamento %1: %2.")
+                                           .arg(shown, design.error));
+    }
 
     Session session;
     if (fromSession) {
@@ -155,6 +184,24 @@ int runPdfBatch(const QStringList &arguments)
         // The runs analysed are the charts' runs too, as INCLUIR would list each.
         session.lstboxgraficos = analysed;
         session.graficos = qint16(analysed.size());
+    }
+    if (!designPath.isEmpty()) {
+        std::vector<bool> analysed(TestTable::kRunCount, false);
+        for (const QString &name : session.lstboxflags) {
+            const int run = name.toInt();
+            if (TestTable::isValidRun(run))
+                analysed[size_t(run)] = true;
+        }
+        for (const DesignCsv::Entry &entry : design.entries) {
+            if (!analysed[size_t(entry.run)])
+                return line.inputError(
+                    QStringLiteral("%1, linha %2: o ensaio %3 não está entre os ensaios "
+                                   "analisados.")
+                        .arg(QDir::toNativeSeparators(designPath))
+                        .arg(entry.line)
+                        .arg(entry.run));
+        }
+        session.design = design.design;
     }
     // The fingerprint the title page prints, of the file as it is when it is still the one
     // imported (same size).

@@ -3,6 +3,7 @@
 
 #include "common/fileerrortext.h"
 #include "model/session.h"
+#include "model/sessiondesign.h"
 #include "model/sessionfields.h"
 #include "model/sessionimportedfile.h"
 #include "model/sessionlimits.h"
@@ -116,7 +117,7 @@ std::optional<QString> SessionFile::fromJson(const QByteArray &json, Session *se
         !SessionWindowReader::panel(r, root, fresh) ||
         !SessionReportReader::blocks(r, root, fresh) ||
         !SessionReportReader::report(r, root, fresh, report) ||
-        !SessionWindowReader::commands(r, root, fresh))
+        !SessionDesign::read(r, root, fresh) || !SessionWindowReader::commands(r, root, fresh))
         return r.error;
     *session = std::move(fresh);
     return std::nullopt;

@@ -4,6 +4,7 @@
 #include "common/wholefile.h"
 #include "model/runcolumns.h"
 #include "model/session.h"
+#include "model/sessiondesign.h"
 #include "model/sessionfields.h"
 #include "model/sessionfile.h"
 #include "model/sessionimportedfile.h"
@@ -398,6 +399,7 @@ QByteArray SessionFile::toJson(const Session &session)
     writePanel(w, s);
     writeBlocks(w, s);
     writeReport(w, s);
+    SessionDesign::write(w, s);
     writeCommands(w, s);
     w.raw("\n}\n");
     return w.out;

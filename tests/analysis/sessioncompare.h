@@ -129,6 +129,8 @@ inline QString difference(const Session &a, const Session &b)
     TARVEK_COMPARE_MEMBER(importedFileSha256)
     TARVEK_COMPARE_MEMBER(importedFromStandardInput)
     TARVEK_COMPARE_MEMBER(commands)
+    TARVEK_COMPARE_MEMBER(design.tratamento)
+    TARVEK_COMPARE_MEMBER(design.bloco)
 #undef TARVEK_COMPARE_MEMBER
     if (!same(a.largura, b.largura) || !same(a.eficiencia, b.eficiencia))
         return QStringLiteral("largura/eficiencia differ");

@@ -165,6 +165,15 @@ void TestBatchConventions::standardInputAndOutput_data()
                                               QStringLiteral("--data-hora"),
                                               QStringLiteral("2026-12-06T21:05:09")} +
                                       kParameters;
+    QTest::newRow("comparar")
+        << QStringList{QStringLiteral("comparar"), QStringLiteral("--delineamento"),
+                       QStringLiteral(TARVEK_EXAMPLES "/delineamento-exemplo.csv"),
+                       QStringLiteral("--indices"), QStringLiteral("velmed,forcamed")} +
+               kParameters;
+    QTest::newRow("regressao") << QStringList{QStringLiteral("regressao"), QStringLiteral("--x"),
+                                              QStringLiteral("velmed"), QStringLiteral("--y"),
+                                              QStringLiteral("forcamed")} +
+                                      kParameters;
     QTest::newRow("sinais") << QStringList{QStringLiteral("sinais"), QStringLiteral("--ensaio"),
                                            QStringLiteral("3")};
     QTest::newRow("sinais, wheels too")
@@ -572,6 +581,18 @@ void TestBatchConventions::fullStandardOutput_data()
     QTest::newRow("analisar") << QStringList{QStringLiteral("analisar"), kExample} + kParameters;
     QTest::newRow("relatorio") << QStringList{QStringLiteral("relatorio"), kExample,
                                               QStringLiteral("--ensaios"), QStringLiteral("1")} +
+                                      kParameters;
+    QTest::newRow("comparar") << QStringList{QStringLiteral("comparar"), kExample,
+                                             QStringLiteral("--delineamento"),
+                                             QStringLiteral(TARVEK_EXAMPLES
+                                                            "/delineamento-exemplo.csv")} +
+                                     kParameters;
+    QTest::newRow("regressao") << QStringList{QStringLiteral("regressao"),
+                                              kExample,
+                                              QStringLiteral("--x"),
+                                              QStringLiteral("velmed"),
+                                              QStringLiteral("--y"),
+                                              QStringLiteral("forcamed")} +
                                       kParameters;
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")};
 }

@@ -101,6 +101,15 @@ void afternoon(Session &s)
     s.commands.applyScreenCommand(ScreenCommand::Graficos, s.ativabotao == 1);
 }
 
+// Two runs of the afternoon in one block.
+void designed(Session &s)
+{
+    s.design.tratamento[1] = QStringLiteral("T1");
+    s.design.bloco[1] = QStringLiteral("I");
+    s.design.tratamento[3] = QStringLiteral("T2");
+    s.design.bloco[3] = QStringLiteral("I");
+}
+
 // Numbers JSON cannot write as such, and the extremes of a double.
 void oddNumbers(Session &s)
 {
@@ -241,6 +250,7 @@ private:
     {
         Session s;
         afternoon(s);
+        designed(s);
         return SessionFile::toJson(s);
     }
 
@@ -275,6 +285,20 @@ private slots:
             s.importedFromStandardInput = true;
             analyse(s, QStringLiteral("2"));
         });
+        QTest::newRow("a design in blocks") << Build([](Session &s) {
+            afternoon(s);
+            s.design.tratamento[1] = QStringLiteral("T1 \"marcha\" ção");
+            s.design.bloco[1] = QStringLiteral("I");
+            s.design.tratamento[3] = QStringLiteral("T2");
+            s.design.bloco[3] = QStringLiteral("I");
+            s.design.tratamento[4999] = QStringLiteral("T1");
+            s.design.bloco[4999] = QStringLiteral("II");
+        });
+        QTest::newRow("a design without blocks") << Build([](Session &s) {
+            afternoon(s);
+            s.design.tratamento[0] = QStringLiteral("A");
+            s.design.tratamento[2] = QStringLiteral("B");
+        });
     }
 
     void reopenGivesTheSameSession()
@@ -306,6 +330,22 @@ private slots:
         QVERIFY(b.screens == a.screens);
         // Saving the reopened session writes the same bytes.
         QCOMPARE(SessionFile::toJson(reopened), SessionFile::toJson(saved));
+    }
+
+    // A session without a design keeps the bytes sessions had before there was one; a design
+    // is one entry a run, in run order.
+    void theDesignIsWrittenOnlyWhenThere()
+    {
+        Session s;
+        afternoon(s);
+        QVERIFY(!SessionFile::toJson(s).contains("delineamento"));
+        s.design.tratamento[7] = QStringLiteral("B");
+        s.design.tratamento[2] = QStringLiteral("A");
+        s.design.bloco[2] = QStringLiteral("I");
+        QVERIFY(SessionFile::toJson(s).contains(
+            "\n  \"delineamento\": [\n"
+            "    {\"ensaio\": 2, \"tratamento\": \"A\", \"bloco\": \"I\"},\n"
+            "    {\"ensaio\": 7, \"tratamento\": \"B\"}\n  ],\n"));
     }
 
     // A row's columns named and ordered as saved sessions have them, byte for byte.
@@ -384,6 +424,55 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("expected");
         const QByteArray valid = validJson();
+
+        const auto withDesign = [&valid](const QJsonValue &design) {
+            return edited(
+                valid, [&](QJsonObject &r) { r.insert(QStringLiteral("delineamento"), design); });
+        };
+        const auto entry = [](const QJsonValue &run, const QJsonValue &treatment) {
+            return QJsonObject{{QStringLiteral("ensaio"), run},
+                               {QStringLiteral("tratamento"), treatment}};
+        };
+        QTest::newRow("design not a list")
+            << withDesign(QJsonObject()) << "o campo \"delineamento\" deveria ser uma lista";
+        QTest::newRow("design entry not an object")
+            << withDesign(QJsonArray{3}) << "o campo \"delineamento[0]\" deveria ser um objeto";
+        QTest::newRow("design run missing")
+            << withDesign(QJsonArray{QJsonObject{{QStringLiteral("tratamento"), "T1"}}})
+            << "falta o campo \"delineamento[0].ensaio\"";
+        QTest::newRow("design run out of range")
+            << withDesign(QJsonArray{entry(1, "T1"), entry(5000, "T2")})
+            << "o campo \"delineamento[1].ensaio\" vale 5000, fora do intervalo de 0 a 4999";
+        QTest::newRow("design run negative")
+            << withDesign(QJsonArray{entry(-1, "T1")})
+            << "o campo \"delineamento[0].ensaio\" vale -1, fora do intervalo de 0 a 4999";
+        QTest::newRow("design run not whole")
+            << withDesign(QJsonArray{entry(1.5, "T1")})
+            << "o campo \"delineamento[0].ensaio\" deveria ser um número inteiro";
+        QTest::newRow("design run repeated")
+            << withDesign(QJsonArray{entry(3, "T1"), entry(1, "T2"), entry(3, "T2")})
+            << "o ensaio 3 aparece duas vezes em \"delineamento\" (delineamento[2])";
+        QTest::newRow("design treatment empty")
+            << withDesign(QJsonArray{entry(3, "")})
+            << "o campo \"delineamento[0].tratamento\" deveria ser um texto não vazio";
+        QTest::newRow("design treatment missing")
+            << withDesign(QJsonArray{QJsonObject{{QStringLiteral("ensaio"), 3}}})
+            << "o campo \"delineamento[0].tratamento\" deveria ser um texto não vazio";
+        QTest::newRow("design treatment a number")
+            << withDesign(QJsonArray{entry(3, 7)})
+            << "o campo \"delineamento[0].tratamento\" deveria ser um texto";
+        QTest::newRow("design treatment too long")
+            << withDesign(
+                   QJsonArray{entry(3, QString(SessionFile::kMaxLineChars + 1, QLatin1Char('x')))})
+            << "o campo \"delineamento[0].tratamento\" tem uma linha de mais de";
+        {
+            QJsonArray many;
+            for (int run = 0; run <= TestTable::kRunCount; ++run)
+                many.append(entry(run % TestTable::kRunCount, "T"));
+            QTest::newRow("design longer than the runs")
+                << withDesign(many)
+                << "\"delineamento\" tem 5001 entradas, mais que o limite de 5000";
+        }
 
         QTest::newRow("standard input and a path") << edited(valid, [](QJsonObject &r) {
             QJsonObject file = r.value(QStringLiteral("arquivo")).toObject();
@@ -618,6 +707,8 @@ private slots:
             {{"graficos", "ultimaImagem"}, false},
             {{"comandos", "habilitados", "0"}, false},
             {{"comandos", "telasVisiveis", "0"}, false},
+            {{"delineamento", "0", "tratamento"}, false},
+            {{"delineamento", "1", "bloco"}, false},
         };
         for (const char *name :
              {"txttrator", "txtrotacao", "txtmarcha", "txtimplemento", "txtobservacao"})
@@ -685,6 +776,7 @@ private slots:
         });
         Session expected;
         afternoon(expected);
+        designed(expected);
         for (int run = 0; run < TestTable::kRunCount; ++run)
             expected.table.row(run).somacol1 = 0;
         expected.checksalvar = false;

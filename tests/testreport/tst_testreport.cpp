@@ -153,6 +153,7 @@ private slots:
     void sectionsLeftOut();
     void batchGivesTheSameBytes();
     void batchWithoutDisplay();
+    void batchWithDesign();
     void batchSameBytesWhateverTheHashSeed();
     void batchRefusals_data();
     void batchRefusals();
@@ -521,6 +522,62 @@ void TestReportTest::batchWithoutDisplay()
     QVERIFY(QFileInfo(out).size() > 1000);
     // Only the import's summary on stderr, none of the platform's notes (no runtime folder).
     QCOMPARE(r.err, QStringLiteral("674 registros importados de 4 ensaios.\n"));
+}
+
+void TestReportTest::batchWithDesign()
+{
+    QTemporaryDir dir;
+    const QString designPath = dir.filePath(QStringLiteral("d.csv"));
+    const auto writeDesign = [&](const QByteArray &bytes) {
+        QFile f(designPath);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    QVERIFY(writeDesign("ensaio;tratamento\n1;A\n2;A\n3;B\n4;B\n"));
+    const QStringList arguments{QStringLiteral("pdf"),
+                                kExample,
+                                QStringLiteral("--perimetrord"),
+                                QStringLiteral("3,2"),
+                                QStringLiteral("--perimetrort"),
+                                QStringLiteral("4,1"),
+                                QStringLiteral("--comprimento"),
+                                QStringLiteral("50"),
+                                QStringLiteral("--largura"),
+                                QStringLiteral("3"),
+                                QStringLiteral("--eficiencia"),
+                                QStringLiteral("80"),
+                                QStringLiteral("--frequencia"),
+                                QStringLiteral("5"),
+                                QStringLiteral("--ensaios"),
+                                QStringLiteral("1,2,3,4"),
+                                QStringLiteral("--delineamento"),
+                                designPath,
+                                QStringLiteral("--indices"),
+                                QStringLiteral("forcamed,velmed"),
+                                QStringLiteral("--data-hora"),
+                                QStringLiteral("2026-12-06T21:05:09"),
+                                QStringLiteral("--saida"),
+                                QStringLiteral("-")};
+    const BatchProcess::Result r = BatchProcess::run(arguments);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    // The same as the session with that design.
+    Session s = exampleSession();
+    for (int run = 1; run <= 4; ++run)
+        s.design.tratamento[size_t(run)] = run <= 2 ? QStringLiteral("A") : QStringLiteral("B");
+    TestReportOptions options;
+    options.indices = {"forcamed", "velmed"};
+    QCOMPARE(r.out, pdfOf(s, options));
+    const QString text = textOf(r.out);
+    QVERIFY(text.contains(QStringLiteral("4 Comparação de tratamentos")));
+    QVERIFY(text.contains(QStringLiteral("Força média (kgf)")));
+
+    // A run of the design that was not analysed.
+    QVERIFY(writeDesign("ensaio,tratamento\n1,A\n2,A\n3,B\n9,B\n"));
+    const BatchProcess::Result refused = BatchProcess::run(arguments);
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("linha 5: o ensaio 9 não está entre os ensaios "
+                                                 "analisados")),
+             qPrintable(refused.err));
+    QVERIFY(refused.out.isEmpty());
 }
 
 void TestReportTest::batchSameBytesWhateverTheHashSeed()

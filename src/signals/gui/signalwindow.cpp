@@ -3,30 +3,22 @@
 
 #include "ui_signalwindow.h"
 
-#include "common/wholefile.h"
 #include "signals/decimation.h"
 #include "signals/gui/signalchartview.h"
 #include "signals/gui/signaljob.h"
 #include "signals/recordpipe.h"
 #include "signals/recordquality.h"
-#include "signals/signalcsv.h"
-#include "signals/steadystretch.h"
 #include "widgets/messagebox.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImage>
 #include <QLocale>
 #include <QMenu>
-#include <QPainter>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QScrollBar>
-#include <QSvgGenerator>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
@@ -126,88 +118,6 @@ SignalWindow::SignalWindow(SignalSource source, QWidget *parent)
     m_ui->cmbsugerirtrecho->setEnabled(false);
     m_stretch = m_source.stretch;
     showStretch();
-}
-
-void SignalWindow::setStretch(const std::optional<RunStretch> &stretch)
-{
-    const bool changed =
-        stretch.has_value() != m_stretch.has_value() || (stretch && *stretch != *m_stretch);
-    m_stretch = stretch;
-    showStretch();
-    if (changed)
-        emit stretchChanged(m_source.run, m_stretch);
-}
-
-void SignalWindow::showStretch()
-{
-    const QLocale locale;
-    m_ui->txttrechoinicio->setText(m_stretch ? RunStretch::seconds(m_stretch->start, locale)
-                                             : QString());
-    m_ui->txttrechofim->setText(
-        m_stretch && !m_stretch->toEnd() ? RunStretch::seconds(m_stretch->end, locale) : QString());
-    m_ui->cmbanalisartrecho->setEnabled(m_stretch.has_value());
-    m_ui->cmbtrechointeiro->setEnabled(m_stretch.has_value());
-    for (const Plot &plot : m_plots) {
-        if (plot.view)
-            plot.view->setStretch(m_stretch ? m_stretch->start : 1, m_stretch ? m_stretch->end : 0);
-    }
-}
-
-// Typed: both fields empty is the whole run, an empty end runs to the end; anything that is
-// not a stretch puts the fields back as they were.
-void SignalWindow::takeTypedStretch()
-{
-    const QString start = m_ui->txttrechoinicio->text().trimmed();
-    const QString end = m_ui->txttrechofim->text().trimmed();
-    if (start.isEmpty() && end.isEmpty()) {
-        setStretch(std::nullopt);
-        return;
-    }
-    const std::optional<RunStretch> typed =
-        RunStretch::parse((start.isEmpty() ? QStringLiteral("0") : start) + QLatin1Char(':') + end);
-    if (!typed) {
-        QApplication::beep();
-        showStretch();
-        return;
-    }
-    setStretch(typed);
-}
-
-// Dragged: from the record at or after the left edge to the one after the right edge, within
-// the run; a drag past the run's last record runs to the end.
-void SignalWindow::markDragged(double from, double to)
-{
-    RunStretch stretch;
-    stretch.start = std::max(0.0, from);
-    if (to <= m_signals->duration())
-        stretch.end = to;
-    if (stretch.isValid())
-        setStretch(stretch);
-}
-
-void SignalWindow::suggestStretch()
-{
-    const auto middles = [this](SignalKind kind) {
-        const std::vector<float> &lows = m_signals->lows(kind);
-        const std::vector<float> &highs = m_signals->highs(kind);
-        std::vector<double> values(lows.size());
-        for (size_t i = 0; i < values.size(); ++i)
-            values[i] = (double(lows[i]) + double(highs[i])) / 2;
-        return values;
-    };
-    const double sampleSeconds =
-        static_cast<double>(m_signals->bucketSize()) / m_source.parameters.frequency;
-    const std::optional<RunStretch> steady = SteadyStretch::suggest(
-        middles(SignalKind::Speed), middles(SignalKind::Force), sampleSeconds);
-    if (!steady) {
-        showUserMessage(this, UserMessage{QStringLiteral("O ensaio %1 não tem trecho estável: a "
-                                                         "velocidade e a força não ficam perto "
-                                                         "das medianas do ensaio.")
-                                              .arg(m_source.run),
-                                          QString()});
-        return;
-    }
-    setStretch(steady);
 }
 
 SignalWindow::~SignalWindow() = default;
@@ -679,124 +589,6 @@ void SignalWindow::showValuesAt(double time)
 QString SignalWindow::readout() const
 {
     return m_ui->lblcursor->text();
-}
-
-QString SignalWindow::suggestedName(const QString &extension) const
-{
-    const QFileInfo file(m_source.path);
-    return file.dir().filePath(QStringLiteral("%1-ensaio-%2.%3")
-                                   .arg(file.completeBaseName())
-                                   .arg(m_source.run)
-                                   .arg(extension));
-}
-
-void SignalWindow::chooseImage()
-{
-    if (!m_loaded)
-        return;
-    const QString png = QStringLiteral("Imagem PNG (*.png)");
-    const QString svg = QStringLiteral("Imagem SVG (*.svg)");
-    QString filter = png;
-    QString path =
-        chooseSaveFile(this, QStringLiteral("Salvar imagem"), suggestedName(QStringLiteral("png")),
-                       png + QStringLiteral(";;") + svg, &filter);
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
-    saveImage(path);
-}
-
-bool SignalWindow::saveImage(const QString &path)
-{
-    if (!m_loaded)
-        return false;
-    QWidget *plots = m_ui->graficos;
-    // The image shows every plot, also those out of sight.
-    for (int k = 0; k < SignalKinds::kCount; ++k) {
-        if (m_plots[static_cast<size_t>(k)].stale)
-            redrawPlot(SignalKinds::at(k));
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(plots->size());
-        svg.setViewBox(QRect(QPoint(0, 0), plots->size()));
-        svg.setTitle(windowTitle());
-        QPainter painter(&svg);
-        plots->render(&painter);
-    } else {
-        QImage image(plots->size() * 2, QImage::Format_RGB32);
-        image.setDevicePixelRatio(2);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            plots->render(&painter);
-        }
-        image.save(&buffer, "PNG");
-    }
-    QString reason;
-    if (WholeFile::write(path, bytes, &reason))
-        return true;
-    showUserMessage(this, UserMessage{QStringLiteral("Não foi possível salvar a imagem em %1: %2.")
-                                          .arg(QDir::toNativeSeparators(path), reason),
-                                      QString()});
-    return false;
-}
-
-void SignalWindow::chooseExport(bool wholeRun)
-{
-    if (!m_loaded)
-        return;
-    QString filter = QStringLiteral("Arquivo CSV (*.csv)");
-    QString path = chooseSaveFile(this, QStringLiteral("Exportar sinais (CSV)"),
-                                  suggestedName(QStringLiteral("csv")), filter, &filter);
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".csv");
-    exportSignals(path, wholeRun);
-}
-
-bool SignalWindow::exportSignals(const QString &path, bool wholeRun)
-{
-    if (!m_loaded)
-        return false;
-    const qint64 first = wholeRun ? 0 : firstVisibleRecord();
-    const qint64 last = wholeRun ? -1 : lastVisibleRecord();
-    RunRecords::Result read;
-    bool written = false;
-    QString reason;
-    // Read again from the file, so that the numbers are the logged ones, not the plotted.
-    SignalJob job([&, first, last](const SignalJob::Progress &progress) {
-        SignalCsv csv(m_source.parameters, first, last);
-        read = RunRecords::read(
-            m_source.path, m_source.run, RunRecords::kAllEntries,
-            [&csv](const double(&fields)[11]) { csv.add(fields); }, progress, m_shownFile);
-        if (read.ok)
-            written = WholeFile::write(path, csv.take(), &reason);
-    });
-    QEventLoop loop;
-    connect(&job, &SignalJob::finished, &loop, &QEventLoop::quit);
-    setCursor(Qt::BusyCursor);
-    job.start();
-    loop.exec();
-    unsetCursor();
-    if (!read.ok) {
-        showUserMessage(this, UserMessage{read.error, QString()});
-        return false;
-    }
-    if (!written) {
-        showUserMessage(this,
-                        UserMessage{QStringLiteral("Não foi possível salvar os sinais em %1: %2.")
-                                        .arg(QDir::toNativeSeparators(path), reason),
-                                    QString()});
-        return false;
-    }
-    return true;
 }
 
 } // namespace tarvek

@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The run view's exports: the plots as an image and the records as CSV, each written whole or
+// not at all.
+#include "signals/gui/signalwindow.h"
+
+#include "ui_signalwindow.h"
+
+#include "common/wholefile.h"
+#include "signals/gui/signalchartview.h"
+#include "signals/gui/signaljob.h"
+#include "signals/recordpipe.h"
+#include "signals/signalcsv.h"
+#include "widgets/messagebox.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
+
+namespace tarvek
+{
+
+QString SignalWindow::suggestedName(const QString &extension) const
+{
+    const QFileInfo file(m_source.path);
+    return file.dir().filePath(QStringLiteral("%1-ensaio-%2.%3")
+                                   .arg(file.completeBaseName())
+                                   .arg(m_source.run)
+                                   .arg(extension));
+}
+
+void SignalWindow::chooseImage()
+{
+    if (!m_loaded)
+        return;
+    const QString png = QStringLiteral("Imagem PNG (*.png)");
+    const QString svg = QStringLiteral("Imagem SVG (*.svg)");
+    QString filter = png;
+    QString path =
+        chooseSaveFile(this, QStringLiteral("Salvar imagem"), suggestedName(QStringLiteral("png")),
+                       png + QStringLiteral(";;") + svg, &filter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+    saveImage(path);
+}
+
+bool SignalWindow::saveImage(const QString &path)
+{
+    if (!m_loaded)
+        return false;
+    QWidget *plots = m_ui->graficos;
+    // The image shows every plot, also those out of sight.
+    for (int k = 0; k < SignalKinds::kCount; ++k) {
+        if (m_plots[static_cast<size_t>(k)].stale)
+            redrawPlot(SignalKinds::at(k));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(plots->size());
+        svg.setViewBox(QRect(QPoint(0, 0), plots->size()));
+        svg.setTitle(windowTitle());
+        QPainter painter(&svg);
+        plots->render(&painter);
+    } else {
+        QImage image(plots->size() * 2, QImage::Format_RGB32);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            plots->render(&painter);
+        }
+        image.save(&buffer, "PNG");
+    }
+    QString reason;
+    if (WholeFile::write(path, bytes, &reason))
+        return true;
+    showUserMessage(this, UserMessage{QStringLiteral("Não foi possível salvar a imagem em %1: %2.")
+                                          .arg(QDir::toNativeSeparators(path), reason),
+                                      QString()});
+    return false;
+}
+
+void SignalWindow::chooseExport(bool wholeRun)
+{
+    if (!m_loaded)
+        return;
+    QString filter = QStringLiteral("Arquivo CSV (*.csv)");
+    QString path = chooseSaveFile(this, QStringLiteral("Exportar sinais (CSV)"),
+                                  suggestedName(QStringLiteral("csv")), filter, &filter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    exportSignals(path, wholeRun);
+}
+
+bool SignalWindow::exportSignals(const QString &path, bool wholeRun)
+{
+    if (!m_loaded)
+        return false;
+    const qint64 first = wholeRun ? 0 : firstVisibleRecord();
+    const qint64 last = wholeRun ? -1 : lastVisibleRecord();
+    RunRecords::Result read;
+    bool written = false;
+    QString reason;
+    // Read again from the file, so that the numbers are the logged ones, not the plotted.
+    SignalJob job([&, first, last](const SignalJob::Progress &progress) {
+        SignalCsv csv(m_source.parameters, first, last);
+        read = RunRecords::read(
+            m_source.path, m_source.run, RunRecords::kAllEntries,
+            [&csv](const double(&fields)[11]) { csv.add(fields); }, progress, m_shownFile);
+        if (read.ok)
+            written = WholeFile::write(path, csv.take(), &reason);
+    });
+    QEventLoop loop;
+    connect(&job, &SignalJob::finished, &loop, &QEventLoop::quit);
+    setCursor(Qt::BusyCursor);
+    job.start();
+    loop.exec();
+    unsetCursor();
+    if (!read.ok) {
+        showUserMessage(this, UserMessage{read.error, QString()});
+        return false;
+    }
+    if (!written) {
+        showUserMessage(this,
+                        UserMessage{QStringLiteral("Não foi possível salvar os sinais em %1: %2.")
+                                        .arg(QDir::toNativeSeparators(path), reason),
+                                    QString()});
+        return false;
+    }
+    return true;
+}
+
+} // namespace tarvek
