@@ -74,6 +74,10 @@ std::optional<UserMessage> checkNumbers(const AnalysisInputs &inputs, const QLoc
                                QString::fromUtf8(kFields[i].subject),
                            QString::fromLatin1(kFields[i].focus));
     }
+    // Every slip divides by the wheels' distance but is measured against the length.
+    if (numbers[2] == 0)
+        return message(QStringLiteral("Informe um comprimento de parcela maior que 0"),
+                       QString::fromLatin1(kFields[2].focus));
     if (!(numbers[4] >= 0 && numbers[4] <= 100))
         return message(QStringLiteral("Informe uma eficiência de campo entre 0 e 100"),
                        QStringLiteral("txteficiencia"));
@@ -395,6 +399,7 @@ int AnalysisCommand::analyse(Session &session, const QString &t, const AnalysisV
     session.eficiencia = v.eficiencia;
     row.largura = v.largura;
     row.eficiencia = v.eficiencia;
+    row.faixa = session.faixa;
     if (areaComputed(row)) {
         row.consumoarea = row.consumohora / row.capacidade;
         row.ritmo = 1 / row.capacidade;

@@ -2,6 +2,7 @@
 #include "analysis/exibirensaio.h"
 
 #include "analysis/analysiscommand.h"
+#include "analysis/extraindices.h"
 #include "analysis/lampband.h"
 #include "common/numbertext.h"
 #include "model/testtable.h"
@@ -13,13 +14,23 @@ namespace
 {
 
 void showWheel(PanelTexts &panel, Wheel wheel, double distance, double comprimento, double slip,
-               const QLocale &locale)
+               const SlipBand &band, const std::optional<double> &radarSlip, const QLocale &locale)
 {
     const auto i = static_cast<size_t>(wheel);
     // A distance too small to divide by is shown as none at all.
     const bool computed = AnalysisCommand::slipComputed(distance, comprimento);
     panel.slip[i] = computed ? NumberText::f2(slip, locale) : QStringLiteral("N/A");
-    panel.lamp[i] = computed ? lampFor(distance, slip) : lampFor(0, 0);
+    const bool front = wheel == Wheel::Rdd || wheel == Wheel::Rde;
+    panel.notDriven[i] = front && !band.frontDriven();
+    if (panel.notDriven[i])
+        panel.lamp[i] = Lamp::None;
+    else
+        panel.lamp[i] = computed ? lampFor(distance, slip, band) : lampFor(0, 0);
+    QString tip = panel.notDriven[i] ? QStringLiteral("Rodado não tracionado") : panel.faixa;
+    tip += QStringLiteral("\nPatinagem pelo radar: ") +
+           (radarSlip ? NumberText::f2(*radarSlip, locale) + QStringLiteral(" %")
+                      : QStringLiteral("N/A"));
+    panel.lampTip[i] = tip;
 }
 
 } // namespace
@@ -57,10 +68,13 @@ PanelTexts exibirensaio(const TestTable &table, int run, bool justAnalysed, cons
     panel.lblpotminTip = NumberText::cvTooltip(panel.lblpotmin, locale);
     panel.lblpotmedTip = NumberText::cvTooltip(panel.lblpotmed, locale);
     panel.lblpotmaxTip = NumberText::cvTooltip(panel.lblpotmax, locale);
-    showWheel(panel, Wheel::Rtd, r.distrtd, r.comprimento, r.patrtd, locale);
-    showWheel(panel, Wheel::Rte, r.distrte, r.comprimento, r.patrte, locale);
-    showWheel(panel, Wheel::Rdd, r.distrdd, r.comprimento, r.patrdd, locale);
-    showWheel(panel, Wheel::Rde, r.distrde, r.comprimento, r.patrde, locale);
+    panel.faixa = QStringLiteral("Faixa de patinagem: ") + r.faixa.limits(locale);
+    const ExtraIndices x = ExtraIndices::of(r, ExtraParameters());
+    const SlipBand &b = r.faixa;
+    showWheel(panel, Wheel::Rtd, r.distrtd, r.comprimento, r.patrtd, b, x.patradarrtd, locale);
+    showWheel(panel, Wheel::Rte, r.distrte, r.comprimento, r.patrte, b, x.patradarrte, locale);
+    showWheel(panel, Wheel::Rdd, r.distrdd, r.comprimento, r.patrdd, b, x.patradarrdd, locale);
+    showWheel(panel, Wheel::Rde, r.distrde, r.comprimento, r.patrde, b, x.patradarrde, locale);
     return panel;
 }
 

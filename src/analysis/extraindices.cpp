@@ -85,6 +85,18 @@ ExtraIndices ExtraIndices::of(const RunRow &r, const ExtraParameters &p)
     if (x.distradar && r.comprimento != 0)
         x.desvioradar = known((*x.distradar - r.comprimento) / r.comprimento * 100);
 
+    // The radar's ground distance as the reference, the wheel's own distance the divisor.
+    const auto radarSlip = [&x](double wheel) -> Value {
+        // No speed at all is no radar reading: nothing to compare the wheel with.
+        if (!x.distradar || *x.distradar == 0 || wheel == 0)
+            return std::nullopt;
+        return known((wheel - *x.distradar) / wheel * 100);
+    };
+    x.patradarrde = radarSlip(r.distrde);
+    x.patradarrdd = radarSlip(r.distrdd);
+    x.patradarrte = radarSlip(r.distrte);
+    x.patradarrtd = radarSlip(r.distrtd);
+
     x.patdianteiro = axleSlip(r.distrdd, r.distrde, r.comprimento);
     x.pattraseiro = axleSlip(r.distrtd, r.distrte, r.comprimento);
     x.avanco = ratio(known((r.distrdd + r.distrde) / 2), known((r.distrtd + r.distrte) / 2));

@@ -8,12 +8,17 @@ namespace tarvek
 
 Lamp lampFor(double distance, double slip)
 {
+    return lampFor(distance, slip, SlipBand());
+}
+
+Lamp lampFor(double distance, double slip, const SlipBand &band)
+{
     // Without a measured distance the slip column holds nothing of this run.
     if (distance == 0 || std::isnan(slip))
         return Lamp::None;
-    if (slip <= 7)
+    if (slip <= band.min)
         return Lamp::Yellow;
-    if (slip <= 15)
+    if (slip <= band.max)
         return Lamp::Green;
     return Lamp::Red;
 }

@@ -81,6 +81,8 @@ std::optional<double> ResultColumns::value(const ResultColumn &column, const Col
             return std::nullopt;
         return ExtraIndices::known(column.fieldOf(s.row));
     case RunColumn::Text:
+    case RunColumn::LampName:
+    case RunColumn::BandText:
         break;
     }
     return std::nullopt;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/resultcsv.h"
 
+#include "analysis/analysiscommand.h"
+#include "analysis/lampband.h"
 #include "analysis/qualitywarnings.h"
 #include "analysis/resultcolumns.h"
 #include "common/csvnumber.h"
@@ -80,21 +82,52 @@ QByteArray textField(const QByteArray &text, char separator)
     return '"' + quoted + '"';
 }
 
+// The lamp a wheel's column names, empty where its slip was not computed.
+QByteArray lampName(const ResultColumn &column, const RunRow &row)
+{
+    const double distance = column.distanceOf(row);
+    if (!AnalysisCommand::slipComputed(distance, row.comprimento))
+        return QByteArray();
+    switch (lampFor(distance, column.fieldOf(row), row.faixa)) {
+    case Lamp::Yellow:
+        return QByteArrayLiteral("amarelo");
+    case Lamp::Green:
+        return QByteArrayLiteral("verde");
+    case Lamp::Red:
+        return QByteArrayLiteral("vermelho");
+    case Lamp::None:
+        break;
+    }
+    return QByteArray();
+}
+
 } // namespace
 
 QList<QByteArray> ResultCsv::allFields(int run, const RunRow &row,
                                        const ExtraParameters &parameters)
+{
+    return allFields(run, row, parameters, QualityWarnings::Limits::kRadarDeviationPercent);
+}
+
+QList<QByteArray> ResultCsv::allFields(int run, const RunRow &row,
+                                       const ExtraParameters &parameters, double radarTolerance)
 {
     // The designed columns exactly as analysisRow() writes them; a number holds no comma.
     QList<QByteArray> fields = analysisRow(run, row).split(',');
     const ExtraIndices extra = ExtraIndices::of(row, parameters);
     const ColumnSource source{run, row, extra};
     const QList<ResultColumn> &columns = ResultColumns::all();
+    const QualityWarnings::Context context{parameters, radarTolerance};
     for (int i = int(fields.size()); i < columns.size(); ++i) {
         const ResultColumn &column = columns.at(i);
         if (column.isText()) {
-            fields
-                << QualityWarnings::joined(QualityWarnings::texts(row, warningsLocale())).toUtf8();
+            fields << QualityWarnings::joined(
+                          QualityWarnings::texts(row, warningsLocale(), context))
+                          .toUtf8();
+        } else if (column.rule == RunColumn::LampName) {
+            fields << lampName(column, row);
+        } else if (column.rule == RunColumn::BandText) {
+            fields << row.faixa.text();
         } else if (const std::optional<double> v = ResultColumns::value(column, source)) {
             fields << csvNumber(*v);
         } else {
@@ -130,14 +163,17 @@ QByteArray ResultCsv::analysedRuns(const Session &session, const Options &option
     csv += '\n';
     for (const QString &name : session.lstboxflags) {
         const int run = name.toInt();
-        const QList<QByteArray> fields = allFields(run, session.table.row(run), session.extras);
+        const QList<QByteArray> fields =
+            allFields(run, session.table.row(run), session.extras, session.toleranciaradar);
         for (int i = 0; i < chosen.size(); ++i) {
             if (i > 0)
                 csv += separator;
             const int c = chosen.at(i);
+            const RunColumn::Rule rule = columns.at(c).rule;
             if (c == warnings) {
                 csv += textField(fields.at(c), separator);
-            } else if (decimalComma) {
+            } else if (decimalComma && rule != RunColumn::BandText) {
+                // The band keeps its decimal point: its ':' is no number's.
                 QByteArray number = fields.at(c);
                 csv += number.replace('.', ',');
             } else {

@@ -44,6 +44,10 @@ public:
     // not computable) and the warnings' texts.
     static QList<QByteArray> allFields(int run, const RunRow &row,
                                        const ExtraParameters &parameters);
+    // The same with the radar warning at `radarTolerance` %; after `avisos` the lamp of each
+    // wheel, the band, the slip against the radar.
+    static QList<QByteArray> allFields(int run, const RunRow &row,
+                                       const ExtraParameters &parameters, double radarTolerance);
 
     // The analysed runs as a whole file: a header line, then one line per entry of
     // `lstboxflags`, in order of analysis; every line ends in LF. By default every column of

@@ -63,7 +63,20 @@ void RunBrowser::showRun(Session &session, int run, const QLocale &locale)
 {
     if (!TestTable::isValidRun(run) || !session.lstboxflags.contains(QString::number(run)))
         return;
-    session.txtflag = QString::number(run);
+    // The arrows step from the run shown, as if browsing had reached it; the table shows a
+    // run's latest analysis, so its latest entry.
+    const int index = int(session.lstboxflags.lastIndexOf(QString::number(run)));
+    select(session, index);
+    if (session.svoltar == 0)
+        session.svoltar = 1;
+    if (index > 0)
+        session.commands.enable({Cmd::cmbvoltar});
+    else
+        session.commands.disable({Cmd::cmbvoltar});
+    if (index < session.lstboxflags.size() - 1)
+        session.commands.enable({Cmd::cmbavancar});
+    else
+        session.commands.disable({Cmd::cmbavancar});
     show(session, locale);
 }
 

@@ -16,7 +16,7 @@ public:
     static void back(Session &session, const QLocale &locale);
     static void forward(Session &session, const QLocale &locale);
     // An analysed run chosen elsewhere (the results table) onto the panel, as browsing shows
-    // it; where browsing stands is left alone.
+    // it; back and forward then step from it, each enabled where there is a run to go to.
     static void showRun(Session &session, int run, const QLocale &locale);
 };
 

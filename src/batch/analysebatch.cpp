@@ -10,6 +10,7 @@
 #include "model/runstretch.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
+#include "model/slipband.h"
 
 namespace tarvek
 {
@@ -21,11 +22,11 @@ const char kSynopsis[] =
     "Uso: tarvek-batch analisar ARQUIVO.dat --perimetrord X --perimetrort X --comprimento X\n"
     "       --largura X --eficiencia X --frequencia N [--ensaios 3,5,...] [--saida ARQUIVO.csv]\n"
     "       [--densidade X] [--massa X] [--preco-combustivel X] [--colunas a,b,...]\n"
-    "       [--separador ';']\n"
+    "       [--separador ';'] [--faixa-patinagem MIN:MAX] [--tolerancia-radar X]\n"
     "       [--gravar-sessao ARQUIVO.tarvek] [--trecho INICIO:FIM]\n"
     "       tarvek-batch analisar --sessao ARQUIVO.tarvek [--saida ARQUIVO.csv] [--colunas "
     "a,b,...]\n"
-    "       [--separador ';']\n"
+    "       [--separador ';'] [--tolerancia-radar X]\n"
     "       tarvek-batch analisar --colunas '?'\n";
 
 struct Optional {
@@ -78,7 +79,10 @@ QString helpText()
                "com capacidade 0; patinagem de uma roda sem distância medida).\n"
                "Depois delas vêm a largura e a eficiência de cada análise, os índices\n"
                "adicionais (vazios onde não podem ser calculados) e 'avisos', os avisos sobre a\n"
-               "qualidade dos dados separados por \" | \".\n"
+               "qualidade dos dados separados por \" | \". Por fim, as lâmpadas de cada roda\n"
+               "(lamprde, lamprdd, lamprte, lamprtd: amarelo, verde ou vermelho), a faixa de\n"
+               "patinagem da análise (faixapatinagem, MIN:MAX) e a patinagem de cada roda\n"
+               "contra a distância pelo radar (patradarrde ... patradarrtd).\n"
                "\n"
                "Opções:\n") +
            BatchSession::analysisOptionsHelp() + optionalsHelp() +
@@ -90,6 +94,13 @@ QString helpText()
                "  --colunas a,b,...\n"
                "      Só essas colunas, nessa ordem. --colunas '?' lista as colunas com as\n"
                "      unidades e termina.\n"
+               "  --faixa-patinagem MIN:MAX\n"
+               "      Faixa de patinagem das lâmpadas, em %: até MIN amarela, acima de MIN até\n"
+               "      MAX verde, acima de MAX vermelha (0 <= MIN < MAX <= 100; vírgula ou ponto\n"
+               "      decimal). Sem a opção: 7:15. Cada análise guarda a sua faixa.\n"
+               "  --tolerancia-radar X\n"
+               "      Diferença, em %, entre a distância pelo radar e o comprimento da parcela\n"
+               "      acima da qual há um aviso (de 0 a 100). Sem a opção: 3.\n"
                "  --separador ';'\n"
                "      Campos separados por ';' e vírgula decimal, como as planilhas em português\n"
                "      abrem direto. Sem a opção: ',' e ponto decimal.\n"
@@ -135,6 +146,14 @@ int runAnalyseBatch(const QStringList &arguments)
     const QCommandLineOption separatorOption(
         QStringLiteral("separador"), QStringLiteral("Separador dos campos."), QStringLiteral("S"));
     parser.addOption(separatorOption);
+    const QCommandLineOption bandOption(QStringLiteral("faixa-patinagem"),
+                                        QStringLiteral("Faixa de patinagem das lâmpadas."),
+                                        QStringLiteral("MIN:MAX"));
+    parser.addOption(bandOption);
+    const QCommandLineOption toleranceOption(QStringLiteral("tolerancia-radar"),
+                                             QStringLiteral("Tolerância do radar, %."),
+                                             QStringLiteral("X"));
+    parser.addOption(toleranceOption);
     const QCommandLineOption saveSessionOption = BatchSession::saveSessionOption();
     parser.addOption(saveSessionOption);
     const QCommandLineOption stretchOption(QStringLiteral("trecho"),
@@ -203,6 +222,26 @@ int runAnalyseBatch(const QStringList &arguments)
         extras.*o.value = value;
     }
 
+    std::optional<SlipBand> band;
+    if (parser.isSet(bandOption)) {
+        band = SlipBand::parse(parser.value(bandOption));
+        if (!band)
+            return line.usage(QStringLiteral("Informe a faixa de patinagem como MIN:MAX, de 0 a "
+                                             "100 e MIN menor que MAX (--faixa-patinagem)."));
+        // 7:15 typed is the designed band itself.
+        if (band->min == SlipBand().min && band->max == SlipBand().max)
+            band = SlipBand();
+    }
+    std::optional<double> tolerance;
+    if (parser.isSet(toleranceOption)) {
+        double value = 0;
+        if (!AnalysisCommand::parseField(parser.value(toleranceOption), QLocale::c(), &value) ||
+            !(value >= 0 && value <= 100))
+            return line.usage(QStringLiteral("Informe uma tolerância do radar de 0 a 100 "
+                                             "(--tolerancia-radar)."));
+        tolerance = value;
+    }
+
     QString path;
     if (const auto done = line.outputFile(outputOption, &path))
         return *done;
@@ -218,12 +257,16 @@ int runAnalyseBatch(const QStringList &arguments)
 
     Session session;
     if (!line.sessionFile().isEmpty()) {
-        const QString extra = BatchSession::analysisOptionGiven(parser);
-        if (!extra.isEmpty() || parser.isSet(saveSessionOption) || stretch)
-            return line.usage(QStringLiteral("A opção %1 não se combina com --sessao.")
-                                  .arg(!extra.isEmpty() ? extra
-                                       : stretch        ? QStringLiteral("--trecho")
-                                                        : QStringLiteral("--gravar-sessao")));
+        QString extra = BatchSession::analysisOptionGiven(parser);
+        // Each analysis keeps the band and the stretch it was made with.
+        if (extra.isEmpty() && parser.isSet(bandOption))
+            extra = QStringLiteral("--faixa-patinagem");
+        if (extra.isEmpty() && stretch)
+            extra = QStringLiteral("--trecho");
+        if (!extra.isEmpty() || parser.isSet(saveSessionOption))
+            return line.usage(
+                QStringLiteral("A opção %1 não se combina com --sessao.")
+                    .arg(extra.isEmpty() ? QStringLiteral("--gravar-sessao") : extra));
         QString error;
         if (!BatchSession::readSession(line.sessionFile(), &session, &error))
             return line.inputError(error);
@@ -232,7 +275,13 @@ int runAnalyseBatch(const QStringList &arguments)
             if (parser.isSet(QString::fromLatin1(o.option)))
                 session.extras.*o.value = extras.*o.value;
         }
+        if (tolerance)
+            session.toleranciaradar = *tolerance;
     } else {
+        if (band)
+            session.faixa = *band;
+        if (tolerance)
+            session.toleranciaradar = *tolerance;
         BatchSession::Failure failure;
         if (!BatchSession::prepareEach(session, line.file(), parser,
                                        BatchSession::runsOption(parser), &failure, nullptr,

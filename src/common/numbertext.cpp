@@ -6,10 +6,9 @@ namespace tarvek
 
 QLocale NumberText::displayLocale()
 {
-    const QLocale system;
-    if (system.language() == QLocale::C)
-        return QLocale(QLocale::Portuguese, QLocale::Brazil);
-    return system;
+    // The screens, the inputs and the reports are in Portuguese: a number among them in
+    // another form ("1,243.50" beside "4,9") would be misread, whatever the system says.
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
 }
 
 QString NumberText::f2(double value, const QLocale &locale)

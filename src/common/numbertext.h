@@ -11,7 +11,7 @@ namespace tarvek
 class NumberText
 {
 public:
-    // The user's regional format; Brazilian Portuguese where the system has none (C/POSIX).
+    // Brazilian Portuguese, the program's language, under any system locale.
     static QLocale displayLocale();
 
     // Two decimals in the regional format, with grouping: 1234.5 -> "1.234,50" (pt_BR).

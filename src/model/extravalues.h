@@ -33,6 +33,11 @@ struct ExtraValues {
     std::optional<double> consumoespecificomassa; // g/kWh, needs the density
     std::optional<double> tracaopeso;             // kgf/kg, needs the mass
     std::optional<double> custoarea;              // R$/ha, needs the price
+    // Slip of each wheel against the radar distance instead of the plot length, %.
+    std::optional<double> patradarrde;
+    std::optional<double> patradarrdd;
+    std::optional<double> patradarrte;
+    std::optional<double> patradarrtd;
 };
 
 } // namespace tarvek

@@ -38,6 +38,12 @@ struct PanelTexts {
     // slip boxes and lamps, indexed by Wheel
     std::array<QString, 4> slip;
     std::array<Lamp, 4> lamp{Lamp::None, Lamp::None, Lamp::None, Lamp::None};
+    // Not part of the designed panel: the band the lamps follow and the slip against the
+    // radar, one tooltip per wheel; a front wheel the band says is not driven.
+    std::array<QString, 4> lampTip;
+    std::array<bool, 4> notDriven{false, false, false, false};
+    // "Faixa de patinagem: de 7 a 15 %".
+    QString faixa;
 };
 
 } // namespace tarvek

@@ -23,13 +23,17 @@ const char kConsumoAreaTip[] =
 const char kConsumoParcelaTip[] =
     "Combustível medido no ensaio dividido pela área da parcela (comprimento × largura): não "
     "inclui a eficiência de campo, ao contrário do consumo de combustível/área.";
+const char kRadarSlipTip[] =
+    "(Distância da roda − distância pelo radar) / distância da roda: a patinagem contra o "
+    "chão percorrido que o radar mede, não contra o comprimento da parcela.";
 const char kSampleSd[] = "Desvio padrão amostral (n − 1).";
 const char kVariation[] = "Coeficiente de variação: desvio padrão / média.";
 
 // A new column takes one row here and nowhere else. Its place is the place the CSV writes it:
-// the Accumulator, Designed and Condition groups are the files' fixed opening columns, so a new
-// index goes after the last Extra one, before `avisos`; something kept only in a session file
-// goes before the stretch's two columns, which close the table. A column kept in session files
+// the Accumulator, Designed and Condition groups are the files' fixed opening columns, and the
+// Extra ones and `avisos` follow in their fixed places, so a new column goes after the last
+// Later one; something kept only in a session file goes before the stretch's two columns,
+// which close the table. A column kept in session files
 // takes the next `stored` number (their rows' order; older files read the same); one among the
 // table's opening columns, a `tableFirst` place. Columns: name, unit, caption, tooltip, group,
 // rule, inTable, tableFirst, decimals, stored, field, distance (WithSlip), index (Index).
@@ -168,6 +172,24 @@ std::vector<RunColumn> makeColumns()
          C::Index, true, 0, 2, 0, nullptr, nullptr, &X::custoarea},
 
         {"avisos", "", "Avisos", "", C::Warnings, C::Text, true, 2, 0, 0},
+
+        {"lamprde", "", "Lâmpada RDE", "", C::Later, C::LampName, false, 0, 0, 0, F(patrde),
+         F(distrde)},
+        {"lamprdd", "", "Lâmpada RDD", "", C::Later, C::LampName, false, 0, 0, 0, F(patrdd),
+         F(distrdd)},
+        {"lamprte", "", "Lâmpada RTE", "", C::Later, C::LampName, false, 0, 0, 0, F(patrte),
+         F(distrte)},
+        {"lamprtd", "", "Lâmpada RTD", "", C::Later, C::LampName, false, 0, 0, 0, F(patrtd),
+         F(distrtd)},
+        {"faixapatinagem", "%", "Faixa de patinagem", "", C::Later, C::BandText, false, 0, 0, 0},
+        {"patradarrde", "%", "Patinagem RDE pelo radar", kRadarSlipTip, C::Later, C::Index, true, 0,
+         2, 0, nullptr, nullptr, &X::patradarrde},
+        {"patradarrdd", "%", "Patinagem RDD pelo radar", kRadarSlipTip, C::Later, C::Index, true, 0,
+         2, 0, nullptr, nullptr, &X::patradarrdd},
+        {"patradarrte", "%", "Patinagem RTE pelo radar", kRadarSlipTip, C::Later, C::Index, true, 0,
+         2, 0, nullptr, nullptr, &X::patradarrte},
+        {"patradarrtd", "%", "Patinagem RTD pelo radar", kRadarSlipTip, C::Later, C::Index, true, 0,
+         2, 0, nullptr, nullptr, &X::patradarrtd},
 
         {"velspread.mean", "", "", "", C::SessionOnly, C::Field, false, 0, 2, 18,
          F(velspread.mean)},

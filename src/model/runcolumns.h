@@ -22,6 +22,7 @@ struct RunColumn {
         Condition,   // the width and efficiency the run was analysed with
         Extra,       // the additional indices
         Warnings,    // the warnings' texts
+        Later,       // columns added after the warnings, so older readers keep their places
         SessionOnly, // kept in the session file, never shown
         Stretch,     // the stretch of the run analysed, after the warnings
     };
@@ -35,6 +36,8 @@ struct RunColumn {
         Index,     // an additional index
         Text,      // the warnings
         OnStretch, // the field, only for a run analysed over a stretch (and finite)
+        LampName,  // the lamp of a wheel (field: its slip; distance: its distance)
+        BandText,  // the slip band the run was analysed with
     };
 
     const char *name;    // CSV and session file name

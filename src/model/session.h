@@ -6,6 +6,7 @@
 #include "model/paneltexts.h"
 #include "model/reportdescription.h"
 #include "model/runstretch.h"
+#include "model/slipband.h"
 #include "model/testtable.h"
 #include "model/trialdesign.h"
 
@@ -71,6 +72,12 @@ public:
 
     // Optional values of the additional indices (results table).
     ExtraParameters extras;
+
+    // The slip band chosen beside the six inputs; each analysis keeps a copy in its row.
+    SlipBand faixa;
+    // How far the radar distance may differ from the plot length before a warning, %.
+    static constexpr double kToleranciaRadar = 3; // the default
+    double toleranciaradar = kToleranciaRadar;
 
     // The treatment and block of each analysed run, for comparing treatments.
     TrialDesign design;

@@ -9,6 +9,7 @@
 #include "model/sessionlimits.h"
 #include "model/sessionlistreader.h"
 #include "model/sessionreportreader.h"
+#include "model/sessionslipband.h"
 #include "model/sessionstretches.h"
 #include "model/sessiontablereader.h"
 #include "model/sessionvaluereader.h"
@@ -56,11 +57,24 @@ std::optional<QString> parse(const QByteArray &json, QJsonDocument *document)
             return range;
     }
     if (parseError.error != QJsonParseError::NoError) {
-        // The parser ran into the end: the file was cut short.
+        // The parser ran into the end, or stopped at the last token that the end cut in two
+        // (half a word, a number or an accented letter's bytes): the file was cut short.
         int end = static_cast<int>(json.size());
         while (end > 0 && std::isspace(static_cast<unsigned char>(json.at(end - 1))))
             --end;
-        if (parseError.offset >= end && json.trimmed().startsWith('{'))
+        const auto inLastToken = [&json, end](int offset) {
+            if (offset < 0 || offset > end || end - offset > 32)
+                return false;
+            for (int i = offset; i < end; ++i) {
+                const char c = json.at(i);
+                if (std::isspace(static_cast<unsigned char>(c)) || c == ',' || c == ':' ||
+                    c == ']' || c == '}' || c == '[' || c == '{' || c == '"')
+                    return false;
+            }
+            return true;
+        };
+        if (json.trimmed().startsWith('{') &&
+            (parseError.offset >= end || inLastToken(parseError.offset)))
             return QStringLiteral("o arquivo está incompleto (termina antes do fim da sessão)");
         const int offset = std::clamp(parseError.offset, 0, static_cast<int>(json.size()));
         return QStringLiteral("não é um arquivo JSON válido (erro na linha %1, posição %2)")
@@ -114,7 +128,7 @@ std::optional<QString> SessionFile::fromJson(const QByteArray &json, Session *se
         !SessionStretches::read(r, root, fresh) || !SessionListReader::lists(r, root, fresh) ||
         !SessionListReader::counters(r, root, fresh) ||
         !SessionWindowReader::parameters(r, root, fresh) ||
-        !SessionWindowReader::panel(r, root, fresh) ||
+        !SessionSlipBand::read(r, root, fresh) || !SessionWindowReader::panel(r, root, fresh) ||
         !SessionReportReader::blocks(r, root, fresh) ||
         !SessionReportReader::report(r, root, fresh, report) ||
         !SessionDesign::read(r, root, fresh) || !SessionWindowReader::commands(r, root, fresh))

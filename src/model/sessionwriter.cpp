@@ -8,6 +8,7 @@
 #include "model/sessionfields.h"
 #include "model/sessionfile.h"
 #include "model/sessionimportedfile.h"
+#include "model/sessionslipband.h"
 #include "model/sessionstretches.h"
 
 #include <QDir>
@@ -396,6 +397,7 @@ QByteArray SessionFile::toJson(const Session &session)
     writeLists(w, s);
     writeCounters(w, s);
     writeParameters(w, s);
+    SessionSlipBand::write(w, s);
     writePanel(w, s);
     writeBlocks(w, s);
     writeReport(w, s);

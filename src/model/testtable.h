@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/runaccumulators.h"
+#include "model/slipband.h"
 
 #include <QtGlobal>
 
@@ -44,6 +45,8 @@ struct RunRow : RunAccumulators {
     // whole run, infinity for a stretch to the end.
     double trechoinicio = 0; // s
     double trechofim = 0;    // s
+    // The band the run's lamps were lit by when it was analysed.
+    SlipBand faixa;
 };
 
 // Rows indexed directly by run number, 0..kRunCount-1.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/creditswindow.h"
 
-#include "shell/windowplacement.h"
+#include "widgets/windowplacement.h"
 
 #include "ui_creditswindow.h"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/importflow.h"
 
+#include "common/numbertext.h"
 #include "datalogger/importcommand.h"
 #include "model/commandstate.h"
 #include "model/session.h"
@@ -96,10 +97,10 @@ bool ImportFlow::start(const QString &path)
     m_progress->setWindowTitle(QStringLiteral("Importar"));
     // As wide as the longest figures need, so that it does not jump as they change.
     const qint64 size = QFileInfo(path).size();
-    m_progress->setLabelText(
-        ImportJob::progressText(QFileInfo(path).fileName(), size, size, 99.9e6, QLocale()));
+    m_progress->setLabelText(ImportJob::progressText(QFileInfo(path).fileName(), size, size, 99.9e6,
+                                                     NumberText::displayLocale()));
     m_progress->setMinimumWidth(m_progress->sizeHint().width());
-    m_progress->setLabelText(m_job->progressText(QLocale()));
+    m_progress->setLabelText(m_job->progressText(NumberText::displayLocale()));
     m_progress->setCancelButtonText(QStringLiteral("Cancelar"));
     m_progress->setRange(0, kProgressSteps);
     m_progress->setAutoClose(false);
@@ -152,7 +153,7 @@ void ImportFlow::showProgress()
         total > 0
             ? static_cast<int>(std::clamp<qint64>(read * kProgressSteps / total, 0, kProgressSteps))
             : 0;
-    m_progress->setLabelText(m_job->progressText(QLocale()));
+    m_progress->setLabelText(m_job->progressText(NumberText::displayLocale()));
     m_progress->setValue(value);
 }
 

@@ -10,6 +10,7 @@
 #include "charts/gui/chartscreen.h"
 #include "common/numbertext.h"
 #include "common/workfolder.h"
+#include "comparison/gui/comparewindow.h"
 #include "model/commandstate.h"
 #include "model/session.h"
 #include "report/gui/reportentryscreen.h"
@@ -18,8 +19,8 @@
 #include "shell/helpdocument.h"
 #include "shell/pdfexport.h"
 #include "shell/resultsexport.h"
-#include "shell/windowplacement.h"
 #include "signals/gui/signalwindow.h"
+#include "widgets/windowplacement.h"
 
 #include "ui_mainwindow.h"
 
@@ -31,7 +32,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMetaMethod>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolButton>
@@ -50,10 +50,6 @@ constexpr QSize kDesignClientSize(961, 684);
 // Widths of the left pane and the results panel in the design.
 constexpr int kLeftPaneStretch = 417;
 constexpr int kResultsStretch = 545;
-
-// What a window manager's title bar and frame may take around the window.
-constexpr int kTitleBarAllowance = 40;
-constexpr int kSideFrameAllowance = 8;
 
 const QColor kWindowGrey(0xd4, 0xd0, 0xc8);
 
@@ -95,6 +91,8 @@ MainWindow::MainWindow(Session &session, QWidget *parent)
     collectCommandObjects();
     setAcceptDrops(true);
     connectSessionAndImport();
+    // A long message (a run's warnings) is cut at the window's edge: the whole of it on hover.
+    connect(statusBar(), &QStatusBar::messageChanged, statusBar(), &QWidget::setToolTip);
 
     // A freshly loaded window has no report generated yet.
     m_session.ativabotao = 0;
@@ -297,6 +295,12 @@ void MainWindow::connectCommands()
     on(ui.cmbrelatoriom, m_reportEntry, &ReportEntryScreen::generate);
     on(ui.cmbcriarrelatoriom, m_charts, &ChartScreen::plot);
     on(ui.cmbtabelam, this, &MainWindow::showResultsTable);
+    on(ui.cmbcompararm, this, &MainWindow::showComparison);
+    // Not one of the designed commands: its button joined to its action here.
+    ui.cmbcompararm->setIcon(ui.cmbcomparar->icon());
+    ui.cmbcompararm->setIconVisibleInMenu(false);
+    ui.cmbcompararm->setToolTip(ui.cmbcomparar->toolTip());
+    ui.cmbcomparar->setDefaultAction(ui.cmbcompararm);
 
     on(ui.cmbanalisarm, this, &MainWindow::showAnalysisScreen);
     on(ui.cmbrelatorio, this, &MainWindow::showReportEntryScreen);
@@ -331,11 +335,8 @@ void MainWindow::fitToContents()
     // room, else at the room there is, the panes scrolling. It may shrink, never grow past
     // it, so there is nothing to maximise.
     QSize size = full;
-    if (const QScreen *s = QWidget::screen()) {
-        const QSize room =
-            s->availableGeometry().size() - QSize(kSideFrameAllowance, kTitleBarAllowance);
+    if (const QSize room = roomOnScreen(this); room.isValid())
         size = size.boundedTo(room);
-    }
     setMaximumSize(full);
     resize(size);
 }
@@ -373,6 +374,10 @@ void MainWindow::refreshAll()
         s->refresh();
     if (m_resultsTable)
         m_resultsTable->refresh();
+    if (m_comparison)
+        m_comparison->refresh();
+    // Not one of the designed commands: on once runs are analysed, as the results table.
+    m_ui->cmbcompararm->setEnabled(!importing && !m_session.lstboxflags.isEmpty());
     // Not one of the designed commands: on once a file is imported and a run can be named.
     m_ui->cmbsinaism->setEnabled(!importing && hasRecordsSource() && signalsRun() >= 0);
 
@@ -429,12 +434,37 @@ void MainWindow::showResultsTable()
         m_resultsTable = new ResultsTableWindow(m_session, this);
         connect(m_resultsTable, &ResultsTableWindow::parametersEdited, m_life.get(),
                 &SessionLife::noteChange);
+        // A treatment or a block typed changes the comparison.
+        connect(m_resultsTable, &ResultsTableWindow::parametersEdited, this, [this] {
+            if (m_comparison)
+                m_comparison->refresh();
+        });
         connect(m_resultsTable, &SessionScreen::sessionChanged, this, &MainWindow::refreshAll);
     }
     m_resultsTable->refresh();
     m_resultsTable->show();
     m_resultsTable->raise();
     m_resultsTable->activateWindow();
+}
+
+void MainWindow::showComparison()
+{
+    if (m_session.lstboxflags.isEmpty() || importRunning())
+        return;
+    if (!m_comparison) {
+        m_comparison = new CompareWindow(m_session, this);
+        // Its size is bounded by the screen's free area; in the middle of it, all of it shows.
+        centreOnScreen(m_comparison);
+    }
+    m_comparison->show();
+    m_comparison->recompute();
+    m_comparison->raise();
+    m_comparison->activateWindow();
+}
+
+CompareWindow *MainWindow::comparison() const
+{
+    return m_comparison;
 }
 
 ResultsTableWindow *MainWindow::resultsTable() const
@@ -445,7 +475,8 @@ ResultsTableWindow *MainWindow::resultsTable() const
 void MainWindow::showWarnings(int run)
 {
     const QStringList texts =
-        QualityWarnings::texts(m_session.table.row(run), NumberText::displayLocale());
+        QualityWarnings::texts(m_session.table.row(run), NumberText::displayLocale(),
+                               {m_session.extras, m_session.toleranciaradar});
     if (!texts.isEmpty()) {
         m_warnings = QStringLiteral("Ensaio %1: %2")
                          .arg(QString::number(run), QualityWarnings::joined(texts));
@@ -495,7 +526,7 @@ SignalWindow *MainWindow::openRunSignals(int run)
         source.parameters.perimetrord = row.perimetrord;
         source.parameters.perimetrort = row.perimetrort;
     } else {
-        const QLocale locale;
+        const QLocale locale = NumberText::displayLocale();
         const auto typed = [this, &locale](const char *name, double *value) {
             const auto *field = m_analysis->findChild<QLineEdit *>(QLatin1String(name));
             return field && AnalysisCommand::parseField(field->text(), locale, value) && *value > 0;

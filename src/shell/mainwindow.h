@@ -29,6 +29,7 @@ class PdfExport;
 class ResultsExport;
 class ResultsPanel;
 class ResultsTableWindow;
+class CompareWindow;
 class Session;
 class SessionScreen;
 enum class Screen;
@@ -105,6 +106,12 @@ public slots:
     void showResultsTable();
     // The table window once it has been opened, else null.
     ResultsTableWindow *resultsTable() const;
+
+    // "Comparar tratamentos": the treatments of the trial design compared, in a window of
+    // its own.
+    void showComparison();
+    // The comparison window once it has been opened, else null.
+    CompareWindow *comparison() const;
 
     // "Sinais do ensaio" (also a double-click on a run of ENSAIOS): a window with the logged
     // signals of the run selected in ENSAIOS, else of the run on the results panel.
@@ -185,6 +192,7 @@ private:
     ChartScreen *m_charts = nullptr;
     ResultsPanel *m_results = nullptr;
     QPointer<ResultsTableWindow> m_resultsTable;
+    QPointer<CompareWindow> m_comparison;
     QString m_warnings; // of the run just analysed; the bar returns to them, not
                         // to the summary, after a status tip
     std::vector<SessionScreen *> m_screens;

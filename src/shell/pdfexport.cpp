@@ -101,8 +101,11 @@ TestReportOptions PdfExport::options(const Session &session, unsigned sections)
     options.locale = NumberText::displayLocale();
     // The columns shown on the results table, in its order, when the user chose them.
     if (const std::optional<QStringList> hidden = ResultsTableWindow::hiddenColumns()) {
-        const ResultsTableModel model(session, options.locale);
+        // The table's own order; the model only reads the session here.
+        const ResultsTableModel model(const_cast<Session &>(session), options.locale);
         for (int c = 0; c < model.columnCount(); ++c) {
+            if (model.isDesignColumn(c))
+                continue;
             const ResultColumn &column = ResultColumns::all().at(model.catalogueIndex(c));
             if (!column.isText() && !hidden->contains(QString::fromLatin1(column.name)))
                 options.columns << QByteArray(column.name);

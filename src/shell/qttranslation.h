@@ -8,7 +8,7 @@ namespace tarvek
 
 // Qt's own texts (file dialogs, standard buttons) in Portuguese, as the program is, so that
 // they do not stand in English beside it under an English (or any other) system locale.
-// Numbers keep the regional format: that is QLocale's business, not the catalogue's.
+// The numbers' form is QLocale's business (NumberText::displayLocale()), not the catalogue's.
 class QtTranslation
 {
 public:

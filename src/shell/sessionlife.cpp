@@ -24,9 +24,10 @@ QMessageBox::StandardButton askWithBox(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-    box.button(QMessageBox::Save)->setText(QStringLiteral("Salvar"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("Descartar"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    // Each answer by its first letter with Alt, as in every other dialog of the program.
+    box.button(QMessageBox::Save)->setText(QStringLiteral("&Salvar"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Descartar"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancelar"));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     box.exec();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/splashwindow.h"
 
-#include "shell/windowplacement.h"
+#include "widgets/windowplacement.h"
 
 #include <QFile>
 #include <QPainter>

@@ -30,11 +30,12 @@ inline bool same(double a, double b)
     X(forcamed) X(potmed) X(distrtd) X(distrte) X(distrdd) X(distrde) X(patrtd) X(patrte) \
     X(patrdd) X(patrde) X(largura) X(eficiencia) X(velspread.mean) X(velspread.m2) \
     X(forcaspread.mean) X(forcaspread.m2) X(potspread.mean) X(potspread.m2) X(nvelzero) \
-    X(nforcazero) X(trechoinicio) X(trechofim)
+    X(nforcazero) X(trechoinicio) X(trechofim) X(faixa.min) X(faixa.max)
 // clang-format on
 
-// 48 double columns and the 16-bit frequency: a new column must join the list above.
-static_assert(sizeof(RunRow) == 49 * sizeof(double), "RunRow changed: update TARVEK_ROW_COLUMNS");
+// 48 double columns, the 16-bit frequency and the slip band (its kind and two limits): a new
+// column must join the list above.
+static_assert(sizeof(RunRow) == 52 * sizeof(double), "RunRow changed: update TARVEK_ROW_COLUMNS");
 
 inline QString rowDifference(const RunRow &a, const RunRow &b)
 {
@@ -45,6 +46,8 @@ inline QString rowDifference(const RunRow &a, const RunRow &b)
 #undef TARVEK_COMPARE_COLUMN
     if (a.frequencia != b.frequencia)
         return QStringLiteral("frequencia %1 != %2").arg(a.frequencia).arg(b.frequencia);
+    if (a.faixa.kind != b.faixa.kind)
+        return QStringLiteral("faixa %1 != %2").arg(a.faixa.kind).arg(b.faixa.kind);
     return QString();
 }
 
@@ -124,6 +127,8 @@ inline QString difference(const Session &a, const Session &b)
     TARVEK_COMPARE_MEMBER(extras.densidade)
     TARVEK_COMPARE_MEMBER(extras.massa)
     TARVEK_COMPARE_MEMBER(extras.precocombustivel)
+    TARVEK_COMPARE_MEMBER(faixa)
+    TARVEK_COMPARE_MEMBER(toleranciaradar)
     TARVEK_COMPARE_MEMBER(importedFile)
     TARVEK_COMPARE_MEMBER(importedFileSize)
     TARVEK_COMPARE_MEMBER(importedFileSha256)

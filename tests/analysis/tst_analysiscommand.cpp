@@ -345,6 +345,12 @@ void TestAnalysisCommand::rejected_data()
     QTest::newRow("negative length")
         << typed(&AnalysisInputs::txtdt, "-50")
         << nonNegative("o comprimento da parcela experimental") << "txtdt";
+    // Every slip is against the plot length: none can be measured on 0 m.
+    const char positiveLength[] = "Informe um comprimento de parcela maior que 0";
+    QTest::newRow("length 0") << typed(&AnalysisInputs::txtdt, "0") << positiveLength << "txtdt";
+    QTest::newRow("length 0,000") << typed(&AnalysisInputs::txtdt, "0,000") << positiveLength
+                                  << "txtdt";
+    QTest::newRow("length -0") << typed(&AnalysisInputs::txtdt, "-0") << positiveLength << "txtdt";
     QTest::newRow("negative width")
         << typed(&AnalysisInputs::txtlargtrab, "-3")
         << nonNegative("a largura de trabalho do implemento/máquina") << "txtlargtrab";

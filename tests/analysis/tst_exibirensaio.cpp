@@ -23,6 +23,7 @@ size_t w(Wheel wheel)
 } // namespace
 
 Q_DECLARE_METATYPE(Lamp)
+Q_DECLARE_METATYPE(SlipBand)
 
 class TestExibirEnsaio : public QObject
 {
@@ -37,6 +38,11 @@ private slots:
     void tooltipFromCaption();
     void wheelWithoutDistance();
     void englishSettings();
+    void chosenBand_data();
+    void chosenBand();
+    void frontNotDriven();
+    void bands_data();
+    void bands();
 };
 
 void TestExibirEnsaio::lampBands_data()
@@ -214,6 +220,115 @@ void TestExibirEnsaio::englishSettings()
     QCOMPARE(p.lblpotmedTip, QStringLiteral("16.80 cv"));
     QCOMPARE(p.slip[w(Wheel::Rtd)], QStringLiteral("7.00"));
     QCOMPARE(p.lamp[w(Wheel::Rtd)], Lamp::Green);
+}
+
+void TestExibirEnsaio::chosenBand_data()
+{
+    QTest::addColumn<SlipBand>("band");
+    QTest::addColumn<double>("slip");
+    QTest::addColumn<Lamp>("lamp");
+    const SlipBand firm = SlipBand::of(SlipBand::FirmSoil); // 8 to 10 %
+    const SlipBand typed = *SlipBand::typed(11.5, 13);
+    QTest::newRow("firm soil, 8 yellow") << firm << 8.0 << Lamp::Yellow;
+    QTest::newRow("firm soil, 8.01 green") << firm << 8.01 << Lamp::Green;
+    QTest::newRow("firm soil, 10 green") << firm << 10.0 << Lamp::Green;
+    QTest::newRow("firm soil, 10.01 red") << firm << 10.01 << Lamp::Red;
+    // 9 % is green on the designed band, red on none but these.
+    QTest::newRow("firm soil, 7.5 yellow (green by design)") << firm << 7.5 << Lamp::Yellow;
+    QTest::newRow("typed 11.5 to 13, 11.5 yellow") << typed << 11.5 << Lamp::Yellow;
+    QTest::newRow("typed 11.5 to 13, 11.51 green") << typed << 11.51 << Lamp::Green;
+    QTest::newRow("typed 11.5 to 13, 13 green") << typed << 13.0 << Lamp::Green;
+    QTest::newRow("typed 11.5 to 13, 13.01 red") << typed << 13.01 << Lamp::Red;
+    QTest::newRow("typed 0 to 100, 0 yellow") << *SlipBand::typed(0, 100) << 0.0 << Lamp::Yellow;
+    QTest::newRow("typed 0 to 100, 100 green") << *SlipBand::typed(0, 100) << 100.0 << Lamp::Green;
+}
+
+void TestExibirEnsaio::chosenBand()
+{
+    QFETCH(SlipBand, band);
+    QFETCH(double, slip);
+    QFETCH(Lamp, lamp);
+    QCOMPARE(lampFor(50, slip, band), lamp);
+    // The panel lights the band the run was analysed with and names it in the lamps' tooltip.
+    TestTable table;
+    RunRow &r = table.row(3);
+    r.comprimento = 50;
+    r.distrte = 55;
+    r.patrte = slip;
+    r.faixa = band;
+    const PanelTexts p = exibirensaio(table, 3, false, kPt);
+    QCOMPARE(p.lamp[w(Wheel::Rte)], lamp);
+    QVERIFY2(p.lampTip[w(Wheel::Rte)].startsWith(QStringLiteral("Faixa de patinagem: ") +
+                                                 band.limits(kPt)),
+             qPrintable(p.lampTip[w(Wheel::Rte)]));
+}
+
+void TestExibirEnsaio::frontNotDriven()
+{
+    TestTable table;
+    RunRow &r = table.row(3);
+    r.comprimento = 50;
+    r.nmostras = 125;
+    r.somavel = 250; // 2 m/s over 25 s: the radar measures 50 m
+    r.tempoensaio = 25;
+    r.distrtd = r.distrte = r.distrdd = r.distrde = 55;
+    r.patrtd = r.patrte = r.patrdd = r.patrde = 20;
+    r.faixa = SlipBand::of(SlipBand::TwoWheelDrive);
+    const PanelTexts p = exibirensaio(table, 3, false, kPt);
+    // Rear wheels on 10 to 15 %: 20 % is red. The front ones light nothing.
+    QCOMPARE(p.lamp[w(Wheel::Rtd)], Lamp::Red);
+    QCOMPARE(p.lamp[w(Wheel::Rte)], Lamp::Red);
+    QCOMPARE(p.lamp[w(Wheel::Rdd)], Lamp::None);
+    QCOMPARE(p.lamp[w(Wheel::Rde)], Lamp::None);
+    QCOMPARE(p.notDriven, (std::array<bool, 4>{false, false, true, true}));
+    // The slip itself is still shown.
+    QCOMPARE(p.slip[w(Wheel::Rdd)], QStringLiteral("20,00"));
+    // (55 - 50) / 55 = 9.09 % against the radar.
+    QCOMPARE(p.lampTip[w(Wheel::Rtd)],
+             QStringLiteral("Faixa de patinagem: de 10 a 15 %\nPatinagem pelo radar: 9,09 %"));
+    QCOMPARE(p.lampTip[w(Wheel::Rdd)],
+             QStringLiteral("Rodado não tracionado\nPatinagem pelo radar: 9,09 %"));
+    // The same row on the designed band lights every wheel.
+    r.faixa = SlipBand();
+    const PanelTexts designed = exibirensaio(table, 3, false, kPt);
+    QCOMPARE(designed.lamp[w(Wheel::Rdd)], Lamp::Red);
+    QCOMPARE(designed.notDriven, (std::array<bool, 4>{}));
+}
+
+void TestExibirEnsaio::bands_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::newRow("7:15") << "7:15" << true << 7.0 << 15.0;
+    QTest::newRow("decimal comma") << "7,5:12" << true << 7.5 << 12.0;
+    QTest::newRow("decimal point") << "7.5:12.25" << true << 7.5 << 12.25;
+    QTest::newRow("0:100") << "0:100" << true << 0.0 << 100.0;
+    QTest::newRow("min equal to max") << "10:10" << false << 0.0 << 0.0;
+    QTest::newRow("min above max") << "12:8" << false << 0.0 << 0.0;
+    QTest::newRow("below 0") << "-1:10" << false << 0.0 << 0.0;
+    QTest::newRow("above 100") << "10:100.5" << false << 0.0 << 0.0;
+    QTest::newRow("no colon") << "7-15" << false << 0.0 << 0.0;
+    QTest::newRow("not a number") << "sete:15" << false << 0.0 << 0.0;
+    QTest::newRow("empty side") << ":15" << false << 0.0 << 0.0;
+    QTest::newRow("infinite") << "1:inf" << false << 0.0 << 0.0;
+}
+
+void TestExibirEnsaio::bands()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    const std::optional<SlipBand> band = SlipBand::parse(text);
+    QCOMPARE(band.has_value(), valid);
+    if (!band)
+        return;
+    QCOMPARE(band->kind, SlipBand::Typed);
+    QCOMPARE(band->min, min);
+    QCOMPARE(band->max, max);
+    QCOMPARE(SlipBand::parse(QString::fromLatin1(band->text())), band);
 }
 
 QTEST_GUILESS_MAIN(TestExibirEnsaio)

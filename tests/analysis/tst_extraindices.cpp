@@ -136,6 +136,21 @@ const Fixture kFixtures[] = {
      },
      kAll},
     {"zero mass", workedExample, {0.84, 0.0, 6.20}},
+    // The plot typed 46 m for the 50 m the radar measured.
+    {"plot typed 46 m",
+     [] {
+         RunRow r = workedExample();
+         r.comprimento = 46;
+         return r;
+     },
+     kAll},
+    {"no speed signal",
+     [] {
+         RunRow r = workedExample();
+         r.somavel = 0;
+         return r;
+     },
+     kAll},
     // A published example: Iowa State University Extension PM 696, "Estimating the Field
     // Capacity of Farm Machines" (rev. April 2001), table row "Fertilizer Spreader 40'":
     // 6 mph, field efficiency 70 %, effective field capacity 20.4 acres/h.
@@ -252,6 +267,17 @@ void TestExtraIndices::index_data()
     row("zero mean speed", "velcv", kNone);
     row("zero mean speed", "velsd", 2.138089935);
     row("zero mass", "tracaopeso", kNone);
+    // Slip against the radar's 50 m: (wheel - 50) / wheel x 100, whatever the plot length.
+    row(w, "patradarrtd", 9.999099991); // (55.555 - 50) / 55.555
+    row(w, "patradarrte", 9.999099991);
+    row(w, "patradarrdd", 6.25); // (53.333 - 50) / 53.333
+    row(w, "patradarrde", 6.25);
+    row("plot typed 46 m", "patradarrtd", 9.999099991);
+    row("zero plot length", "patradarrdd", 6.25);
+    row("no wheel distance", "patradarrtd", kNone);
+    row("no wheel distance", "patradarrde", kNone);
+    row("no speed signal", "patradarrtd", kNone);
+    row("no speed signal", "distradar", 0);
     // 9.656064 km/h x 12.192 m / 10
     row("ISU PM 696 fertilizer spreader", "capacidadeteorica", 11.7726732288);
     row("huge force", "tracaomax", kNone); // beyond double range in newtons
@@ -290,6 +316,9 @@ void TestExtraIndices::everyExtraColumnHasAUnit()
     const QList<ResultColumn> &columns = ResultColumns::all();
     for (int i = ResultColumns::indexOf("largura"); i < columns.size(); ++i) {
         const ResultColumn &c = columns.at(i);
+        // The lamps and the band are texts of the CSV, not shown on the table.
+        if (c.rule == RunColumn::LampName || c.rule == RunColumn::BandText)
+            continue;
         QVERIFY2(c.isText() || *c.unit != '\0', c.name);
         QVERIFY(c.inTable);
     }

@@ -23,6 +23,7 @@ private slots:
     void oneRuleForNotComputed_data();
     void oneRuleForNotComputed();
     void warningsAndSeparators();
+    void lampsAndBand();
 };
 
 void TestResultCsv::header()
@@ -94,9 +95,13 @@ void TestResultCsv::columnsAfterTheDesignedOnes()
     QCOMPARE(names.mid(0, designed.size()), designed);
     QCOMPARE(names.at(designed.size()), QByteArray("largura"));
     QCOMPARE(names.at(designed.size() + 1), QByteArray("eficiencia"));
-    // After the warnings, the stretch the run was analysed over closes the list.
-    QCOMPARE(names.mid(names.size() - 3),
-             (QList<QByteArray>{"avisos", "trechoinicio", "trechofim"}));
+    // The lamps, the band and the slip against the radar come after the warnings, and the
+    // stretch the run was analysed over closes the list.
+    const int warnings = int(names.indexOf("avisos"));
+    QCOMPARE(names.mid(warnings),
+             (QList<QByteArray>{"avisos", "lamprde", "lamprdd", "lamprte", "lamprtd",
+                                "faixapatinagem", "patradarrde", "patradarrdd", "patradarrte",
+                                "patradarrtd", "trechoinicio", "trechofim"}));
     QCOMPARE(names.size(), QSet<QByteArray>(names.begin(), names.end()).size());
 }
 
@@ -163,8 +168,9 @@ void TestResultCsv::warningsAndSeparators()
     session.lstboxflags << QStringLiteral("4");
 
     const QByteArray radar =
-        "A distância medida pelo radar (35,4 m) difere 29 % do comprimento da parcela "
-        "(50,0 m): confira o comprimento ou o perímetro.";
+        "A distância medida pelo radar (35,4 m) difere 29,2 % do comprimento da parcela "
+        "(50,0 m), mais que a tolerância de 3 %: confira o comprimento da parcela digitado, a "
+        "calibração do radar ou as marcas de início e fim do ensaio.";
     const QList<QByteArray> fields = ResultCsv::allFields(4, r, ExtraParameters());
     QCOMPARE(fields.size(), ResultColumns::all().size());
     QCOMPARE(fields.at(ResultColumns::warningsColumn()), radar);
@@ -186,6 +192,33 @@ void TestResultCsv::warningsAndSeparators()
     const QByteArray all = ResultCsv::analysedRuns(session);
     QVERIFY(all.startsWith(ResultCsv::analysisHeader() + ','));
     QVERIFY(all.contains("\n" + ResultCsv::analysisRow(4, r) + ",2.5,75,"));
+}
+
+void TestResultCsv::lampsAndBand()
+{
+    // Run 6 on a typed band of 7.5 to 12 %: rear right 7.5 (yellow, at the limit), rear left
+    // 12.01 (red), front right 12 (green), front left without a distance (empty).
+    Session session;
+    RunRow &r = session.table.row(6);
+    r.comprimento = 50;
+    r.distrtd = r.distrte = r.distrdd = 55;
+    r.patrtd = 7.5;
+    r.patrte = 12.01;
+    r.patrdd = 12;
+    r.patrde = 3; // stale: no distance
+    r.faixa = *SlipBand::typed(7.5, 12);
+    session.lstboxflags << QStringLiteral("6");
+    ResultCsv::Options options;
+    for (const char *name : {"lamprtd", "lamprte", "lamprdd", "lamprde", "faixapatinagem"})
+        options.columns << ResultColumns::indexOf(name);
+    QCOMPARE(ResultCsv::analysedRuns(session, options),
+             QByteArray("lamprtd,lamprte,lamprdd,lamprde,faixapatinagem\n"
+                        "amarelo,vermelho,verde,,7.5:12\n"));
+    // The band keeps its decimal point among decimal commas.
+    options.separator = ';';
+    QCOMPARE(ResultCsv::analysedRuns(session, options),
+             QByteArray("lamprtd;lamprte;lamprdd;lamprde;faixapatinagem\n"
+                        "amarelo;vermelho;verde;;7.5:12\n"));
 }
 
 QTEST_GUILESS_MAIN(TestResultCsv)

@@ -68,7 +68,8 @@ private slots:
 void TestRunBrowser::clicks_data()
 {
     // The file's run list; then steps: a run number analyses that run, < is back,
-    // > is forward; after each step the run on show and whether back/forward are enabled.
+    // > is forward, tN is a double-click on run N in the results table; after each step the run on
+    // show and whether back/forward are enabled.
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("states");
@@ -107,6 +108,20 @@ void TestRunBrowser::clicks_data()
     QTest::newRow("order of analysis, not of run numbers") << "12 3"
                                                            << "12 3 <"
                                                            << "12:-- 3:+- 12:++";
+    QTest::newRow("forward from a run chosen in the table") << "1 2 3"
+                                                            << "1 2 3 t1 > >"
+                                                            << "1:-- 2:+- 3:+- 1:-+ 2:++ 3:++";
+    QTest::newRow("back from a run chosen in the table") << "1 2 3"
+                                                         << "1 2 3 t2 < >"
+                                                         << "1:-- 2:+- 3:+- 2:++ 1:++ 2:++";
+    QTest::newRow("the newest chosen in the table after browsing") << "1 2 3"
+                                                                   << "1 2 3 < < t3 <"
+                                                                   << "1:-- 2:+- 3:+- 2:++ 1:++ "
+                                                                      "3:+- 2:++";
+    QTest::newRow("a run analysed twice: its latest entry") << "1 2 1 3"
+                                                            << "1 2 1 3 t1 < >"
+                                                            << "1:-- 2:+- 1:+- 3:+- 1:++ 2:++ "
+                                                               "1:++";
 }
 
 void TestRunBrowser::clicks()
@@ -128,6 +143,8 @@ void TestRunBrowser::clicks()
                             .isEmpty());
         } else if (step == QLatin1String(">")) {
             RunBrowser::forward(s, kPt);
+        } else if (step.startsWith(QLatin1Char('t'))) {
+            RunBrowser::showRun(s, step.mid(1).toInt(), kPt);
         } else {
             s.lstarquivosSel = s.lstarquivos.indexOf(step);
             QVERIFY(!AnalysisCommand::run(s, inputs(), kPt));
@@ -208,22 +225,23 @@ void TestRunBrowser::browsingShowsStoredValues()
 void TestRunBrowser::showRunFromTable()
 {
     // The results table's double-click: an analysed run onto the panel as browsing shows it,
-    // the browsing state as it was; a run not analysed (or none) changes nothing.
+    // the browsing state at that run; a run not analysed (or none) changes nothing.
     Session s = imported({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     for (int i = 0; i < 2; ++i) {
         s.lstarquivosSel = 0;
         QVERIFY(!AnalysisCommand::run(s, inputs(), kPt));
     }
-    const CommandState commands = s.commands;
     RunBrowser::showRun(s, 1, kPt);
     QCOMPARE(s.txtflag, QStringLiteral("1"));
     QCOMPARE(s.panel->forcamedia, QStringLiteral("1.000,00"));
-    QCOMPARE(s.lstboxflagsSel, -1);
-    QCOMPARE(s.svoltar, qint16(0));
-    QVERIFY(s.commands == commands);
+    QCOMPARE(s.lstboxflagsSel, 0);
+    QCOMPARE(s.svoltar, qint16(1));
+    const Session chosen = s;
     for (int run : {3, -1, 5000}) {
         RunBrowser::showRun(s, run, kPt);
         QCOMPARE(s.txtflag, QStringLiteral("1"));
+        QCOMPARE(s.lstboxflagsSel, 0);
+        QVERIFY(s.commands == chosen.commands);
     }
 }
 

@@ -55,7 +55,27 @@ struct Csv {
             return;
         header = lines.takeFirst().split(',');
         for (const QByteArray &line : lines)
-            rows << line.split(',');
+            rows << fields(line);
+    }
+    // A line's fields; a quoted one may hold commas and doubled quotes.
+    static QList<QByteArray> fields(const QByteArray &line)
+    {
+        QList<QByteArray> out{QByteArray()};
+        bool quoted = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const char c = line.at(i);
+            if (quoted && c == '"' && i + 1 < line.size() && line.at(i + 1) == '"') {
+                out.last() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = !quoted;
+            } else if (c == ',' && !quoted) {
+                out << QByteArray();
+            } else {
+                out.last() += c;
+            }
+        }
+        return out;
     }
     QByteArray field(int row, const char *column) const
     {
@@ -89,6 +109,12 @@ private slots:
     void stretchKeepsNothing();
     void outputFile();
     void outputFileFails();
+    void slipBand_data();
+    void slipBand();
+    void badOptions_data();
+    void badOptions();
+    void radarTolerance();
+    void bandKeptInTheSession();
 
 private:
     QTemporaryDir m_dir;
@@ -111,20 +137,29 @@ void TestAnalyseBatch::everyRun()
                         "energiaarea,consumoespecifico,rendimentocombustivel,consumoparcela,"
                         "capacidadeteorica,distradar,desvioradar,patdianteiro,pattraseiro,avanco,"
                         "velsd,forcasd,potsd,velcv,forcacv,potcv,consumoespecificomassa,"
-                        "tracaopeso,custoarea,avisos,trechoinicio,trechofim"));
+                        "tracaopeso,custoarea,avisos,lamprde,lamprdd,lamprte,lamprtd,"
+                        "faixapatinagem,patradarrde,patradarrdd,patradarrte,patradarrtd,"
+                        "trechoinicio,trechofim"));
     QCOMPARE(csv.rows.size(), 4);
-    // Without the optional parameters their indices are empty; the sample raises no warning;
-    // the runs are analysed whole.
+    // Without the optional parameters their indices are empty; runs 1 and 4 of the sample raise
+    // no warning, runs 2 and 3 only that their front wheels lag the rear by more than 5 %; the
+    // runs are analysed whole.
     const QList<QByteArray> empty{"consumoespecificomassa", "tracaopeso", "custoarea", "avisos",
                                   "trechoinicio",           "trechofim"};
+    QCOMPARE(csv.field(1, "avisos"),
+             QByteArray("O avanço dianteiro é -5,8 %, fora da faixa de -5 % a +10 %: confira os "
+                        "perímetros dos rodados."));
+    QVERIFY(csv.field(2, "avisos").startsWith("O avanço dianteiro é -8,9 %"));
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(csv.rows.at(i).size(), csv.header.size());
         QCOMPARE(csv.field(i, "ensaio"), QByteArray::number(i + 1));
         QCOMPARE(csv.field(i, "perimetrord"), QByteArray("3.2"));
         QCOMPARE(csv.field(i, "perimetrort"), QByteArray("4.1"));
         QCOMPARE(csv.field(i, "frequencia"), QByteArray("5"));
-        for (int c = 0; c < csv.header.size(); ++c)
-            QCOMPARE(csv.rows.at(i).at(c).isEmpty(), empty.contains(csv.header.at(c)));
+        for (int c = 0; c < csv.header.size(); ++c) {
+            const bool warned = (i == 1 || i == 2) && csv.header.at(c) == "avisos";
+            QCOMPARE(csv.rows.at(i).at(c).isEmpty(), !warned && empty.contains(csv.header.at(c)));
+        }
     }
     QCOMPARE(csv.field(0, "nmostras"), QByteArray("179"));
     QCOMPARE(csv.field(0, "tempoensaio"), QByteArray("35.8")); // 179 records at 5 Hz
@@ -296,9 +331,20 @@ void TestAnalyseBatch::semicolons()
     const Run run = batch(
         QStringList{kExample, QStringLiteral("--separador"), QStringLiteral(";")} + kParameters);
     QCOMPARE(run.exitCode, 0);
-    // The same fields, ';' between them and a decimal comma in them (no text has either).
-    QByteArray expected = points;
-    expected.replace(',', '\x01').replace('.', ',').replace('\x01', ';');
+    // The same fields, ';' between them and a decimal comma in the numbers; the warnings' texts
+    // as they are, unquoted (they hold no ';').
+    QByteArray expected;
+    for (const QByteArray &line : points.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> header = Csv::fields(points.left(points.indexOf('\n')));
+        QList<QByteArray> fields = Csv::fields(line);
+        for (int c = 0; c < fields.size(); ++c) {
+            if (header.at(c) != "avisos")
+                fields[c].replace('.', ',');
+        }
+        expected += fields.join(';') + '\n';
+    }
     QCOMPARE(run.out, expected);
     QVERIFY(run.out.contains("ensaio;nmostras;"));
     QVERIFY(run.out.contains(";35,8;")); // the test time of run 1
@@ -562,6 +608,133 @@ void TestAnalyseBatch::outputFileFails()
     QCOMPARE(failed.exitCode, 1);
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("anterior\n"));
+}
+
+void TestAnalyseBatch::slipBand_data()
+{
+    QTest::addColumn<QStringList>("option");
+    QTest::addColumn<QByteArray>("band");
+    QTest::addColumn<QList<QByteArray>>("lamps"); // rear right of runs 1 to 4
+    // The sample's rear-right slips on a 50 m plot: 8.19, 11.42, 17.32 and 4.60 %.
+    QTest::newRow("designed") << QStringList() << QByteArray("7:15")
+                              << QList<QByteArray>{"verde", "verde", "vermelho", "amarelo"};
+    QTest::newRow("7:15 typed") << QStringList{"--faixa-patinagem", "7:15"} << QByteArray("7:15")
+                                << QList<QByteArray>{"verde", "verde", "vermelho", "amarelo"};
+    QTest::newRow("decimal comma")
+        << QStringList{"--faixa-patinagem", "8,5:12"} << QByteArray("8.5:12")
+        << QList<QByteArray>{"amarelo", "verde", "vermelho", "amarelo"};
+    // 8.19 and 17.32 just on either side of the limits.
+    QTest::newRow("8.2:17.3") << QStringList{"--faixa-patinagem=8.2:17.3"} << QByteArray("8.2:17.3")
+                              << QList<QByteArray>{"amarelo", "verde", "vermelho", "amarelo"};
+    QTest::newRow("8.19:17.33") << QStringList{"--faixa-patinagem=8.19:17.33"}
+                                << QByteArray("8.19:17.33")
+                                << QList<QByteArray>{"verde", "verde", "verde", "amarelo"};
+    QTest::newRow("0:100") << QStringList{"--faixa-patinagem", "0:100"} << QByteArray("0:100")
+                           << QList<QByteArray>{"verde", "verde", "verde", "verde"};
+}
+
+void TestAnalyseBatch::slipBand()
+{
+    QFETCH(QStringList, option);
+    QFETCH(QByteArray, band);
+    QFETCH(QList<QByteArray>, lamps);
+    const Run run = batch(QStringList{kExample} + kParameters + option);
+    QCOMPARE(run.exitCode, 0);
+    const Csv csv(run.out);
+    QCOMPARE(csv.rows.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(csv.field(i, "lamprtd"), lamps.at(i));
+        QCOMPARE(csv.field(i, "faixapatinagem"), band);
+        // The front wheels follow the band as well: the batch has no driven axle to choose.
+        QVERIFY(!csv.field(i, "lamprdd").isEmpty());
+    }
+    // The band changes the lamps only: every other column as without it.
+    const Csv designed(batch(QStringList{kExample} + kParameters).out);
+    for (int c = 0; c < csv.header.size(); ++c) {
+        const QByteArray &name = csv.header.at(c);
+        if (!name.startsWith("lamp") && name != "faixapatinagem")
+            QCOMPARE(csv.rows.at(0).at(c), designed.rows.at(0).at(c));
+    }
+}
+
+void TestAnalyseBatch::badOptions_data()
+{
+    QTest::addColumn<QStringList>("option");
+    QTest::addColumn<QString>("message");
+    const QString band = QStringLiteral("tarvek-batch: Informe a faixa de patinagem como MIN:MAX, "
+                                        "de 0 a 100 e MIN menor que MAX (--faixa-patinagem).");
+    const QString tolerance =
+        QStringLiteral("tarvek-batch: Informe uma tolerância do radar de 0 a 100 "
+                       "(--tolerancia-radar).");
+    QTest::newRow("band 12:8") << QStringList{"--faixa-patinagem", "12:8"} << band;
+    QTest::newRow("band 10:10") << QStringList{"--faixa-patinagem", "10:10"} << band;
+    QTest::newRow("band -1:5") << QStringList{"--faixa-patinagem=-1:5"} << band;
+    QTest::newRow("band 5:100.01") << QStringList{"--faixa-patinagem", "5:100.01"} << band;
+    QTest::newRow("band one number") << QStringList{"--faixa-patinagem", "10"} << band;
+    QTest::newRow("band words") << QStringList{"--faixa-patinagem", "sete:quinze"} << band;
+    QTest::newRow("tolerance -0.5") << QStringList{"--tolerancia-radar=-0.5"} << tolerance;
+    QTest::newRow("tolerance 100.5") << QStringList{"--tolerancia-radar", "100.5"} << tolerance;
+    QTest::newRow("tolerance word") << QStringList{"--tolerancia-radar", "tres"} << tolerance;
+}
+
+void TestAnalyseBatch::badOptions()
+{
+    QFETCH(QStringList, option);
+    QFETCH(QString, message);
+    const Run run = batch(QStringList{kExample} + kParameters + option);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err.split(QLatin1Char('\n')).first(), message);
+}
+
+void TestAnalyseBatch::radarTolerance()
+{
+    // The sample's radar is within 0.36 % of the 50 m plot: no warning at 3 %, one at 0.1 %
+    // on every run (run 1: 50.07 m, 0.14 % off).
+    const Csv designed(batch(QStringList{kExample} + kParameters).out);
+    QCOMPARE(designed.field(0, "avisos"), QByteArray());
+    const Csv tight(
+        batch(QStringList{kExample} + kParameters + QStringList{"--tolerancia-radar", "0,1"}).out);
+    QVERIFY(tight.field(0, "avisos")
+                .startsWith("A distância medida pelo radar (50,1 m) difere "
+                            "0,1 % do comprimento da parcela (50,0 m), mais "
+                            "que a tolerância de 0,1 %"));
+    // 46 m typed for 50 m: run 1's rear-right slip moves from 8.2 % (green) to 15.5 % (red),
+    // and the radar, 8.9 % off, tells.
+    QStringList typed = parametersWith(QStringLiteral("--comprimento"), QStringLiteral("46"));
+    const Csv short46(batch(QStringList{kExample} + typed).out);
+    QCOMPARE(short46.field(0, "patrtd").left(5), QByteArray("15.53"));
+    QCOMPARE(short46.field(0, "lamprtd"), QByteArray("vermelho"));
+    QVERIFY(short46.field(0, "avisos").contains("difere 8,9 % do comprimento da parcela (46,0 m)"));
+    // Against the radar the slip stays where it was: (54.55 - 50.07) / 54.55.
+    QCOMPARE(short46.field(0, "patradarrtd"), designed.field(0, "patradarrtd"));
+    QCOMPARE(designed.field(0, "patradarrtd").left(4), QByteArray("8.06"));
+}
+
+void TestAnalyseBatch::bandKeptInTheSession()
+{
+    const QString path = m_dir.filePath(QStringLiteral("faixa.tarvek"));
+    const Run saved = batch(QStringList{kExample} + kParameters +
+                            QStringList{"--faixa-patinagem", "8,5:12", "--gravar-sessao", path});
+    QCOMPARE(saved.exitCode, 0);
+    // The saved analyses keep their band: the session's CSV is the same.
+    const Run reread = batch({QStringLiteral("--sessao"), path});
+    QCOMPARE(reread.exitCode, 0);
+    QCOMPARE(reread.out, saved.out);
+    QCOMPARE(Csv(reread.out).field(0, "faixapatinagem"), QByteArray("8.5:12"));
+    // A band would change analyses already made: refused.
+    const Run other = batch({QStringLiteral("--sessao"), path, QStringLiteral("--faixa-patinagem"),
+                             QStringLiteral("7:15")});
+    QCOMPARE(other.exitCode, 2);
+    QCOMPARE(
+        other.err.split(QLatin1Char('\n')).first(),
+        QStringLiteral("tarvek-batch: A opção --faixa-patinagem não se combina com --sessao."));
+    // The tolerance only moves the warnings.
+    const Run tight = batch({QStringLiteral("--sessao"), path, QStringLiteral("--tolerancia-radar"),
+                             QStringLiteral("0.1")});
+    QCOMPARE(tight.exitCode, 0);
+    QVERIFY(Csv(tight.out).field(0, "avisos").startsWith("A distância medida pelo radar"));
+    QCOMPARE(Csv(tight.out).field(0, "lamprtd"), Csv(saved.out).field(0, "lamprtd"));
 }
 
 QTEST_GUILESS_MAIN(TestAnalyseBatch)

@@ -114,6 +114,8 @@ private slots:
     void controls();
     void kindButtons_data();
     void kindButtons();
+    void arrowKeysChoose_data();
+    void arrowKeysChoose();
     void chooserIsAListWithNothingChosen();
     void includeWithNothingChosen();
     void includeShowsTheRunAndEnablesInTheSession();
@@ -196,6 +198,40 @@ void TestChartScreen::kindButtons()
     QCOMPARE(int(f.session.opcao), kind);
     QCOMPARE(f.checkedKinds(), 1);
     QVERIFY(button->isChecked());
+}
+
+void TestChartScreen::arrowKeysChoose_data()
+{
+    // The kind checked first (0: none, the focus on the first button), the key, the kind
+    // chosen after it.
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("down") << 2 << int(Qt::Key_Down) << 3;
+    QTest::newRow("up") << 5 << int(Qt::Key_Up) << 4;
+    QTest::newRow("down from none chosen") << 0 << int(Qt::Key_Down) << 2;
+    QTest::newRow("up from none chosen, at the top") << 0 << int(Qt::Key_Up) << 1;
+}
+
+// As in a group of radio buttons anywhere: an arrow key moves to the next kind and chooses it.
+void TestChartScreen::arrowKeysChoose()
+{
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, chosen);
+    Fixture f;
+    QVERIFY(f.showActive());
+    auto *start = f.get<QRadioButton>(kKindButtons[std::max(from, 1) - 1]);
+    if (from > 0)
+        start->click();
+    start->setFocus(Qt::TabFocusReason);
+    QVERIFY(start->hasFocus());
+    QTest::keyClick(start, Qt::Key(key));
+    auto *target = f.get<QRadioButton>(kKindButtons[chosen - 1]);
+    QVERIFY(target->hasFocus());
+    QVERIFY(target->isChecked());
+    QCOMPARE(f.checkedKinds(), 1);
+    QCOMPARE(int(f.session.opcao), chosen);
 }
 
 void TestChartScreen::chooserIsAListWithNothingChosen()

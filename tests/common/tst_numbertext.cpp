@@ -30,7 +30,8 @@ private slots:
     void parseField();
     void wholeFrequency_data();
     void wholeFrequency();
-    void displayLocaleUnderC();
+    void displayLocaleUnderAnySystem_data();
+    void displayLocaleUnderAnySystem();
 };
 
 void TestNumberText::f2_data()
@@ -237,14 +238,29 @@ void TestNumberText::wholeFrequency()
     }
 }
 
-void TestNumberText::displayLocaleUnderC()
+void TestNumberText::displayLocaleUnderAnySystem_data()
 {
+    QTest::addColumn<QLocale>("system");
+    QTest::newRow("C") << QLocale::c();
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany);
+    QTest::newRow("pt_PT") << QLocale(QLocale::Portuguese, QLocale::Portugal);
+}
+
+// The numbers shown read as the program's language does, not as the system's.
+void TestNumberText::displayLocaleUnderAnySystem()
+{
+    QFETCH(QLocale, system);
     const QLocale saved;
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(system);
     const QLocale shown = NumberText::displayLocale();
     QLocale::setDefault(saved);
     QCOMPARE(shown.language(), QLocale::Portuguese);
-    QCOMPARE(NumberText::f2(1234.5, shown), QStringLiteral("1.234,50"));
+    QCOMPARE(shown.territory(), QLocale::Brazil);
+    QCOMPARE(NumberText::f2(1243.5, shown), QStringLiteral("1.243,50"));
+    bool ok = false;
+    QCOMPARE(NumberText::parse(QStringLiteral("4,9"), shown, &ok), 4.9);
+    QVERIFY(ok);
 }
 
 QTEST_GUILESS_MAIN(TestNumberText)

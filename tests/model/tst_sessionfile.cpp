@@ -279,6 +279,15 @@ private slots:
             analyse(s, QStringLiteral("7"));
         });
         QTest::newRow("numbers JSON cannot write") << Build(oddNumbers);
+        QTest::newRow("slip bands and the radar's tolerance") << Build([](Session &s) {
+            import(s, example());
+            analyse(s, QStringLiteral("1"));
+            s.faixa = SlipBand::of(SlipBand::TwoWheelDrive);
+            analyse(s, QStringLiteral("2"));
+            s.faixa = *SlipBand::typed(7.25, 12.5);
+            analyse(s, QStringLiteral("3"));
+            s.toleranciaradar = 0.5;
+        });
         QTest::newRow("data from standard input") << Build([](Session &s) {
             const ImportResult result = DatalogReader::readFile(example());
             QVERIFY(ImportCommand::apply(s, result, QString()));
@@ -346,6 +355,34 @@ private slots:
             "\n  \"delineamento\": [\n"
             "    {\"ensaio\": 2, \"tratamento\": \"A\", \"bloco\": \"I\"},\n"
             "    {\"ensaio\": 7, \"tratamento\": \"B\"}\n  ],\n"));
+    }
+
+    // The bands and the tolerance at their defaults write nothing, so such a session keeps the
+    // bytes it always had; each analysis keeps its own band.
+    void slipBandsOnlyWhenChosen()
+    {
+        Session s;
+        import(s, example());
+        analyse(s, QStringLiteral("1"));
+        const QByteArray designed = SessionFile::toJson(s);
+        QVERIFY(!designed.contains("faixapatinagem"));
+        s.faixa = SlipBand::of(SlipBand::FirmSoil);
+        analyse(s, QStringLiteral("2"));
+        s.faixa = SlipBand();
+        const QByteArray json = SessionFile::toJson(s);
+        QVERIFY2(
+            json.contains("\n  \"faixapatinagem\": {\"faixa\": [\"projeto\", 7, 15], "
+                          "\"toleranciaradar\": 3, \"ensaios\": [[2, \"solofirme\", 8, 10]]},"),
+            json.constData());
+        Session reopened;
+        const auto error = SessionFile::fromJson(json, &reopened);
+        QVERIFY2(!error, qPrintable(error.value_or(QString())));
+        QCOMPARE(reopened.table.row(2).faixa, SlipBand::of(SlipBand::FirmSoil));
+        QCOMPARE(reopened.table.row(1).faixa, SlipBand());
+        // Only the tolerance changed.
+        Session tolerant;
+        tolerant.toleranciaradar = 5;
+        QVERIFY(SessionFile::toJson(tolerant).contains("\"toleranciaradar\": 5, \"ensaios\": []"));
     }
 
     // A row's columns named and ordered as saved sessions have them, byte for byte.
@@ -673,11 +710,63 @@ private slots:
                       })
             << "o campo \"painel.lampadas[0]\" deveria ser nenhuma, amarela, verde ou vermelha, "
                "não \"azul\"";
+        const auto bands = [&valid](const QJsonValue &chosen, double tolerance,
+                                    const QJsonArray &runs) {
+            return edited(valid, [&](QJsonObject &r) {
+                r.insert(QStringLiteral("faixapatinagem"),
+                         QJsonObject{{QStringLiteral("faixa"), chosen},
+                                     {QStringLiteral("toleranciaradar"), tolerance},
+                                     {QStringLiteral("ensaios"), runs}});
+            });
+        };
+        QTest::newRow("unknown band") << bands(QJsonArray{"barro", 1, 2}, 3, {})
+                                      << "\"faixapatinagem.faixa\": a faixa \"barro\" não existe";
+        QTest::newRow("named band with other limits")
+            << bands(QJsonArray{"solofirme", 8, 11}, 3, {})
+            << "\"faixapatinagem.faixa\": a faixa \"solofirme\" vai de 8 a 10, não de 8 a 11";
+        QTest::newRow("typed band upside down")
+            << bands(QJsonArray{"digitada", 12, 8}, 3, {})
+            << "\"faixapatinagem.faixa\": a faixa vai de 12 a 8";
+        QTest::newRow("band of two values") << bands(QJsonArray{"projeto", 7}, 3, {})
+                                            << "\"faixapatinagem.faixa\" deveria ter 3 valores";
+        QTest::newRow("tolerance above 100") << bands(QJsonArray{"projeto", 7, 15}, 101, {})
+                                             << "\"faixapatinagem.toleranciaradar\" vale 101";
+        QTest::newRow("run band out of range")
+            << bands(QJsonArray{"projeto", 7, 15}, 3,
+                     QJsonArray() << QJsonArray{5000, "projeto", 7, 15})
+            << "o campo \"faixapatinagem.ensaios[0][0]\"";
+        QTest::newRow("run band twice")
+            << bands(QJsonArray{"projeto", 7, 15}, 3,
+                     {QJsonArray{4, "projeto", 7, 15}, QJsonArray{4, "solofirme", 8, 10}})
+            << "o ensaio 4 aparece duas vezes em \"faixapatinagem.ensaios\"";
         QTest::newRow("report date not a date") << edited(valid, [](QJsonObject &r) {
             QJsonObject report = r.value(QStringLiteral("relatorio")).toObject();
             report.insert(QStringLiteral("dataHora"), QStringLiteral("ontem"));
             r.insert(QStringLiteral("relatorio"), report);
         }) << "o campo \"relatorio.dataHora\" deveria ser uma data";
+    }
+
+    // A session cut short anywhere (a full disk, a copy stopped half way) says so, also where
+    // the cut falls inside a word, a number or an accented letter's bytes.
+    void aSessionCutAnywhereIsIncomplete()
+    {
+        QByteArray valid = validJson();
+        // An accented text, whose two bytes a cut may part.
+        valid.replace("\"versaoPrograma\": \"", "\"versaoPrograma\": \"açãoéí ");
+        QVERIFY(QJsonDocument::fromJson(valid).isObject());
+        // Every cut among the first texts (the accented ones), then one in 13 bytes.
+        for (qsizetype cut = 1; cut < valid.size() - 1; cut += cut < 300 ? 1 : 13) {
+            const QByteArray part = valid.left(cut);
+            if (part.trimmed().isEmpty())
+                continue;
+            Session s;
+            const auto error = SessionFile::fromJson(part, &s);
+            QVERIFY2(error && error->startsWith(QStringLiteral("o arquivo está incompleto")),
+                     qPrintable(QStringLiteral("cut at %1 of %2: %3")
+                                    .arg(cut)
+                                    .arg(valid.size())
+                                    .arg(error.value_or(QStringLiteral("read")))));
+        }
     }
 
     // Every text of a session is copied to a screen, a report or a terminal: a control

@@ -107,6 +107,8 @@ private slots:
     void initTestCase();
     void sameBytesAsTheWindows();
     void repeatedRunListedTwice();
+    void sameBytesUnderAnySystemLocale_data();
+    void sameBytesUnderAnySystemLocale();
     void currentClock();
     void writesOutputFile();
     void failedOutputKeepsEarlierFile();
@@ -148,6 +150,28 @@ void TestReportBatch::repeatedRunListedTwice()
     QCOMPARE(r.out, windowsReport({"2", "4", "2"}, ReportDescription(), exampleClock()));
     QCOMPARE(r.out.count("Ensaio: 2\r\n"), 2);
     QCOMPARE(r.out.count("Ensaio: "), 3);
+}
+
+void TestReportBatch::sameBytesUnderAnySystemLocale_data()
+{
+    QTest::addColumn<QString>("system");
+    for (const char *system : {"en_US.UTF-8", "de_DE.UTF-8", "C.UTF-8", "pt_PT.UTF-8"})
+        QTest::newRow(system) << QString::fromLatin1(system);
+}
+
+// The report is Portuguese, its numbers, date and time too: the system's locale changes none.
+void TestReportBatch::sameBytesUnderAnySystemLocale()
+{
+    QFETCH(QString, system);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANG"), system);
+    env.insert(QStringLiteral("LC_ALL"), system);
+    const Result r = BatchProcess::run(
+        QStringList{QStringLiteral("relatorio"), kExample} + parameters() + description() +
+            QStringList{"--ensaios", "3,1", "--data-hora", "2026-12-06T21:05:09"},
+        env);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, windowsReport({"3", "1"}, typedDescription(), exampleClock()));
 }
 
 void TestReportBatch::currentClock()

@@ -210,7 +210,7 @@ void TestAccessibility::toolbarStatusTips()
         QVERIFY2(!b->statusTip().isEmpty(), qPrintable(b->objectName()));
         QVERIFY2(!accessibleText(b, QAccessible::Name).isEmpty(), qPrintable(b->objectName()));
     }
-    QCOMPARE(buttons, 9);
+    QCOMPARE(buttons, 10); // with "Comparar tratamentos"
 }
 
 // A tip shows while the pointer is on the button; off it, the import summary comes back.

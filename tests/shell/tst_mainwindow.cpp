@@ -9,6 +9,7 @@
 #include "common/messagecatcher.h"
 #include "common/screencommandtable.h"
 #include "common/workfolder.h"
+#include "comparison/gui/comparewindow.h"
 #include "datalogger/datalogreader.h"
 #include "model/commandstate.h"
 #include "model/session.h"
@@ -352,6 +353,9 @@ private slots:
     void processEntryRunsItsButton();
     void everyCommandEveryWay_data();
     void everyCommandEveryWay();
+    void comparisonEveryWay_data();
+    void comparisonEveryWay();
+    void designTypedReachesTheComparison();
 
     void import_data();
     void import();
@@ -498,6 +502,8 @@ void TestMainWindow::menuEntries_data()
                                         << "F12" << false;
     QTest::newRow("cmbtabelam") << "cmbprocessos" << 5 << "Tabela de resultados"
                                 << "Ctrl+T" << false;
+    QTest::newRow("cmbcompararm") << "cmbprocessos" << 6 << "Comparar tratamentos"
+                                  << "Ctrl+K" << false;
     QTest::newRow("cmbanalisarm") << "cmbrelatorios" << 0 << "Analisar"
                                   << "" << false;
     QTest::newRow("cmbrelatorio") << "cmbrelatorios" << 1 << "Gerar relatório"
@@ -935,7 +941,8 @@ void TestMainWindow::everyCommandEveryWay_data()
     // Every command of the menus has its row here or its own test: tst_signalsmenu,
     // tst_sessionwindow for the session entries, tst_pdfexport for the PDF report.
     const QStringList ownTest{QStringLiteral("cmbsinaism"), QStringLiteral("cmbsalvarsessaom"),
-                              QStringLiteral("cmbabrirsessaom"), QStringLiteral("cmbexportarpdfm")};
+                              QStringLiteral("cmbabrirsessaom"), QStringLiteral("cmbexportarpdfm"),
+                              QStringLiteral("cmbcompararm")};
     for (QAction *a : w.findChildren<QAction *>()) {
         if (a->objectName().startsWith(QLatin1String("cmb")) && !a->menu()) {
             bool known = ownTest.contains(a->objectName());
@@ -1028,6 +1035,82 @@ void TestMainWindow::everyCommandEveryWay()
     default:
         QFAIL("no check for this command");
     }
+    QCOMPARE(catcher.texts(), QStringList());
+}
+
+void TestMainWindow::comparisonEveryWay_data()
+{
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("button") << "button"
+                            << "cmbcomparar";
+    QTest::newRow("menu") << "menu"
+                          << "cmbcompararm";
+    QTest::newRow("keys Ctrl+K") << "keys"
+                                 << "cmbcompararm";
+}
+
+// "Comparar tratamentos": off until runs are analysed, then its window by the button (a
+// picture with its tip, after the table's), the menu entry and Ctrl+K.
+void TestMainWindow::comparisonEveryWay()
+{
+    QFETCH(QString, via);
+    QFETCH(QString, name);
+    Session session;
+    MainWindow w(session);
+    QVERIFY(showActive(&w));
+    auto *button = w.findChild<QToolButton *>(QStringLiteral("cmbcomparar"));
+    auto *table = w.findChild<QToolButton *>(QStringLiteral("cmbtabela"));
+    QVERIFY(button && table);
+    QCOMPARE(button->toolTip(), QStringLiteral("Comparar tratamentos"));
+    QVERIFY(!button->icon().isNull());
+    QCOMPARE(button->defaultAction(), w.findChild<QAction *>(QStringLiteral("cmbcompararm")));
+    QCOMPARE(button->mapTo(&w, QPoint()).y(), table->mapTo(&w, QPoint()).y());
+    QVERIFY(button->mapTo(&w, QPoint()).x() > table->mapTo(&w, QPoint()).x());
+    QVERIFY(!button->isEnabled());
+
+    MessageCatcher catcher;
+    walkTo(&w, Stage::Analysed);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(button->isEnabled());
+    QVERIFY(!w.comparison());
+    run(&w, via, name);
+    QVERIFY(w.comparison() && w.comparison()->isVisible());
+    QCOMPARE(w.comparison()->objectName(), QStringLiteral("frmcomparar"));
+    QCOMPARE(w.comparison()->windowTitle(), QStringLiteral("Comparar tratamentos"));
+    QVERIFY(!w.comparison()->checkedIndices().isEmpty());
+    QVERIFY(w.comparison()->screen()->availableGeometry().contains(w.comparison()->geometry()));
+    QCOMPARE(catcher.texts(), QStringList());
+}
+
+// A treatment typed in the results table is work of the session, and the open comparison
+// follows it.
+void TestMainWindow::designTypedReachesTheComparison()
+{
+    Session session;
+    MainWindow w(session);
+    QVERIFY(showActive(&w));
+    MessageCatcher catcher;
+    walkTo(&w, Stage::Analysed);
+    if (QTest::currentTestFailed())
+        return;
+    QTest::keyClick(&w, Qt::Key_K, Qt::ControlModifier);
+    CompareWindow *comparison = w.comparison();
+    QVERIFY(comparison);
+    comparison->setCheckedIndices({"forcamed"});
+    QCOMPARE(comparison->comparisons().at(0).result.error, QStringLiteral("não há ensaios"));
+    QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+    ResultsTableModel *model = w.resultsTable()->model();
+    QTemporaryDir dir;
+    QVERIFY(w.saveSession(dir.filePath(QStringLiteral("s.tarvek"))));
+    QVERIFY(!w.isWindowModified());
+    QVERIFY(model->setData(model->index(model->rowOfRun(1), model->columnNamed("tratamento")),
+                           QStringLiteral("A")));
+    QCOMPARE(session.design.tratamento[1], QStringLiteral("A"));
+    QVERIFY(w.isWindowModified());
+    QCOMPARE(comparison->comparisons().at(0).result.error,
+             QStringLiteral("é preciso pelo menos 2 tratamentos (há 1)"));
     QCOMPARE(catcher.texts(), QStringList());
 }
 
@@ -1354,8 +1437,16 @@ void TestMainWindow::resultsTable()
     QCOMPARE(session.txtflag, QStringLiteral("3"));
     QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("txtflag"))->text(), QStringLiteral("3"));
     QCOMPARE(session.panel->txttempo, QStringLiteral("41,6"));
-    // Browsing stands where it stood.
-    QCOMPARE(session.lstboxflagsSel, -1);
+    // The panel's arrows step from the run shown: run 3 came first, so only forward goes on.
+    QCOMPARE(session.lstboxflagsSel, 0);
+    auto *back = w.findChild<QPushButton *>(QStringLiteral("cmbvoltar"));
+    auto *forward = w.findChild<QPushButton *>(QStringLiteral("cmbavancar"));
+    QVERIFY(back && forward);
+    QVERIFY(!back->isEnabled());
+    QVERIFY(forward->isEnabled());
+    forward->click();
+    QCOMPARE(session.txtflag, QStringLiteral("1"));
+    QVERIFY(back->isEnabled());
 
     // The button raises the same window.
     button->click();
@@ -1370,11 +1461,12 @@ void TestMainWindow::warningsInStatusBar()
     const QString path = dir.filePath(QStringLiteral("curto.dat"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    // Run 2: six records, 1.2 s at 5 Hz, the front-left wheel without a pulse. Run 4: fine.
+    // Run 2: six records, 1.2 s at 5 Hz, the front-left wheel without a pulse. Run 4: fine (its
+    // front wheels lead the rear by 9 %).
     for (int i = 0; i < 6; ++i)
         file.write("1,0,0,1500,0.4,1.4,0,6,8,8,2\n");
     for (int i = 0; i < 180; ++i)
-        file.write("1,0,0,1500,0.4,1.4,6,6,5,5,4\n");
+        file.write("1,0,0,1500,0.4,1.4,7,7,5,5,4\n");
     file.close();
     Session session;
     MainWindow w(session);
@@ -1388,6 +1480,9 @@ void TestMainWindow::warningsInStatusBar()
     QVERIFY(shown.contains(QStringLiteral("O ensaio tem 6 registros, menos de 10")));
     QVERIFY(shown.contains(QStringLiteral(" | O tempo de ensaio é 1,2 s")));
     QVERIFY(shown.contains(QStringLiteral("Nenhum pulso no rodado dianteiro esquerdo")));
+    // Wider than the bar, so cut there: the whole text in its tooltip.
+    QVERIFY(w.statusBar()->fontMetrics().horizontalAdvance(shown) > w.statusBar()->width());
+    QCOMPARE(w.statusBar()->toolTip(), shown);
     // A status tip gives way to them again, not to the import summary.
     auto *button = w.findChild<QToolButton *>(QStringLiteral("cmbnovo"));
     QStatusTipEvent on(button->statusTip());
@@ -1400,6 +1495,7 @@ void TestMainWindow::warningsInStatusBar()
     analyse(&w, {QStringLiteral("4")});
     QCOMPARE(w.statusBar()->currentMessage(),
              QStringLiteral("186 registros importados de 2 ensaios."));
+    QCOMPARE(w.statusBar()->toolTip(), w.statusBar()->currentMessage());
 }
 
 void TestMainWindow::exportEnabledByFirstAnalysis()

@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/numbertext.h"
+#include "shell/filedialogtexts.h"
 #include "shell/qttranslation.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QListView>
+#include <QMimeDatabase>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTranslator>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace tarvek;
@@ -54,7 +61,7 @@ QStringList buttonTexts(const QFileDialog &dialog)
 } // namespace
 
 // Run under an English system locale (LANG, LC_ALL en_US.UTF-8): the program is Portuguese,
-// so Qt's own texts are too; the numbers stay in the system's format.
+// so Qt's own texts are too, and so are its numbers.
 class TestQtTranslation : public QObject
 {
     Q_OBJECT
@@ -64,21 +71,22 @@ private slots:
         removeTranslators();
         QLocale::setDefault(QLocale::system());
     }
-    void numbersStayRegional();
+    void numbersFollowTheLanguage();
     void standardButtons_data();
     void standardButtons();
     void fileDialogs_data();
     void fileDialogs();
+    void fileDialogColumns();
 };
 
-void TestQtTranslation::numbersStayRegional()
+void TestQtTranslation::numbersFollowTheLanguage()
 {
     QCOMPARE(QLocale::system().name(), QStringLiteral("en_US"));
     if (catalogueInstalled())
         QVERIFY(QtTranslation::install(QCoreApplication::instance()));
     const QLocale shown = NumberText::displayLocale();
-    QCOMPARE(NumberText::f2(1234.5, shown), QStringLiteral("1,234.50"));
-    QCOMPARE(shown.decimalPoint(), QStringLiteral("."));
+    QCOMPARE(NumberText::f2(1234.5, shown), QStringLiteral("1.234,50"));
+    QCOMPARE(shown.decimalPoint(), QStringLiteral(","));
 }
 
 void TestQtTranslation::standardButtons_data()
@@ -133,6 +141,83 @@ void TestQtTranslation::fileDialogs()
     QCOMPARE(labelText(dialog, "fileNameLabel"), QStringLiteral("&Nome do arquivo:"));
     QCOMPARE(labelText(dialog, "fileTypeLabel"), QStringLiteral("Arquivos do tipo:"));
     QCOMPARE(buttonTexts(dialog), (QStringList{accept, QStringLiteral("Cancelar")}));
+    dialog.reject();
+}
+
+// The detail view of a folder: the type, size and date of each entry in Portuguese, whatever
+// the system's language, and the columns as wide as what they show.
+void TestQtTranslation::fileDialogColumns()
+{
+    if (!catalogueInstalled())
+        QSKIP("Qt's translations are not installed (Debian package qt6-translations-l10n)");
+    QVERIFY(QtTranslation::install(QCoreApplication::instance()));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("campo")));
+    QFile text(dir.filePath(QStringLiteral("notas.txt")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(1536, 'x'));
+    text.close();
+    const QDateTime when(QDate(2024, 3, 7), QTime(14, 5));
+    QVERIFY(text.open(QIODevice::ReadWrite));
+    QVERIFY(text.setFileTime(when, QFileDevice::FileModificationTime));
+    text.close();
+
+    QFileDialog dialog(nullptr, QStringLiteral("Abrir"), dir.path());
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(700, 400);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    QVERIFY(details && details->isVisible());
+    QAbstractItemModel *model = details->model();
+    const auto rowOf = [&](const QString &name) {
+        const QModelIndex root = details->rootIndex();
+        for (int r = 0; r < model->rowCount(root); ++r) {
+            if (model->index(r, 0, root).data().toString() == name)
+                return model->index(r, 0, root);
+        }
+        return QModelIndex();
+    };
+    QTRY_VERIFY(rowOf(QStringLiteral("campo")).isValid() &&
+                rowOf(QStringLiteral("notas.txt")).isValid());
+    const QModelIndex folder = rowOf(QStringLiteral("campo"));
+    const QModelIndex file = rowOf(QStringLiteral("notas.txt"));
+    const auto column = [](const QModelIndex &row, int c) {
+        return row.sibling(row.row(), c).data().toString();
+    };
+    const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
+    QCOMPARE(column(folder, 2), QStringLiteral("Pasta"));
+    QCOMPARE(column(file, 1), pt.formattedDataSize(1536));
+    QCOMPARE(column(file, 1), QStringLiteral("1,50 KiB"));
+    QTRY_COMPARE(column(file, 3), pt.toString(when, QLocale::ShortFormat));
+    const QMimeType plain = QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain"));
+    if (QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                               QStringLiteral("mime/text/plain.xml"))
+            .isEmpty())
+        QSKIP("the system has no MIME database with translations (Debian package "
+              "shared-mime-info)");
+    QCOMPARE(column(file, 2), FileDialogTexts::portugueseComment(plain));
+    QVERIFY(!column(file, 2).isEmpty());
+    QVERIFY(column(file, 2) != plain.comment());
+
+    // Each of size, type and date as wide as its widest entry and its caption.
+    QHeaderView *header = details->header();
+    for (int c = 1; c <= 3; ++c) {
+        QVERIFY2(header->sectionSize(c) >=
+                     static_cast<QAbstractItemView *>(details)->sizeHintForColumn(c),
+                 qPrintable(QString::number(c)));
+        QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c),
+                 qPrintable(QString::number(c)));
+    }
+    // All four in view, the names taking what is left.
+    QVERIFY(header->sectionViewportPosition(3) + header->sectionSize(3) <=
+            details->viewport()->width());
+    // And the places at the side whole ("Computador").
+    auto *places = dialog.findChild<QListView *>(QStringLiteral("sidebar"));
+    QVERIFY(places);
+    QVERIFY(places->viewport()->width() >=
+            static_cast<QAbstractItemView *>(places)->sizeHintForColumn(0));
     dialog.reject();
 }
 

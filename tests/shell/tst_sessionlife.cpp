@@ -10,6 +10,9 @@
 #include "model/sessionfile.h"
 #include "shell/sessionlife.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -92,6 +95,8 @@ private slots:
     void openReplacesTheSession();
     void nothingIsSavedOrOpenedWhileBusy();
     void theRecoveryCopyFollowsEveryChange();
+    void questionAnsweredByItsMnemonics_data();
+    void questionAnsweredByItsMnemonics();
 };
 
 void TestSessionLife::titleShowsTheFileAndTheUnsavedMark_data()
@@ -399,6 +404,59 @@ void TestSessionLife::theRecoveryCopyFollowsEveryChange()
     QVERIFY(copy.flush());
     QVERIFY(SessionFile::read(copy.path(), &recovered));
     QCOMPARE(recovered.lstboxflags, s.lstboxflags);
+}
+
+void TestSessionLife::questionAnsweredByItsMnemonics_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("mayDrop");
+    QTest::addColumn<bool>("saveDialog");
+    QTest::newRow("Alt+S, Salvar") << int(Qt::Key_S) << false << true;
+    QTest::newRow("Alt+D, Descartar") << int(Qt::Key_D) << true << false;
+    QTest::newRow("Alt+C, Cancelar") << int(Qt::Key_C) << false << false;
+}
+
+// The program's own question box: each answer has its underlined letter, and Alt with it
+// answers.
+void TestSessionLife::questionAnsweredByItsMnemonics()
+{
+    QFETCH(int, key);
+    QFETCH(bool, mayDrop);
+    QFETCH(bool, saveDialog);
+    Session s;
+    s.unsavedChanges = true;
+    addWork(s);
+    QWidget window;
+    SessionLife life(s, &window);
+    int saveDialogs = 0;
+    life.setSaveChooser([&saveDialogs](QWidget *, const QString &) {
+        ++saveDialogs;
+        return QString();
+    });
+    QStringList texts;
+    bool answered = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (const QAbstractButton *b : box->buttons())
+            texts << b->text();
+        // Shortcuts go to the active window only.
+        box->activateWindow();
+        if (!QTest::qWaitForWindowActive(box))
+            return;
+        QTest::keyClick(box, Qt::Key(key), Qt::AltModifier);
+        // A shortcut presses its button for a moment before the click.
+        answered = QTest::qWaitFor([box] { return !box->isVisible(); }, 2000);
+        if (!answered)
+            box->reject();
+    });
+    QCOMPARE(life.mayDropWork(SessionLife::closeQuestion()), mayDrop);
+    texts.sort();
+    QCOMPARE(texts, (QStringList{QStringLiteral("&Cancelar"), QStringLiteral("&Descartar"),
+                                 QStringLiteral("&Salvar")}));
+    QVERIFY(answered);
+    QCOMPARE(saveDialogs, saveDialog ? 1 : 0);
 }
 
 QTEST_MAIN(TestSessionLife)

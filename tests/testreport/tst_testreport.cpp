@@ -249,7 +249,9 @@ void TestReportTest::analysedStretches()
 void TestReportTest::warningsRunByRun()
 {
     const Session s = designedSession();
-    const QString text = textOf(pdfOf(s)).simplified();
+    // A run's warnings may go on over a page's foot.
+    const QString text = textOf(pdfOf(s)).simplified().remove(
+        QRegularExpression(QStringLiteral("Relatório de ensaio Página \\d+ de \\d+ ")));
     int warned = 0;
     for (const QString &name : s.lstboxflags) {
         const QStringList texts = QualityWarnings::texts(s.table.row(name.toInt()), kPt);

@@ -10,7 +10,9 @@
 #include "widgets/numberfieldfilter.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLayout>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -26,6 +28,13 @@ AnalysisScreen::AnalysisScreen(Session &session, QWidget *parent)
     for (QLineEdit *field : {m_ui->txtraiord, m_ui->txtraiort, m_ui->txtdt, m_ui->txtlargtrab,
                              m_ui->txteficiencia, m_ui->txtfreq})
         NumberFieldFilter::attach(field, locale);
+
+    for (QLineEdit *field : {m_ui->txtfaixamin, m_ui->txtfaixamax, m_ui->txttolradar})
+        NumberFieldFilter::attach(field, locale, NumberFieldFilter::Sign::NonNegative);
+    for (int k = 0; k < SlipBand::kKinds; ++k)
+        m_ui->combofaixa->addItem(SlipBand::caption(SlipBand::Kind(k), locale));
+    connect(m_ui->combofaixa, &QComboBox::currentIndexChanged, this,
+            &AnalysisScreen::typedBandChanged);
 
     connect(m_ui->lstarquivos, &QListWidget::itemSelectionChanged, this,
             &AnalysisScreen::takeSelection);
@@ -54,6 +63,77 @@ void AnalysisScreen::takeSelection()
 void AnalysisScreen::refresh()
 {
     m_runs.show(m_ui->lstarquivos, m_session.lstarquivos, m_session.lstarquivosSel);
+    showBand();
+}
+
+void AnalysisScreen::showBand()
+{
+    const QLocale locale = NumberText::displayLocale();
+    if (m_session.faixa != m_shownBand || m_shownTolerance < 0) {
+        m_shownBand = m_session.faixa;
+        const QSignalBlocker blocker(m_ui->combofaixa);
+        m_ui->combofaixa->setCurrentIndex(m_session.faixa.kind);
+        m_ui->txtfaixamin->setText(NumberText::general(m_session.faixa.min, locale));
+        m_ui->txtfaixamax->setText(NumberText::general(m_session.faixa.max, locale));
+        typedBandChanged();
+    }
+    if (m_session.toleranciaradar != m_shownTolerance) {
+        m_shownTolerance = m_session.toleranciaradar;
+        m_ui->txttolradar->setText(NumberText::general(m_session.toleranciaradar, locale));
+    }
+}
+
+void AnalysisScreen::typedBandChanged()
+{
+    const auto kind = SlipBand::Kind(std::max(0, m_ui->combofaixa->currentIndex()));
+    const bool typed = kind == SlipBand::Typed;
+    m_ui->txtfaixamin->setEnabled(typed);
+    m_ui->txtfaixamax->setEnabled(typed);
+    // A band of the list shows its own limits; a typed one starts from the last shown.
+    if (!typed) {
+        const QLocale locale = NumberText::displayLocale();
+        const SlipBand band = SlipBand::of(kind);
+        m_ui->txtfaixamin->setText(NumberText::general(band.min, locale));
+        m_ui->txtfaixamax->setText(NumberText::general(band.max, locale));
+    }
+}
+
+bool AnalysisScreen::takeBand()
+{
+    const QLocale locale = NumberText::displayLocale();
+    const auto kind = SlipBand::Kind(std::max(0, m_ui->combofaixa->currentIndex()));
+    SlipBand band = SlipBand::of(kind);
+    if (kind == SlipBand::Typed) {
+        double min = 0;
+        double max = 0;
+        const bool numbers = AnalysisCommand::parseField(m_ui->txtfaixamin->text(), locale, &min) &&
+                             AnalysisCommand::parseField(m_ui->txtfaixamax->text(), locale, &max);
+        const std::optional<SlipBand> typed =
+            numbers ? SlipBand::typed(min, max) : std::optional<SlipBand>();
+        if (!typed) {
+            showUserMessage(this, UserMessage{QStringLiteral("Informe uma faixa de patinagem de 0 "
+                                                             "a 100 %, com o mínimo menor que o "
+                                                             "máximo"),
+                                              QStringLiteral("txtfaixamin")});
+            return false;
+        }
+        band = *typed;
+    }
+    double tolerance = 0;
+    if (!AnalysisCommand::parseField(m_ui->txttolradar->text(), locale, &tolerance) ||
+        !(tolerance >= 0 && tolerance <= 100)) {
+        showUserMessage(this,
+                        UserMessage{QStringLiteral("Informe uma tolerância do radar de 0 a 100 %"),
+                                    QStringLiteral("txttolradar")});
+        return false;
+    }
+    if (band != m_session.faixa || tolerance != m_session.toleranciaradar)
+        m_session.unsavedChanges = true;
+    m_session.faixa = band;
+    m_session.toleranciaradar = tolerance;
+    m_shownBand = band;
+    m_shownTolerance = tolerance;
+    return true;
 }
 
 void AnalysisScreen::analyseRun(int run)
@@ -81,7 +161,10 @@ void AnalysisScreen::analyse()
     inputs.txtlargtrab = m_ui->txtlargtrab->text();
     inputs.txteficiencia = m_ui->txteficiencia->text();
     inputs.txtfreq = m_ui->txtfreq->text();
+    // The six fields' own messages first: the band and the tolerance are checked once they pass.
     const QLocale locale = NumberText::displayLocale();
+    if (!AnalysisCommand::check(m_session, inputs, locale) && !takeBand())
+        return;
     const int sel = m_session.lstarquivosSel;
     bool isRun = false;
     const int run = sel >= 0 && sel < m_session.lstarquivos.size()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "datalogger/runrecords.h"
+#include "model/slipband.h"
 #include "widgets/listmirror.h"
 #include "widgets/sessionscreen.h"
 
@@ -47,9 +48,17 @@ signals:
 
 private:
     void takeSelection();
+    // The band and the tolerance as the session holds them, into the fields, when they
+    // differ from what the fields last showed (a session opened, "Novo").
+    void showBand();
+    void typedBandChanged();
+    // The band chosen and the tolerance typed, checked; false after telling what is wrong.
+    bool takeBand();
 
     std::unique_ptr<Ui::AnalysisScreen> m_ui;
     ListMirror m_runs;
+    SlipBand m_shownBand;
+    double m_shownTolerance = -1;
 };
 
 } // namespace tarvek

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/gui/resultspanel.h"
 
+#include "analysis/exibirensaio.h"
 #include "analysis/lamppositions.h"
 #include "analysis/runbrowser.h"
 #include "common/numbertext.h"
@@ -52,6 +53,8 @@ ResultsPanel::ResultsPanel(Session &session, QWidget *parent)
     static const char *const colours[] = {"amarelo", "verde", "vermelho"};
     QLabel *const captions[] = {m_ui->lblpatrtd, m_ui->lblpatrte, m_ui->lblpatrdd, m_ui->lblpatrde};
     QLineEdit *const boxes[] = {m_ui->txtdrtd, m_ui->txtdrte, m_ui->txtdrdd, m_ui->txtdrde};
+    for (size_t w = 0; w < 4; ++w)
+        m_captions[w] = captions[w]->text();
     const LampPositions::Rects positions = LampPositions::load();
     for (size_t w = 0; w < 4; ++w) {
         for (size_t c = 0; c < 3; ++c) {
@@ -93,13 +96,25 @@ void ResultsPanel::sizeIcons()
 
 void ResultsPanel::refresh()
 {
-    showTexts(m_session.panel ? *m_session.panel : PanelTexts{});
+    PanelTexts texts = m_session.panel ? *m_session.panel : PanelTexts{};
+    // A saved session keeps the designed panel only: the band's tooltips and a wheel not
+    // driven come again from the run's row.
+    bool isRun = false;
+    const int run = texts.txtflag.toInt(&isRun);
+    if (m_session.panel && isRun && TestTable::isValidRun(run) && texts.faixa.isEmpty()) {
+        const PanelTexts fresh =
+            exibirensaio(m_session.table, run, false, NumberText::displayLocale());
+        texts.lampTip = fresh.lampTip;
+        texts.notDriven = fresh.notDriven;
+        texts.faixa = fresh.faixa;
+    }
+    showTexts(texts);
     m_ui->txtflag->setText(m_session.txtflag);
     // A run analysed over a stretch says so beside its number; a whole run shows nothing.
-    bool ok = false;
-    const int run = m_session.txtflag.toInt(&ok);
-    const std::optional<RunStretch> stretch = ok && TestTable::isValidRun(run)
-                                                  ? RunStretch::ofRow(m_session.table.row(run))
+    bool onShow = false;
+    const int shown = m_session.txtflag.toInt(&onShow);
+    const std::optional<RunStretch> stretch = onShow && TestTable::isValidRun(shown)
+                                                  ? RunStretch::ofRow(m_session.table.row(shown))
                                                   : std::nullopt;
     m_ui->lbltrecho->setText(stretch ? QStringLiteral("Trecho: ") +
                                            stretch->span(NumberText::displayLocale())
@@ -129,13 +144,23 @@ void ResultsPanel::showTexts(const PanelTexts &texts)
     m_ui->lblpotmax->setToolTip(texts.lblpotmaxTip);
 
     QLineEdit *const boxes[] = {m_ui->txtdrtd, m_ui->txtdrte, m_ui->txtdrdd, m_ui->txtdrde};
+    QLabel *const captions[] = {m_ui->lblpatrtd, m_ui->lblpatrte, m_ui->lblpatrdd, m_ui->lblpatrde};
     for (size_t w = 0; w < 4; ++w) {
         boxes[w]->setText(texts.slip[w]);
         const Lamp lamp = texts.lamp[w];
         m_lamps[w][0]->setVisible(lamp == Lamp::Yellow);
         m_lamps[w][1]->setVisible(lamp == Lamp::Green);
         m_lamps[w][2]->setVisible(lamp == Lamp::Red);
+        // The band and the slip against the radar; a wheel the band leaves undriven says so
+        // where its lamp would be.
+        for (SvgPicture *picture : m_lamps[w])
+            picture->setToolTip(texts.lampTip[w]);
+        boxes[w]->setToolTip(texts.lampTip[w]);
+        captions[w]->setText(texts.notDriven[w]
+                                 ? m_captions[w] + QStringLiteral(" (não tracionado)")
+                                 : m_captions[w]);
     }
+    m_ui->Frame2->setToolTip(texts.faixa);
 }
 
 void ResultsPanel::back()

@@ -44,6 +44,7 @@ private:
     std::unique_ptr<Ui::ResultsPanel> m_ui;
     // Per wheel, the lamps in the order yellow, green, red.
     std::array<std::array<SvgPicture *, 3>, 4> m_lamps{};
+    std::array<QString, 4> m_captions; // the slip captions as designed
     ListMirror m_flags;
 };
 

@@ -6,6 +6,7 @@
 #include "analysis/resultcolumns.h"
 #include "common/numbertext.h"
 #include "model/session.h"
+#include "report/descriptiontext.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -21,6 +22,10 @@ namespace
 
 const QString kNotComputable = QStringLiteral("—");
 
+// The design's columns among the catalogue's entries.
+constexpr int kTreatmentColumn = -1;
+constexpr int kBlockColumn = -2;
+
 // Shown as a whole number, not with decimals.
 bool wholeNumber(const ResultColumn &column)
 {
@@ -29,7 +34,7 @@ bool wholeNumber(const ResultColumn &column)
 
 } // namespace
 
-ResultsTableModel::ResultsTableModel(const Session &session, const QLocale &locale, QObject *parent)
+ResultsTableModel::ResultsTableModel(Session &session, const QLocale &locale, QObject *parent)
     : QAbstractTableModel(parent), m_session(session), m_locale(locale)
 {
     // The opening columns (the run, its warnings and the panel's indices in the panel's
@@ -45,6 +50,10 @@ ResultsTableModel::ResultsTableModel(const Session &session, const QLocale &loca
         if (all.at(i).inTable && !m_columns.contains(i))
             m_columns << i;
     }
+    // The design next to the run it belongs to and its warnings.
+    const int warnings = int(m_columns.indexOf(ResultColumns::warningsColumn()));
+    m_columns.insert(warnings + 1, kTreatmentColumn);
+    m_columns.insert(warnings + 2, kBlockColumn);
     takeRuns();
 }
 
@@ -106,7 +115,93 @@ int ResultsTableModel::rowOfRun(int run) const
 
 int ResultsTableModel::columnNamed(const QByteArray &name) const
 {
-    return int(m_columns.indexOf(ResultColumns::indexOf(name)));
+    if (name == "tratamento")
+        return int(m_columns.indexOf(kTreatmentColumn));
+    if (name == "bloco")
+        return int(m_columns.indexOf(kBlockColumn));
+    const int entry = ResultColumns::indexOf(name);
+    return entry < 0 ? -1 : int(m_columns.indexOf(entry));
+}
+
+QByteArray ResultsTableModel::columnName(int column) const
+{
+    const int entry = m_columns.at(column);
+    if (entry == kTreatmentColumn)
+        return "tratamento";
+    if (entry == kBlockColumn)
+        return "bloco";
+    return ResultColumns::all().at(entry).name;
+}
+
+QString &ResultsTableModel::designCell(int runIndex, int column) const
+{
+    const auto run = static_cast<size_t>(m_runs[static_cast<size_t>(runIndex)]);
+    TrialDesign &design = m_session.design;
+    return m_columns.at(column) == kTreatmentColumn ? design.tratamento[run] : design.bloco[run];
+}
+
+bool ResultsTableModel::storeDesign(int row, int column, const QString &text)
+{
+    // One line of a table: a pasted line break or tab would make it two cells.
+    const QString cleaned = DescriptionText::cleaned(text).trimmed();
+    QString &cell = designCell(m_order[static_cast<size_t>(row)], column);
+    if (cell == cleaned)
+        return false;
+    cell = cleaned;
+    return true;
+}
+
+Qt::ItemFlags ResultsTableModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() < columnCount() && isDesignColumn(index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ResultsTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount() ||
+        index.column() >= columnCount() || !isDesignColumn(index.column()))
+        return false;
+    if (storeDesign(index.row(), index.column(), value.toString())) {
+        emit dataChanged(index, index);
+        emit designEdited();
+    }
+    return true;
+}
+
+bool ResultsTableModel::pasteDesign(int row, int column, const QString &text)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount() ||
+        !isDesignColumn(column))
+        return false;
+    QString body = text;
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // A spreadsheet ends its copy with a line break: not an empty cell more.
+    if (body.endsWith(QLatin1Char('\n')))
+        body.chop(1);
+    const QStringList lines = body.split(QLatin1Char('\n'));
+    bool changed = false;
+    int lastColumn = column;
+    int lastRow = row;
+    for (qsizetype l = 0; l < lines.size() && row + l < rowCount(); ++l) {
+        const QStringList cells = lines.at(l).split(QLatin1Char('\t'));
+        for (qsizetype k = 0; k < cells.size(); ++k) {
+            const int c = column + int(k);
+            if (c >= columnCount() || !isDesignColumn(c))
+                break;
+            changed = storeDesign(row + int(l), c, cells.at(k)) || changed;
+            lastColumn = std::max(lastColumn, c);
+        }
+        lastRow = row + int(l);
+    }
+    if (changed) {
+        emit dataChanged(index(row, column), index(lastRow, lastColumn));
+        emit designEdited();
+    }
+    return true;
 }
 
 int ResultsTableModel::rowCount(const QModelIndex &parent) const
@@ -133,7 +228,7 @@ const QStringList &ResultsTableModel::warnings(int runIndex) const
     std::optional<QStringList> &cached = m_warnings[static_cast<size_t>(runIndex)];
     if (!cached)
         cached = QualityWarnings::texts(m_session.table.row(m_runs[static_cast<size_t>(runIndex)]),
-                                        m_locale);
+                                        m_locale, {m_session.extras, m_session.toleranciaradar});
     return *cached;
 }
 
@@ -142,6 +237,16 @@ QVariant ResultsTableModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return QVariant();
     const int runIndex = m_order[static_cast<size_t>(index.row())];
+    if (isDesignColumn(index.column())) {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+        case ValueRole:
+            return designCell(runIndex, index.column());
+        default:
+            return QVariant();
+        }
+    }
     const ResultColumn &column = ResultColumns::all().at(m_columns.at(index.column()));
     if (column.isText()) {
         const QStringList &texts = warnings(runIndex);
@@ -185,6 +290,20 @@ QVariant ResultsTableModel::headerData(int section, Qt::Orientation orientation,
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
+    if (isDesignColumn(section)) {
+        const bool treatment = m_columns.at(section) == kTreatmentColumn;
+        switch (role) {
+        case Qt::DisplayRole:
+            return treatment ? QStringLiteral("Tratamento") : QStringLiteral("Bloco");
+        case Qt::ToolTipRole:
+            return treatment ? QStringLiteral("Tratamento: o tratamento do ensaio, comparado em "
+                                              "\"Comparar tratamentos\"")
+                             : QStringLiteral("Bloco: o bloco do ensaio (blocos casualizados); "
+                                              "vazio em todos sem blocos");
+        default:
+            return QVariant();
+        }
+    }
     const ResultColumn &column = ResultColumns::all().at(m_columns.at(section));
     switch (role) {
     case Qt::DisplayRole:
@@ -234,14 +353,27 @@ void ResultsTableModel::applySort()
         m_order[i] = static_cast<int>(i);
     if (m_sortColumn < 0 || m_sortColumn >= columnCount())
         return;
+    const bool descending = m_sortOrder == Qt::DescendingOrder;
+    if (isDesignColumn(m_sortColumn)) {
+        // Empty cells last in either order, as the values not computable.
+        std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+            const QString &x = designCell(a, m_sortColumn);
+            const QString &y = designCell(b, m_sortColumn);
+            if (x.isEmpty() || y.isEmpty())
+                return !x.isEmpty() && y.isEmpty();
+            const int order = QString::localeAwareCompare(x, y);
+            return descending ? order > 0 : order < 0;
+        });
+        return;
+    }
     // One key per run, then the indices sorted on them.
     const bool text = ResultColumns::all().at(m_columns.at(m_sortColumn)).isText();
     std::vector<std::optional<double>> keys(m_runs.size());
     for (size_t i = 0; i < m_runs.size(); ++i)
-        keys[i] =
-            text ? std::optional<double>(QualityWarnings::count(m_session.table.row(m_runs[i])))
-                 : value(int(i), m_sortColumn);
-    const bool descending = m_sortOrder == Qt::DescendingOrder;
+        keys[i] = text ? std::optional<double>(
+                             QualityWarnings::count(m_session.table.row(m_runs[i]),
+                                                    {m_session.extras, m_session.toleranciaradar}))
+                       : value(int(i), m_sortColumn);
     std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
         const std::optional<double> &x = keys[static_cast<size_t>(a)];
         const std::optional<double> &y = keys[static_cast<size_t>(b)];
@@ -264,6 +396,10 @@ QString ResultsTableModel::tabSeparated(const QList<int> &rows, const QList<int>
         const int runIndex = m_order.at(static_cast<size_t>(r));
         QStringList fields;
         for (int c : columns) {
+            if (isDesignColumn(c)) {
+                fields << designCell(runIndex, c);
+                continue;
+            }
             const ResultColumn &column = ResultColumns::all().at(m_columns.at(c));
             if (column.isText()) {
                 QString text = QualityWarnings::joined(warnings(runIndex));

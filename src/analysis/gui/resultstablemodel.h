@@ -18,7 +18,8 @@ class Session;
 //
 // Columns: the runs' designed indices and the additional ones (ResultColumns entries offered
 // to the table), the designed ones in the results panel's order. A value not computable
-// shows "—".
+// shows "—". After the run and its warnings, "Tratamento" and "Bloco": the session's trial design,
+// editable (these two are not catalogue entries).
 class ResultsTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -27,7 +28,7 @@ public:
     // texts as a QStringList in the warnings column.
     static constexpr int ValueRole = Qt::UserRole + 1;
 
-    ResultsTableModel(const Session &session, const QLocale &locale, QObject *parent = nullptr);
+    ResultsTableModel(Session &session, const QLocale &locale, QObject *parent = nullptr);
 
     // Takes the runs of `lstboxflags` again when the list has changed; keeps the sort.
     void refresh();
@@ -40,16 +41,32 @@ public:
     int run(int row) const;
     // The row of `run`, -1 when it is not analysed.
     int rowOfRun(int run) const;
-    // The column's entry in ResultColumns::all().
-    int catalogueIndex(int column) const { return m_columns.at(column); }
-    // The column named so in the CSV, -1 when the table has none.
+    // The column's entry in ResultColumns::all(); -1 for the design's two columns.
+    int catalogueIndex(int column) const
+    {
+        return m_columns.at(column) < 0 ? -1 : m_columns.at(column);
+    }
+    // Whether the column is "Tratamento" or "Bloco".
+    bool isDesignColumn(int column) const { return m_columns.at(column) < 0; }
+    // The column named so in the CSV ("tratamento" and "bloco" for the design), -1 when the
+    // table has none.
     int columnNamed(const QByteArray &name) const;
+    // The column's name as columnNamed() takes it.
+    QByteArray columnName(int column) const;
+
+    // `lines` of tab-separated cells (a spreadsheet's copy) into the design's columns from
+    // the cell at (row, column) on, down and to the right, as far as the table and the two
+    // columns go. Control characters become blanks, and the cells are trimmed. False when
+    // the cell is not one of the design's.
+    bool pasteDesign(int row, int column, const QString &text);
 
     // The rows and columns given, in that order, as tab-separated text under a header line:
     // numbers with all their digits in the regional format without grouping, so a spreadsheet
     // reads them as numbers; not computable values empty.
     QString tabSeparated(const QList<int> &rows, const QList<int> &columns) const;
 
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -59,7 +76,13 @@ public:
     // of -1 goes back to the order of analysis.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+signals:
+    // A treatment or a block was typed or pasted: the session's work changed.
+    void designEdited();
+
 private:
+    QString &designCell(int runIndex, int column) const;
+    bool storeDesign(int row, int column, const QString &text);
     std::optional<double> value(int runIndex, int column) const;
     const QStringList &warnings(int runIndex) const;
     void takeRuns();
@@ -67,7 +90,7 @@ private:
     // applySort() with the selection and the current cell following their runs.
     void resort();
 
-    const Session &m_session;
+    Session &m_session;
     QLocale m_locale;
     QList<int> m_columns;      // entries of ResultColumns::all()
     std::vector<int> m_runs;   // run numbers, in order of (first) analysis

@@ -8,6 +8,8 @@
 #include "common/numbertext.h"
 #include "model/session.h"
 #include "widgets/numberfieldfilter.h"
+#include "widgets/windowplacement.h"
+#include "widgets/wrappingheader.h"
 
 #include "ui_resultstablewindow.h"
 
@@ -32,6 +34,9 @@ QSettings settings()
     return QSettings(QStringLiteral("tarvek"), QStringLiteral("tarvek"));
 }
 
+// The window as designed.
+constexpr QSize kDesignedSize(1100, 600);
+
 } // namespace
 
 ResultsTableWindow::ResultsTableWindow(Session &session, QWidget *parent)
@@ -43,13 +48,15 @@ ResultsTableWindow::ResultsTableWindow(Session &session, QWidget *parent)
 
     m_model = new ResultsTableModel(m_session, m_locale, this);
     QTableView *table = m_ui->tabresultados;
+    // Long captions with their units wrap onto up to three lines, so the columns stay narrow;
+    // one longer still ends in "…" rather than being cut at the edges.
+    table->setHorizontalHeader(new WrappingHeader(table));
     table->setModel(m_model);
     table->verticalHeader()->setVisible(false);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     QHeaderView *header = table->horizontalHeader();
     header->setSectionsMovable(true);
-    // Long captions with their units wrap onto up to three lines, so the columns stay narrow.
     header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     header->setDefaultSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("0")) * 16);
     header->setMinimumHeight(fontMetrics().lineSpacing() * 3 + 8);
@@ -58,6 +65,9 @@ ResultsTableWindow::ResultsTableWindow(Session &session, QWidget *parent)
     header->resizeSection(m_model->columnNamed(RunColumns::run().name), narrow);
     header->resizeSection(m_model->columnNamed(columns.at(ResultColumns::warningsColumn()).name),
                           narrow);
+    const int design = fontMetrics().horizontalAdvance(QStringLiteral("0")) * 12;
+    header->resizeSection(m_model->columnNamed("tratamento"), design);
+    header->resizeSection(m_model->columnNamed("bloco"), design);
     // In the order of analysis until the user picks a column.
     header->setSortIndicator(-1, Qt::AscendingOrder);
     table->setSortingEnabled(true);
@@ -68,9 +78,22 @@ ResultsTableWindow::ResultsTableWindow(Session &session, QWidget *parent)
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(copy);
     connect(copy, &QAction::triggered, this, &ResultsTableWindow::copySelection);
+    auto *paste = new QAction(QStringLiteral("Colar"), table);
+    paste->setShortcut(QKeySequence::Paste);
+    paste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(paste);
+    connect(paste, &QAction::triggered, this, &ResultsTableWindow::pasteIntoDesign);
+    connect(m_model, &ResultsTableModel::designEdited, this, &ResultsTableWindow::parametersEdited);
+    // The treatment and the block are typed in the cell: a double-click there edits it.
+    table->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
+                           QAbstractItemView::SelectedClicked);
     connect(m_ui->cmbcopiar, &QPushButton::clicked, this, &ResultsTableWindow::copySelection);
-    connect(table, &QTableView::doubleClicked, this,
-            [this](const QModelIndex &index) { showRunOfRow(index.row()); });
+    connect(table, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (!m_model->isDesignColumn(index.column()))
+            showRunOfRow(index.row());
+        else
+            m_ui->tabresultados->edit(index);
+    });
 
     // The fields show what the session holds (a window opened again after closing), all
     // three before any of them reports a change: a change read back from one field alone
@@ -83,10 +106,47 @@ ResultsTableWindow::ResultsTableWindow(Session &session, QWidget *parent)
     }
 
     buildColumnMenu();
-    resize(1100, 600);
+    // The size the user left it at, else the designed one; never more than the screen holds.
+    QSize size = settings().value(sizeKey()).toSize();
+    if (!size.isValid() || size.isEmpty())
+        size = kDesignedSize;
+    if (const QSize room = roomOnScreen(this); room.isValid())
+        size = size.boundedTo(room);
+    resize(size);
 }
 
-ResultsTableWindow::~ResultsTableWindow() = default;
+ResultsTableWindow::~ResultsTableWindow()
+{
+    // Still open as the program ends: closing the main window does not hide it first.
+    if (isVisible())
+        saveSize();
+}
+
+QString ResultsTableWindow::sizeKey()
+{
+    return QStringLiteral("tabela/tamanho");
+}
+
+void ResultsTableWindow::saveSize() const
+{
+    QSettings s = settings();
+    s.setValue(sizeKey(), size());
+}
+
+void ResultsTableWindow::showEvent(QShowEvent *event)
+{
+    SessionScreen::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    centreOnScreen(this);
+}
+
+void ResultsTableWindow::hideEvent(QHideEvent *event)
+{
+    saveSize();
+    SessionScreen::hideEvent(event);
+}
 
 QTableView *ResultsTableWindow::view() const
 {
@@ -149,9 +209,9 @@ void ResultsTableWindow::buildColumnMenu()
     const QStringList hidden = settings().value(settingsKey()).toStringList();
     auto *menu = new QMenu(m_ui->cmbcolunas);
     for (int c = 0; c < m_model->columnCount(); ++c) {
-        const ResultColumn &column = ResultColumns::all().at(m_model->catalogueIndex(c));
-        const QByteArray name = column.name;
-        QAction *action = menu->addAction(column.header());
+        const QByteArray name = m_model->columnName(c);
+        QAction *action =
+            menu->addAction(m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
         action->setObjectName(QStringLiteral("coluna_") + QString::fromLatin1(name));
         action->setCheckable(true);
         const bool shown = !hidden.contains(QString::fromLatin1(name));
@@ -188,7 +248,7 @@ void ResultsTableWindow::saveHiddenColumns() const
     QStringList hidden;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         if (m_ui->tabresultados->isColumnHidden(c))
-            hidden << QString::fromLatin1(ResultColumns::all().at(m_model->catalogueIndex(c)).name);
+            hidden << QString::fromLatin1(m_model->columnName(c));
     }
     QSettings s = settings();
     s.setValue(settingsKey(), hidden);
@@ -224,6 +284,14 @@ void ResultsTableWindow::copySelection()
             columns << logical;
     }
     QGuiApplication::clipboard()->setText(m_model->tabSeparated(rows, columns));
+}
+
+void ResultsTableWindow::pasteIntoDesign()
+{
+    const QModelIndex current = m_ui->tabresultados->currentIndex();
+    if (!current.isValid())
+        return;
+    m_model->pasteDesign(current.row(), current.column(), QGuiApplication::clipboard()->text());
 }
 
 void ResultsTableWindow::showRunOfRow(int row)

@@ -24,7 +24,8 @@ class ResultsTableModel;
 // "Tabela de resultados": every analysed run side by side, in a window of its own beside the
 // main window. Sort by any column, choose the columns (kept between runs of the program),
 // copy rows for a spreadsheet, double-click a run to show it on the results panel. The
-// three optional parameters of the additional indices are typed here.
+// three optional parameters of the additional indices are typed here, and each run's
+// treatment and block of the trial design (typed or pasted in their columns).
 class ResultsTableWindow : public SessionScreen
 {
     Q_OBJECT
@@ -50,19 +51,31 @@ public:
     // chose (every column shown).
     static std::optional<QStringList> hiddenColumns();
     static QString settingsKey();
+    // Where the window's size is kept.
+    static QString sizeKey();
 
 signals:
-    // A parameter was typed: work of the session like any other, saved with it and kept in
-    // the recovery copy. Never emitted while the window fills its fields from the session.
+    // A parameter, a treatment or a block was typed: work of the session like any other, saved with
+    // it and kept in the recovery copy. Never emitted while the window fills its fields from the
+    // session.
     void parametersEdited();
 
 public slots:
     // The selected rows, shown columns in their order, to the clipboard.
     void copySelection();
+    // The clipboard's text into "Tratamento" and "Bloco" from the current cell down (a column
+    // copied from a spreadsheet); nothing outside those two columns.
+    void pasteIntoDesign();
     // The run of `row` onto the results panel.
     void showRunOfRow(int row);
 
+protected:
+    // Centred in the screen's available area the first time; the size kept on hiding.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
+    void saveSize() const;
     void buildColumnMenu();
     void readParameters();
     // The session's parameters into the fields that do not already say the same, without
@@ -74,6 +87,7 @@ private:
     std::unique_ptr<Ui::ResultsTableWindow> m_ui;
     QLocale m_locale;
     ResultsTableModel *m_model = nullptr;
+    bool m_placed = false;
 };
 
 } // namespace tarvek

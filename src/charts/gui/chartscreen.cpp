@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 namespace tarvek
@@ -51,8 +52,10 @@ ChartScreen::ChartScreen(Session &session, QWidget *parent)
                                      m_ui->optdes,   m_ui->optcons,    m_ui->optritmo,
                                      m_ui->optpot,   m_ui->optconsarea};
     int kind = 0;
-    for (QRadioButton *button : buttons)
+    for (QRadioButton *button : buttons) {
         m_kinds->addButton(button, ++kind);
+        button->installEventFilter(this);
+    }
 
     m_ownRunner = new GnuplotRunner(this);
     setRunner(nullptr);
@@ -90,6 +93,21 @@ void ChartScreen::takeSelection()
     const QList<QListWidgetItem *> selected = m_ui->lstboxgraficos->selectedItems();
     m_session.lstboxgraficosSel =
         selected.isEmpty() ? -1 : m_ui->lstboxgraficos->row(selected.first());
+}
+
+bool ChartScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // An exclusive group chooses with the arrow keys only from a checked button; with no
+    // kind chosen yet the focused one is chosen first, so the arrow then chooses as well.
+    if (event->type() == QEvent::KeyPress && !m_kinds->checkedButton()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (button && m_kinds->buttons().contains(button) &&
+            (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left ||
+             key == Qt::Key_Right))
+            button->click();
+    }
+    return SessionScreen::eventFilter(watched, event);
 }
 
 void ChartScreen::takeKind(int kind)

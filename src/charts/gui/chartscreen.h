@@ -55,6 +55,9 @@ private:
     GnuplotRunner *m_runner = nullptr;
     ListMirror m_runs;   // comboarqgraficos
     ListMirror m_charts; // lstboxgraficos
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 } // namespace tarvek

@@ -14,6 +14,7 @@
 #include "widgets/svgpicture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -201,6 +202,8 @@ private slots:
     void analyseExample();
     void browsingReplacesLamps();
     void analyseMarkedStretch();
+    void chosenBand();
+    void typedBand();
     void wheelArea_data();
     void wheelArea();
     void fitsTheDesign();
@@ -509,6 +512,105 @@ void TestAnalysisScreens::analyseMarkedStretch()
                                 "fim não tem registros.")),
              qPrintable(catcher.messages().first().text));
     QCOMPARE(w.session.posicao, analyses);
+}
+
+// The two-wheel-drive band: rear lamps by 10 to 15 %, the front wheels not driven.
+void TestAnalysisScreens::chosenBand()
+{
+    Window w;
+    w.import(dataFile("duas-corridas.dat"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *combo = w.get<QComboBox>("combofaixa");
+    QCOMPARE(combo->count(), SlipBand::kKinds);
+    // Wide enough to read its choice beside the six inputs.
+    QVERIFY(combo->width() >= combo->fontMetrics().horizontalAdvance(QStringLiteral("Padrão")));
+    QCOMPARE(combo->currentIndex(), int(SlipBand::Designed));
+    QCOMPARE(combo->currentText(), QStringLiteral("Padrão: de 7 a 15 %"));
+    QVERIFY(!w.get("txtfaixamin")->isEnabled());
+    w.type("txtraiord", "2");
+    w.type("txtraiort", "4");
+    w.type("txtdt", "50");
+    w.type("txtlargtrab", "3");
+    w.type("txteficiencia", "80");
+    combo->setCurrentIndex(SlipBand::TwoWheelDrive);
+    QCOMPARE(combo->currentText(),
+             QStringLiteral("trator 4x2 (manuais de operação): de 10 a 15 %"));
+    QCOMPARE(w.get<QLineEdit>("txtfaixamin")->text(), QStringLiteral("10"));
+
+    w.selectRun(QStringLiteral("1"));
+    MessageCatcher catcher;
+    w.click("cmbcalcular");
+    QVERIFY(catcher.messages().isEmpty());
+    // 16,67 % red and 7,41 % yellow behind; the front slips shown, their lamps dark.
+    QCOMPARE(w.slips(), QStringLiteral("16,67 7,41 3,85 16,67"));
+    QCOMPARE(w.lamps(), QStringLiteral("RY--"));
+    QVERIFY(w.get<QLabel>("lblpatrdd")->text().endsWith(QStringLiteral(" (não tracionado)")));
+    QVERIFY(!w.get<QLabel>("lblpatrtd")->text().contains(QStringLiteral("tracionado")));
+    QVERIFY(w.get("txtdrtd")->toolTip().startsWith(
+        QStringLiteral("Faixa de patinagem: de 10 a 15 %\nPatinagem pelo radar: ")));
+    QCOMPARE(w.session.faixa, SlipBand::of(SlipBand::TwoWheelDrive));
+    QCOMPARE(w.session.table.row(1).faixa, SlipBand::of(SlipBand::TwoWheelDrive));
+
+    // A saved session keeps the designed panel only; the run's row gives the rest again.
+    const QString tip = w.get("txtdrtd")->toolTip();
+    PanelTexts designed = *w.session.panel;
+    designed.lampTip = {};
+    designed.notDriven = {};
+    designed.faixa.clear();
+    w.session.panel = designed;
+    w.sync();
+    QCOMPARE(w.get("txtdrtd")->toolTip(), tip);
+    QVERIFY(w.get<QLabel>("lblpatrde")->text().endsWith(QStringLiteral(" (não tracionado)")));
+}
+
+void TestAnalysisScreens::typedBand()
+{
+    Window w;
+    w.import(dataFile("duas-corridas.dat"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.type("txtraiord", "2");
+    w.type("txtraiort", "4");
+    w.type("txtdt", "50");
+    w.type("txtlargtrab", "3");
+    w.type("txteficiencia", "80");
+    w.get<QComboBox>("combofaixa")->setCurrentIndex(SlipBand::Typed);
+    QVERIFY(w.get("txtfaixamin")->isEnabled());
+    w.selectRun(QStringLiteral("1"));
+
+    // Upside down: refused, nothing analysed.
+    w.type("txtfaixamin", "17");
+    w.type("txtfaixamax", "3");
+    {
+        MessageCatcher catcher;
+        w.click("cmbcalcular");
+        QCOMPARE(catcher.messages().size(), 1);
+        QCOMPARE(catcher.messages().first().text,
+                 QStringLiteral("Informe uma faixa de patinagem de 0 a 100 %, com o mínimo menor "
+                                "que o máximo"));
+        QVERIFY(w.session.lstboxflags.isEmpty());
+        QCOMPARE(w.session.faixa, SlipBand());
+    }
+    w.type("txtfaixamin", "3");
+    w.type("txtfaixamax", "17");
+    w.type("txttolradar", "101");
+    {
+        MessageCatcher catcher;
+        w.click("cmbcalcular");
+        QCOMPARE(catcher.messages().size(), 1);
+        QCOMPARE(catcher.messages().first().text,
+                 QStringLiteral("Informe uma tolerância do radar de 0 a 100 %"));
+        QVERIFY(w.session.lstboxflags.isEmpty());
+    }
+    w.type("txttolradar", "2,5");
+    MessageCatcher catcher;
+    w.click("cmbcalcular");
+    QVERIFY(catcher.messages().isEmpty());
+    // Every slip of run 1 (3,85 to 16,67 %) lies above 3 and up to 17 %.
+    QCOMPARE(w.lamps(), QStringLiteral("GGGG"));
+    QCOMPARE(w.session.faixa, *SlipBand::typed(3, 17));
+    QCOMPARE(w.session.toleranciaradar, 2.5);
 }
 
 void TestAnalysisScreens::browsingReplacesLamps()

@@ -75,6 +75,9 @@ private slots:
     void negativeParameters();
     void warnings();
     void doubleClick();
+    void designTyped();
+    void designPasted_data();
+    void designPasted();
 };
 
 void TestResultsTable::initTestCase()
@@ -95,8 +98,14 @@ void TestResultsTable::columnOrder()
     Session session;
     ResultsTableModel model(session, kPortuguese);
     QList<QByteArray> names;
-    for (int c = 0; c < model.columnCount(); ++c)
-        names << ResultColumns::all().at(model.catalogueIndex(c)).name;
+    // The design's two columns right after the run and its warnings; they are no catalogue
+    // entries.
+    QCOMPARE(model.columnNamed("tratamento"), model.columnNamed("avisos") + 1);
+    QCOMPARE(model.columnNamed("bloco"), model.columnNamed("avisos") + 2);
+    for (int c = 0; c < model.columnCount(); ++c) {
+        if (!model.isDesignColumn(c))
+            names << ResultColumns::all().at(model.catalogueIndex(c)).name;
+    }
     const QList<QByteArray> opening = {
         "ensaio",      "avisos",      "tempoensaio", "velmin",  "velmed",     "velmax",
         "forcamin",    "forcamed",    "forcamax",    "potmin",  "potmed",     "potmax",
@@ -105,10 +114,13 @@ void TestResultsTable::columnOrder()
         "perimetrord", "perimetrort", "comprimento", "largura", "eficiencia", "frequencia"};
     QCOMPARE(names.mid(0, opening.size()), opening);
     QCOMPARE(names.at(opening.size()), QByteArray("tracaomin"));
-    // The stretch the run was analysed over closes the table.
-    QCOMPARE(names.mid(names.size() - 3),
-             (QList<QByteArray>{"custoarea", "trechoinicio", "trechofim"}));
-    QCOMPARE(names.size(), opening.size() + 25);
+    QCOMPARE(names.at(opening.size() + 22), QByteArray("custoarea"));
+    // Then the slip of each wheel against the radar; the stretch the run was analysed over
+    // closes the table.
+    QCOMPARE(names.mid(opening.size() + 23),
+             (QList<QByteArray>{"patradarrde", "patradarrdd", "patradarrte", "patradarrtd",
+                                "trechoinicio", "trechofim"}));
+    QCOMPARE(names.size(), opening.size() + 29);
 }
 
 void TestResultsTable::rows()
@@ -388,7 +400,7 @@ void TestResultsTable::warnings()
     QVERIFY(model.index(0, c).data(Qt::ToolTipRole).isNull());
     QVERIFY(!model.index(1, c).data(Qt::DecorationRole).value<QIcon>().isNull());
     const QString tip = model.index(1, c).data(Qt::ToolTipRole).toString();
-    QVERIFY2(tip.startsWith(QStringLiteral("A distância medida pelo radar (50,2 m) difere 28 % "
+    QVERIFY2(tip.startsWith(QStringLiteral("A distância medida pelo radar (50,2 m) difere 28,3 % "
                                            "do comprimento da parcela (70,0 m)")),
              qPrintable(tip));
     QCOMPARE(model.index(1, c).data(ResultsTableModel::ValueRole).toStringList(),
@@ -411,6 +423,85 @@ void TestResultsTable::doubleClick()
     QVERIFY(session.panel);
     QCOMPARE(session.panel->txtflag, QStringLiteral("1"));
     QCOMPARE(session.panel->txttempo, QStringLiteral("35,8"));
+}
+
+// A treatment typed in its cell goes into the session's design, by run, and tells the session
+// it changed; the numbers' columns stay read-only.
+void TestResultsTable::designTyped()
+{
+    Session session;
+    prepare(session, {QStringLiteral("2"), QStringLiteral("1")});
+    ResultsTableWindow window(session);
+    ResultsTableModel *model = window.model();
+    QSignalSpy edited(&window, &ResultsTableWindow::parametersEdited);
+    const QModelIndex treatment = model->index(0, model->columnNamed("tratamento"));
+    QVERIFY(model->flags(treatment) & Qt::ItemIsEditable);
+    QVERIFY(!(model->flags(model->index(0, model->columnNamed("velmed"))) & Qt::ItemIsEditable));
+    QVERIFY(!model->setData(model->index(0, model->columnNamed("velmed")), QStringLiteral("7")));
+    QVERIFY(model->setData(treatment, QStringLiteral(" 4ª marcha\t")));
+    QCOMPARE(session.design.tratamento[2], QStringLiteral("4ª marcha"));
+    QCOMPARE(session.design.tratamento[1], QString());
+    QCOMPARE(edited.count(), 1);
+    // The same text again is no change of the session.
+    QVERIFY(model->setData(treatment, QStringLiteral("4ª marcha")));
+    QCOMPARE(edited.count(), 1);
+    QCOMPARE(cell(model, 0, "tratamento"), QStringLiteral("4ª marcha"));
+}
+
+void TestResultsTable::designPasted_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QStringList>("treatments"); // runs 1, 2, 3
+    QTest::addColumn<QStringList>("blocks");
+    const QStringList none{QString(), QString(), QString()};
+    QTest::newRow("a column, CR LF lines")
+        << "tratamento" << QStringLiteral("A\r\nB\r\nA\r\n") << QStringList{"A", "B", "A"} << none;
+    QTest::newRow("two columns side by side")
+        << "tratamento" << QStringLiteral("A\t1\nB\t1\nC\t2\n") << QStringList{"A", "B", "C"}
+        << QStringList{"1", "1", "2"};
+    QTest::newRow("more lines than runs")
+        << "bloco" << QStringLiteral("1\n2\n3\n4\n5") << none << QStringList{"1", "2", "3"};
+    QTest::newRow("control characters become blanks")
+        << "tratamento" << QStringLiteral("x\x1by\nsó\x07\n\x7f z") << QStringList{"x y", "só", "z"}
+        << none;
+    QTest::newRow("a third cell has no column")
+        << "bloco" << QStringLiteral("1\t2\t3") << none << QStringList{"1", "", ""};
+}
+
+// Pasted from the current cell down, in the rows' order on the screen, through Ctrl+V.
+void TestResultsTable::designPasted()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, clipboard);
+    QFETCH(QStringList, treatments);
+    QFETCH(QStringList, blocks);
+    Session session;
+    prepare(session, {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2")});
+    ResultsTableWindow window(session);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ResultsTableModel *model = window.model();
+    // Sorted by run, so the rows are runs 1, 2, 3.
+    model->sort(model->columnNamed("ensaio"), Qt::AscendingOrder);
+    QCOMPARE(shownRuns(model), (QList<int>{1, 2, 3}));
+    QSignalSpy edited(&window, &ResultsTableWindow::parametersEdited);
+    QTableView *view = window.view();
+    view->setCurrentIndex(model->index(0, model->columnNamed(column.toLatin1())));
+    view->setFocus();
+    QApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    for (int run = 1; run <= 3; ++run) {
+        QCOMPARE(session.design.tratamento[size_t(run)], treatments.at(run - 1));
+        QCOMPARE(session.design.bloco[size_t(run)], blocks.at(run - 1));
+    }
+    QCOMPARE(edited.count(), 1);
+    // Pasting onto a number's cell changes nothing.
+    view->setCurrentIndex(model->index(0, model->columnNamed("velmed")));
+    QApplication::clipboard()->setText(QStringLiteral("Z\nZ"));
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(session.design.tratamento[1], treatments.at(0));
+    QCOMPARE(edited.count(), 1);
 }
 
 QTEST_MAIN(TestResultsTable)

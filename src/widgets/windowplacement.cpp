@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/windowplacement.h"
+#include "widgets/windowplacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -7,6 +7,16 @@
 
 namespace tarvek
 {
+
+QSize roomOnScreen(const QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSize();
+    return screen->availableGeometry().size() - QSize(kSideFrameAllowance, kTitleBarAllowance);
+}
 
 void centreOnScreen(QWidget *window)
 {

@@ -1,0 +1,722 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "comparison/gui/comparewindow.h"
+
+#include "analysis/analysiscommand.h"
+#include "analysis/extraindices.h"
+#include "analysis/resultcolumns.h"
+#include "common/numbertext.h"
+#include "common/wholefile.h"
+#include "model/session.h"
+#include "widgets/numberfieldfilter.h"
+
+#include "ui_comparewindow.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGraphicsSimpleTextItem>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScatterSeries>
+#include <QScreen>
+#include <QSettings>
+#include <QSvgGenerator>
+#include <QTableWidget>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvek
+{
+
+namespace
+{
+
+constexpr int kIndexRole = Qt::UserRole + 1; // the list item's column name
+constexpr int kValueRole = Qt::UserRole + 2; // a table cell's number, every digit
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("tarvek"), QStringLiteral("tarvek"));
+}
+
+const ResultColumn *columnOf(const QByteArray &index)
+{
+    const int entry = ResultColumns::indexOf(index);
+    return entry < 0 ? nullptr : &ResultColumns::all().at(entry);
+}
+
+// Each analysed run's values of x and y, where both are computable.
+void scatterPoints(const Session &session, const ResultColumn &x, const ResultColumn &y,
+                   std::vector<double> *xs, std::vector<double> *ys)
+{
+    std::vector<bool> seen(TestTable::kRunCount, false);
+    for (const QString &name : session.lstboxflags) {
+        const int run = name.toInt();
+        if (!TestTable::isValidRun(run) || seen[static_cast<size_t>(run)])
+            continue;
+        seen[static_cast<size_t>(run)] = true;
+        const RunRow &row = session.table.row(run);
+        const ExtraIndices extra = ExtraIndices::of(row, session.extras);
+        const std::optional<double> vx = ResultColumns::value(x, {run, row, extra});
+        const std::optional<double> vy = ResultColumns::value(y, {run, row, extra});
+        if (vx && vy && std::isfinite(*vx) && std::isfinite(*vy)) {
+            xs->push_back(*vx);
+            ys->push_back(*vy);
+        }
+    }
+}
+
+QTableWidgetItem *textItem(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+QString joinedRuns(const QVector<int> &runs)
+{
+    QStringList texts;
+    for (int run : runs)
+        texts << QString::number(run);
+    return texts.join(QStringLiteral(", "));
+}
+
+// A table's cells as tab-separated lines, the numbers with every digit.
+QString tableText(const QTableWidget *table, const QLocale &plain)
+{
+    QStringList lines;
+    QStringList header;
+    for (int c = 0; c < table->columnCount(); ++c)
+        header << table->horizontalHeaderItem(c)->text();
+    lines << header.join(QLatin1Char('\t'));
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const QTableWidgetItem *item = table->item(r, c);
+            if (!item) {
+                cells << QString();
+                continue;
+            }
+            const QVariant value = item->data(kValueRole);
+            cells << (value.isValid()
+                          ? plain.toString(value.toDouble(), 'g', QLocale::FloatingPointShortest)
+                          : item->text());
+        }
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+} // namespace
+
+CompareWindow::CompareWindow(Session &session, QWidget *parent)
+    : SessionScreen(session, parent), m_ui(std::make_unique<Ui::CompareWindow>()),
+      m_locale(NumberText::displayLocale())
+{
+    m_ui->setupUi(this);
+    setWindowFlag(Qt::Window);
+
+    m_ui->txtalfa->setText(m_locale.toString(0.05));
+    NumberFieldFilter::attach(m_ui->txtalfa, m_locale, NumberFieldFilter::Sign::NonNegative);
+
+    for (QTableWidget *table : {m_ui->tabanova, m_ui->tabmedias}) {
+        table->verticalHeader()->setVisible(false);
+        table->setWordWrap(false);
+        table->horizontalHeader()->setStretchLastSection(true);
+        table->setMinimumWidth(200);
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    }
+    m_ui->tabanova->setColumnCount(7);
+    m_ui->tabanova->setHorizontalHeaderLabels(
+        {QStringLiteral("Índice"), QStringLiteral("Fonte de variação"), QStringLiteral("GL"),
+         QStringLiteral("SQ"), QStringLiteral("QM"), QStringLiteral("F"), QStringLiteral("p")});
+    m_ui->tabmedias->setColumnCount(6);
+    m_ui->tabmedias->setHorizontalHeaderLabels(
+        {QStringLiteral("Índice"), QStringLiteral("Tratamento"), QStringLiteral("n"),
+         QStringLiteral("Média"), QStringLiteral("Desvio padrão"), QStringLiteral("Letras")});
+
+    for (QChartView *view : {m_ui->graficomedias, m_ui->graficodispersao}) {
+        view->setRenderHint(QPainter::Antialiasing);
+        view->setMinimumSize(260, 200);
+        auto *chart = new QChart;
+        chart->legend()->hide();
+        // The axes' numbers in the regional format, as the tables.
+        chart->setLocalizeNumbers(true);
+        chart->setLocale(m_locale);
+        view->setChart(chart);
+    }
+    // The tables hold more columns than the charts need.
+    m_ui->divisao->setStretchFactor(0, 3);
+    m_ui->divisao->setStretchFactor(1, 2);
+    connect(m_ui->graficomedias->chart(), &QChart::plotAreaChanged, this,
+            &CompareWindow::placeLetters);
+
+    // The captions are long ("Consumo específico (massa) (g/kWh)"): the boxes do not widen
+    // the window to them.
+    for (QComboBox *box : {m_ui->cmbeixox, m_ui->cmbeixoy}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(14);
+    }
+    fillIndexChoices();
+
+    connect(m_ui->listindices, &QListWidget::itemChanged, this, [this] {
+        if (!m_filling)
+            recompute();
+    });
+    connect(m_ui->listindices, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem *item) {
+                if (m_filling || !item)
+                    return;
+                m_chartIndex = item->data(kIndexRole).toByteArray();
+                drawMeans();
+            });
+    connect(m_ui->txtalfa, &QLineEdit::textChanged, this, &CompareWindow::recompute);
+    for (QComboBox *box : {m_ui->cmbeixox, m_ui->cmbeixoy, m_ui->cmbgrau})
+        connect(box, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
+            if (!m_filling)
+                drawScatter();
+        });
+    connect(m_ui->cmbcopiar, &QPushButton::clicked, this, &CompareWindow::copyTables);
+    auto *exports = new QMenu(m_ui->cmbexportar);
+    exports->addAction(QStringLiteral("Gráfico das médias..."), this,
+                       [this] { exportWithDialog(Chart::Means); });
+    exports->addAction(QStringLiteral("Gráfico de dispersão..."), this,
+                       [this] { exportWithDialog(Chart::Scatter); });
+    m_ui->cmbexportar->setMenu(exports);
+
+    // The size the user left it at, within the screen's free area.
+    QSize size = settings().value(settingsKey(), QSize(1280, 800)).toSize();
+    if (const QScreen *screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
+    resize(size.expandedTo(minimumSizeHint()));
+    recompute();
+}
+
+CompareWindow::~CompareWindow() = default;
+
+QString CompareWindow::settingsKey()
+{
+    return QStringLiteral("comparacao/tamanho");
+}
+
+void CompareWindow::resizeEvent(QResizeEvent *event)
+{
+    SessionScreen::resizeEvent(event);
+    if (isVisible())
+        settings().setValue(settingsKey(), event->size());
+}
+
+QChartView *CompareWindow::chartView(Chart chart) const
+{
+    return chart == Chart::Means ? m_ui->graficomedias : m_ui->graficodispersao;
+}
+
+QString CompareWindow::indexCaption(const QByteArray &index) const
+{
+    const ResultColumn *column = columnOf(index);
+    return column ? column->header() : QString::fromLatin1(index);
+}
+
+void CompareWindow::fillIndexChoices()
+{
+    m_filling = true;
+    const QList<QByteArray> defaults = SessionComparison::defaultIndices();
+    // The results panel's indices first, in its order; then the other columns.
+    QList<QByteArray> choices;
+    for (const QByteArray &index : defaults)
+        choices << index;
+    for (const QByteArray &index : SessionComparison::comparableIndices()) {
+        if (!choices.contains(index))
+            choices << index;
+    }
+    for (const QByteArray &index : choices) {
+        auto *item = new QListWidgetItem(indexCaption(index), m_ui->listindices);
+        item->setData(kIndexRole, index);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(defaults.contains(index) ? Qt::Checked : Qt::Unchecked);
+        m_ui->cmbeixox->addItem(indexCaption(index), index);
+        m_ui->cmbeixoy->addItem(indexCaption(index), index);
+    }
+    // Speed against force: the pull a tractor gives at each speed.
+    m_ui->cmbeixox->setCurrentIndex(std::max(0, m_ui->cmbeixox->findData(QByteArray("velmed"))));
+    m_ui->cmbeixoy->setCurrentIndex(std::max(0, m_ui->cmbeixoy->findData(QByteArray("forcamed"))));
+    m_chartIndex = defaults.isEmpty() ? QByteArray() : defaults.first();
+    for (int i = 0; i < m_ui->listindices->count(); ++i) {
+        if (m_ui->listindices->item(i)->data(kIndexRole).toByteArray() == m_chartIndex)
+            m_ui->listindices->setCurrentRow(i);
+    }
+    m_filling = false;
+}
+
+QList<QByteArray> CompareWindow::checkedIndices() const
+{
+    QList<QByteArray> indices;
+    for (int i = 0; i < m_ui->listindices->count(); ++i) {
+        const QListWidgetItem *item = m_ui->listindices->item(i);
+        if (item->checkState() == Qt::Checked)
+            indices << item->data(kIndexRole).toByteArray();
+    }
+    return indices;
+}
+
+void CompareWindow::setCheckedIndices(const QList<QByteArray> &indices)
+{
+    m_filling = true;
+    for (int i = 0; i < m_ui->listindices->count(); ++i) {
+        QListWidgetItem *item = m_ui->listindices->item(i);
+        item->setCheckState(indices.contains(item->data(kIndexRole).toByteArray()) ? Qt::Checked
+                                                                                   : Qt::Unchecked);
+    }
+    m_filling = false;
+    recompute();
+}
+
+void CompareWindow::setChartIndex(const QByteArray &index)
+{
+    for (int i = 0; i < m_ui->listindices->count(); ++i) {
+        if (m_ui->listindices->item(i)->data(kIndexRole).toByteArray() == index)
+            m_ui->listindices->setCurrentRow(i);
+    }
+}
+
+std::optional<double> CompareWindow::alpha() const
+{
+    double value = 0;
+    if (!AnalysisCommand::parseField(m_ui->txtalfa->text(), m_locale, &value) || !(value > 0) ||
+        !(value < 1))
+        return std::nullopt;
+    return value;
+}
+
+void CompareWindow::refresh()
+{
+    if (isVisible())
+        recompute();
+}
+
+void CompareWindow::recompute()
+{
+    const std::optional<double> a = alpha();
+    m_comparisons.clear();
+    if (a)
+        m_comparisons = SessionComparison::compare(m_session, checkedIndices(), *a);
+    fillAnova();
+    fillMeans();
+    fillChecks();
+    drawMeans();
+    drawScatter();
+}
+
+QString CompareWindow::number(double value, int decimals) const
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("—");
+    return m_locale.toString(value, 'f', decimals);
+}
+
+QString CompareWindow::pValue(double p) const
+{
+    if (p < 0.0001)
+        return QStringLiteral("< ") + m_locale.toString(0.0001, 'f', 4);
+    return m_locale.toString(p, 'f', 4);
+}
+
+void CompareWindow::fillAnova()
+{
+    QTableWidget *table = m_ui->tabanova;
+    table->clearContents();
+    table->clearSpans();
+    int rows = 0;
+    for (const IndexComparison &c : m_comparisons)
+        rows += c.result.ok() ? int(c.result.anova.size()) : 1;
+    table->setRowCount(rows);
+    int r = 0;
+    for (const IndexComparison &c : m_comparisons) {
+        const ComparisonResult &result = c.result;
+        table->setItem(r, 0, textItem(indexCaption(c.index)));
+        if (!result.ok()) {
+            table->setItem(r, 1, textItem(QStringLiteral("Não comparado: ") + result.error));
+            table->setSpan(r, 1, 1, 6);
+            ++r;
+            continue;
+        }
+        for (const AnovaRow &row : result.anova) {
+            if (!table->item(r, 0))
+                table->setItem(r, 0, textItem(QString()));
+            table->setItem(r, 1, textItem(row.source));
+            const auto put = [&](int column, std::optional<double> value, bool p) {
+                QTableWidgetItem *item = textItem(!value ? QString()
+                                                  : p    ? pValue(*value)
+                                                         : number(*value, 4));
+                if (value)
+                    item->setData(kValueRole, *value);
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                table->setItem(r, column, item);
+            };
+            QTableWidgetItem *df = textItem(QString::number(row.df));
+            df->setData(kValueRole, row.df);
+            df->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(r, 2, df);
+            put(3, row.sumOfSquares, false);
+            put(4, row.meanSquare, false);
+            put(5, row.f, false);
+            put(6, row.p, true);
+            ++r;
+        }
+    }
+    table->resizeColumnsToContents();
+}
+
+void CompareWindow::fillMeans()
+{
+    QTableWidget *table = m_ui->tabmedias;
+    table->clearContents();
+    table->clearSpans();
+    int rows = 0;
+    for (const IndexComparison &c : m_comparisons)
+        rows += c.result.ok() ? int(c.result.means.size()) : 1;
+    table->setRowCount(rows);
+    int r = 0;
+    for (const IndexComparison &c : m_comparisons) {
+        const ComparisonResult &result = c.result;
+        table->setItem(r, 0, textItem(indexCaption(c.index)));
+        if (!result.ok()) {
+            table->setItem(r, 1, textItem(QStringLiteral("Não comparado: ") + result.error));
+            table->setSpan(r, 1, 1, 5);
+            ++r;
+            continue;
+        }
+        const ResultColumn *column = columnOf(c.index);
+        const int decimals = std::max(2, column ? column->decimals : 2);
+        for (const TreatmentSummary &m : result.means) {
+            if (!table->item(r, 0))
+                table->setItem(r, 0, textItem(QString()));
+            table->setItem(r, 1, textItem(m.treatment));
+            QTableWidgetItem *n = textItem(QString::number(m.n));
+            n->setData(kValueRole, m.n);
+            table->setItem(r, 2, n);
+            QTableWidgetItem *mean = textItem(number(m.mean, decimals));
+            mean->setData(kValueRole, m.mean);
+            table->setItem(r, 3, mean);
+            QTableWidgetItem *sd = textItem(number(m.standardDeviation, decimals));
+            sd->setData(kValueRole, m.standardDeviation);
+            table->setItem(r, 4, sd);
+            for (int k = 2; k <= 4; ++k)
+                table->item(r, k)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(r, 5, textItem(m.letters));
+            ++r;
+        }
+    }
+    table->resizeColumnsToContents();
+}
+
+QStringList CompareWindow::designProblems() const
+{
+    QStringList problems;
+    QVector<int> withoutTreatment;
+    QVector<int> withoutBlock;
+    const bool blocks = m_session.design.hasBlocks();
+    std::vector<bool> seen(TestTable::kRunCount, false);
+    for (const QString &name : m_session.lstboxflags) {
+        const int run = name.toInt();
+        if (!TestTable::isValidRun(run) || seen[static_cast<size_t>(run)])
+            continue;
+        seen[static_cast<size_t>(run)] = true;
+        if (!m_session.design.inDesign(run))
+            withoutTreatment << run;
+        else if (blocks && m_session.design.bloco[static_cast<size_t>(run)].isEmpty())
+            withoutBlock << run;
+    }
+    std::sort(withoutTreatment.begin(), withoutTreatment.end());
+    std::sort(withoutBlock.begin(), withoutBlock.end());
+    if (!withoutTreatment.isEmpty())
+        problems << QStringLiteral("Ensaios sem tratamento (fora da comparação): ") +
+                        joinedRuns(withoutTreatment) + QLatin1Char('.');
+    if (!withoutBlock.isEmpty())
+        problems << QStringLiteral("Ensaios sem bloco (os outros têm): ") +
+                        joinedRuns(withoutBlock) + QLatin1Char('.');
+    return problems;
+}
+
+void CompareWindow::fillChecks()
+{
+    QStringList lines;
+    if (!alpha())
+        lines << QStringLiteral("O nível de significância deve ser um número entre 0 e 1.");
+    lines << designProblems();
+    for (const IndexComparison &c : m_comparisons) {
+        const ComparisonResult &r = c.result;
+        QString line = indexCaption(c.index) + QStringLiteral(": ");
+        if (!r.ok()) {
+            lines << line + QStringLiteral("não comparado: ") + r.error + QLatin1Char('.');
+            continue;
+        }
+        QStringList parts;
+        parts << (r.design == ComparisonDesign::RandomisedBlocks
+                      ? QStringLiteral("blocos casualizados")
+                      : QStringLiteral("inteiramente casualizado"));
+        parts << QStringLiteral("média geral ") + number(r.overallMean, 4);
+        if (r.cv)
+            parts << QStringLiteral("CV ") + number(*r.cv, 2) + QStringLiteral(" %");
+        parts << QStringLiteral("q = ") + number(r.studentizedRange, 4);
+        const auto test = [&](const QString &name, const QString &statistic,
+                              const AssumptionTest &t) {
+            if (!t.computed)
+                return name + QStringLiteral(": ") + t.reason;
+            QString text = name + QStringLiteral(": ") + statistic + QStringLiteral(" = ") +
+                           number(t.statistic, 4);
+            if (t.df > 0)
+                text += QStringLiteral(" (%1 GL)").arg(t.df);
+            return text + QStringLiteral(", p = ") + pValue(t.p);
+        };
+        parts << test(QStringLiteral("Shapiro-Wilk dos resíduos"), QStringLiteral("W"),
+                      r.shapiroWilk);
+        parts << test(QStringLiteral("Bartlett"), QStringLiteral("K²"), r.bartlett);
+        if (!r.leftOutRuns.isEmpty())
+            parts << QStringLiteral("ensaios sem valor: ") + joinedRuns(r.leftOutRuns);
+        lines << line + parts.join(QStringLiteral("; ")) + QLatin1Char('.');
+    }
+    if (m_comparisons.isEmpty() && alpha())
+        lines << QStringLiteral("Marque um índice ao menos.");
+    m_ui->txtverificacoes->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void CompareWindow::drawMeans()
+{
+    QChart *chart = m_ui->graficomedias->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis *axis : chart->axes())
+        chart->removeAxis(axis);
+    qDeleteAll(m_letters);
+    m_letters.clear();
+    m_letterPoints.clear();
+
+    const IndexComparison *shown = nullptr;
+    for (const IndexComparison &c : m_comparisons) {
+        if (c.index == m_chartIndex)
+            shown = &c;
+    }
+    if (!shown && !m_comparisons.isEmpty())
+        shown = &m_comparisons.first();
+    if (!shown) {
+        chart->setTitle(QStringLiteral("Médias: nenhum índice comparado"));
+        return;
+    }
+    if (!shown->result.ok()) {
+        chart->setTitle(indexCaption(shown->index) + QStringLiteral(": ") + shown->result.error);
+        return;
+    }
+    const ComparisonResult &r = shown->result;
+    chart->setTitle(indexCaption(shown->index) + QStringLiteral(": médias ± 1 DP"));
+    auto *bars = new QBarSeries;
+    auto *set = new QBarSet(QStringLiteral("Média"));
+    set->setColor(QColor(0x4f, 0x81, 0xbd));
+    QStringList categories;
+    double top = 0;
+    double bottom = 0;
+    for (const TreatmentSummary &m : r.means) {
+        *set << m.mean;
+        categories << m.treatment;
+        top = std::max(top, m.mean + m.standardDeviation);
+        bottom = std::min(bottom, m.mean - m.standardDeviation);
+    }
+    bars->append(set);
+    bars->setBarWidth(0.6);
+    chart->addSeries(bars);
+    auto *x = new QBarCategoryAxis;
+    x->append(categories);
+    // A treatment's name is read whole ("3ª marcha"); long ones wrap instead of "3ª mar...".
+    x->setTruncateLabels(false);
+    auto *y = new QValueAxis;
+    // Room above the highest bar for its letters.
+    const double span = top - bottom > 0 ? top - bottom : 1.0;
+    y->setRange(bottom, top + 0.15 * span);
+    y->applyNiceNumbers();
+    y->setLabelFormat(QStringLiteral("%.5g"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    bars->attachAxis(x);
+    bars->attachAxis(y);
+    // Each error bar a line of its own, with its caps, over the bar's category.
+    const QPen pen(Qt::black, 1.5);
+    for (int i = 0; i < r.means.size(); ++i) {
+        const TreatmentSummary &m = r.means.at(i);
+        const double low = m.mean - m.standardDeviation;
+        const double high = m.mean + m.standardDeviation;
+        for (const QList<QPointF> &points : {QList<QPointF>{{i + 0.0, low}, {i + 0.0, high}},
+                                             QList<QPointF>{{i - 0.08, low}, {i + 0.08, low}},
+                                             QList<QPointF>{{i - 0.08, high}, {i + 0.08, high}}}) {
+            auto *line = new QLineSeries;
+            line->append(points);
+            line->setPen(pen);
+            chart->addSeries(line);
+            line->attachAxis(x);
+            line->attachAxis(y);
+        }
+        auto *letter = new QGraphicsSimpleTextItem(m.letters, chart);
+        QFont font = letter->font();
+        font.setBold(true);
+        font.setPointSizeF(font.pointSizeF() * 1.2);
+        letter->setFont(font);
+        letter->setZValue(10);
+        m_letters << letter;
+        m_letterPoints << QPointF(i, high);
+    }
+    placeLetters();
+}
+
+void CompareWindow::placeLetters()
+{
+    QChart *chart = m_ui->graficomedias->chart();
+    for (qsizetype i = 0; i < m_letters.size(); ++i) {
+        QGraphicsSimpleTextItem *letter = m_letters.at(i);
+        const QPointF at = chart->mapToPosition(m_letterPoints.at(i));
+        const QRectF box = letter->boundingRect();
+        letter->setPos(at.x() - box.width() / 2, at.y() - box.height() - 4);
+    }
+}
+
+void CompareWindow::drawScatter()
+{
+    QChart *chart = m_ui->graficodispersao->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis *axis : chart->axes())
+        chart->removeAxis(axis);
+    const QByteArray xName = m_ui->cmbeixox->currentData().toByteArray();
+    const QByteArray yName = m_ui->cmbeixoy->currentData().toByteArray();
+    const ResultColumn *xColumn = columnOf(xName);
+    const ResultColumn *yColumn = columnOf(yName);
+    if (!xColumn || !yColumn)
+        return;
+    std::vector<double> xs;
+    std::vector<double> ys;
+    scatterPoints(m_session, *xColumn, *yColumn, &xs, &ys);
+    const int degree = m_ui->cmbgrau->currentIndex() == 1 ? 2 : 1;
+    const RegressionFit fit = SessionComparison::regression(m_session, xName, yName, degree);
+
+    auto *points = new QScatterSeries;
+    points->setMarkerSize(9);
+    points->setColor(QColor(0x4f, 0x81, 0xbd));
+    for (size_t i = 0; i < xs.size(); ++i)
+        points->append(xs[i], ys[i]);
+    chart->addSeries(points);
+    auto *x = new QValueAxis;
+    auto *y = new QValueAxis;
+    x->setTitleText(xColumn->header());
+    y->setTitleText(yColumn->header());
+    x->setLabelFormat(QStringLiteral("%.5g"));
+    y->setLabelFormat(QStringLiteral("%.5g"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    points->attachAxis(x);
+    points->attachAxis(y);
+    if (!xs.empty()) {
+        const auto [xl, xh] = std::minmax_element(xs.begin(), xs.end());
+        const auto [yl, yh] = std::minmax_element(ys.begin(), ys.end());
+        const double xPad = *xh > *xl ? 0.05 * (*xh - *xl) : 1.0;
+        const double yPad = *yh > *yl ? 0.05 * (*yh - *yl) : 1.0;
+        x->setRange(*xl - xPad, *xh + xPad);
+        y->setRange(*yl - yPad, *yh + yPad);
+        x->applyNiceNumbers();
+        y->applyNiceNumbers();
+        if (fit.ok()) {
+            auto *curve = new QLineSeries;
+            curve->setPen(QPen(QColor(0xc0, 0x50, 0x4d), 2));
+            constexpr int kSteps = 60;
+            for (int k = 0; k <= kSteps; ++k) {
+                const double at = *xl + (*xh - *xl) * k / kSteps;
+                curve->append(at, fit.a + fit.b * at + fit.c * at * at);
+            }
+            chart->addSeries(curve);
+            curve->attachAxis(x);
+            curve->attachAxis(y);
+        }
+    }
+    if (fit.ok())
+        chart->setTitle(Regression::equation(fit, m_locale) + QStringLiteral("   R² = ") +
+                        number(fit.rSquared, 4) + QStringLiteral("   n = %1").arg(fit.n));
+    else
+        chart->setTitle(QStringLiteral("Sem ajuste: ") + fit.error);
+}
+
+QString CompareWindow::tablesText() const
+{
+    QLocale plain = m_locale;
+    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+    QString text = QStringLiteral("Análise de variância\n") + tableText(m_ui->tabanova, plain) +
+                   QStringLiteral("\nMédias (teste de Tukey)\n") +
+                   tableText(m_ui->tabmedias, plain);
+    QString checks = m_ui->txtverificacoes->toPlainText();
+    checks.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    if (!checks.isEmpty())
+        text += QStringLiteral("\nVerificações\n") + checks + QLatin1Char('\n');
+    return text;
+}
+
+void CompareWindow::copyTables()
+{
+    QGuiApplication::clipboard()->setText(tablesText());
+}
+
+bool CompareWindow::exportChart(Chart chart, const QString &path, QString *reason) const
+{
+    QChartView *view = chartView(chart);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(view->size());
+        svg.setViewBox(QRect(QPoint(0, 0), view->size()));
+        svg.setTitle(view->chart()->title());
+        QPainter painter(&svg);
+        view->render(&painter);
+        painter.end();
+    } else {
+        const QPixmap image = view->grab();
+        if (!image.save(&buffer, "PNG")) {
+            if (reason)
+                *reason = QStringLiteral("não foi possível gerar a imagem");
+            return false;
+        }
+    }
+    buffer.close();
+    return WholeFile::write(path, bytes, reason);
+}
+
+void CompareWindow::exportWithDialog(Chart chart)
+{
+    QString filter;
+    const QString suggested =
+        chart == Chart::Means ? QStringLiteral("medias.png") : QStringLiteral("dispersao.png");
+    QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Exportar gráfico"), suggested,
+        QStringLiteral("Imagem PNG (*.png);;Imagem SVG (*.svg)"), &filter);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
+        !path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+        path += filter.contains(QStringLiteral("svg")) ? QStringLiteral(".svg")
+                                                       : QStringLiteral(".png");
+    QString reason;
+    if (!exportChart(chart, path, &reason))
+        QMessageBox::warning(this, QStringLiteral("Exportar gráfico"),
+                             QStringLiteral("O gráfico não foi salvo em %1: %2").arg(path, reason));
+}
+
+} // namespace tarvek
