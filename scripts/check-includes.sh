@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the one dependency rule between the folders of src/, from the #include "..." lines:
 #   common <- model <- feature cores (datalogger, analysis, report, charts, signals, pdf)
-#   <- comparison (treatments compared over the indices the other cores give) <- batch
+#   <- comparison (treatments compared over the indices the other cores give)
+#   <- testreport (the printed report, QtGui without widgets) <- batch
 #   widgets, the features' gui/ folders and shell sit over the cores:
 #   widgets <- <feature>/gui <- shell.
 # A folder includes only itself and the folders below it; feature cores of one layer never
@@ -18,7 +19,8 @@ rank() {
     model) echo 1 ;;
     datalogger | analysis | report | charts | signals | pdf) echo 2 ;;
     comparison) echo 3 ;;
-    batch) echo 4 ;;
+    testreport) echo 4 ;;
+    batch) echo 5 ;;
     widgets) echo 4 ;;
     */gui) echo 5 ;;
     shell) echo 6 ;;
@@ -47,8 +49,8 @@ while IFS= read -r file; do
         why=""
         if [ "$to_rank" = unknown ]; then
             why="unknown folder $to"
-        elif [ "$from" = batch ] && ! is_core "$to"; then
-            why="batch uses only the cores"
+        elif [ "$from" = batch ] && ! is_core "$to" && [ "$to" != testreport ]; then
+            why="batch uses only the cores and the printed report"
         elif [ "$to" = batch ]; then
             why="nothing includes batch"
         elif [ "$to_rank" -ge "$from_rank" ]; then

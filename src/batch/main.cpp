@@ -6,12 +6,17 @@
 #include "batch/chartbatch.h"
 #include "batch/comparebatch.h"
 #include "batch/importbatch.h"
+#include "batch/pdfbatch.h"
 #include "batch/reportbatch.h"
 #include "batch/sessionbatch.h"
 #include "batch/signalsbatch.h"
 #include "common/workfolder.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cstring>
+#include <memory>
 
 using namespace tarvek;
 
@@ -52,6 +57,10 @@ const char kUsage[] =
     "             [--saida ARQUIVO.csv] [--separador ';']\n"
     "  regressao  --sessao ARQUIVO.tarvek --x COLUNA --y COLUNA [...]\n"
     "             y = a + b·x (+ c·x²) sobre os ensaios analisados, em CSV\n"
+    "  pdf        ARQUIVO.dat PARÂMETROS --ensaios 3,5 [--indices a,b] [--colunas a,b]\n"
+    "             [--data-hora AAAA-MM-DDTHH:MM:SS] --saida ARQUIVO.pdf\n"
+    "  pdf        --sessao ARQUIVO.tarvek [--data-hora AAAA-MM-DDTHH:MM:SS] --saida ARQUIVO.pdf\n"
+    "             o relatório de ensaio em PDF\n"
     "  sessao     ARQUIVO.tarvek\n"
     "             resumo de uma sessão salva\n"
     "\n"
@@ -97,6 +106,8 @@ int dispatch(const QStringList &arguments)
         return runCompareBatch(arguments);
     if (command == QLatin1String("regressao"))
         return runRegressionBatch(arguments);
+    if (command == QLatin1String("pdf"))
+        return runPdfBatch(arguments);
     if (command == QLatin1String("sessao"))
         return runSessionBatch(arguments);
     BatchIo::complain(command.isEmpty()
@@ -110,7 +121,20 @@ int dispatch(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Only the PDF needs fonts and a painter, hence QtGui; with no display, as in CI.
+    const bool pdf = argc > 1 && std::strcmp(argv[1], "pdf") == 0;
+    if (pdf && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // What QtGui tells of the platform (a missing runtime folder, a font) is not for the
+    // scripts that read stderr; the program's own messages do not go through Qt's.
+    if (pdf)
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                BatchIo::complain(text);
+        });
+    const std::unique_ptr<QCoreApplication> app =
+        pdf ? std::make_unique<QGuiApplication>(argc, argv)
+            : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarvek-batch"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVEK_VERSION));
     // What killed runs of either program left in the temporary folder.

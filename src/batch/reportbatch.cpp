@@ -86,20 +86,6 @@ QString helpText()
            BatchIo::exitHelp();
 }
 
-// Exactly AAAA-MM-DDTHH:MM:SS with a date and a time of the calendar and the clock.
-QDateTime clockValue(const QString &text)
-{
-    static const QRegularExpression shape(
-        QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}$"));
-    if (!shape.match(text).hasMatch())
-        return QDateTime();
-    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"));
-    if (!date.isValid() || !time.isValid())
-        return QDateTime();
-    return QDateTime(date, time);
-}
-
 QCommandLineOption textOption(const char *name, const char *help, const char *valueName)
 {
     return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help),
@@ -257,6 +243,19 @@ int writeFromData(const BatchCommandLine &line, const QStringList &runs,
 }
 
 } // namespace
+
+QDateTime clockValue(const QString &text)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}$"));
+    if (!shape.match(text).hasMatch())
+        return QDateTime();
+    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"));
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time);
+}
 
 int runReportBatch(const QStringList &arguments)
 {

@@ -82,7 +82,50 @@ bool writeFile(const QString &path, const QByteArray &content, QString *error)
     return false;
 }
 
+// The text between the first "'" after `from` and the next "'" of a script line.
+QString quotedAfter(const char *line, const char *from)
+{
+    const QString text = QString::fromUtf8(line);
+    const qsizetype start = text.indexOf(QLatin1Char('\''), text.indexOf(QLatin1String(from)));
+    if (start < 0)
+        return QString();
+    const qsizetype end = text.indexOf(QLatin1Char('\''), start + 1);
+    return text.mid(start + 1, end - start - 1);
+}
+
 } // namespace
+
+PlotterFiles::Legend PlotterFiles::legend(int kind)
+{
+    const Kind *k = kindOf(kind);
+    Legend legend;
+    if (!k)
+        return legend;
+    legend.title = quotedAfter(k->title, "set title");
+    legend.yLabel = quotedAfter(k->ylabel, "set ylabel");
+    if (kind == kSlipKind) {
+        for (const char *line : kSlipPlot)
+            legend.series << quotedAfter(line, " t'");
+    } else {
+        legend.series << quotedAfter(k->plot, " t'");
+    }
+    return legend;
+}
+
+QList<double> PlotterFiles::values(const RunRow &row, int kind)
+{
+    const Kind *k = kindOf(kind);
+    QList<double> values;
+    if (!k)
+        return values;
+    if (kind == kSlipKind) {
+        for (const double RunRow::*column : kSlipColumns)
+            values << row.*column;
+    } else {
+        values << row.*(k->column);
+    }
+    return values;
+}
 
 QByteArray PlotterFiles::number(double value)
 {
@@ -114,12 +157,8 @@ QByteArray PlotterFiles::dataText(const TestTable &table, const QStringList &ent
             continue;
         const RunRow &row = table.row(run);
         QByteArray line = QByteArray::number(i + 1);
-        if (kind == kSlipKind) {
-            for (const double RunRow::*column : kSlipColumns)
-                line += ' ' + number(row.*column);
-        } else {
-            line += ' ' + number(row.*(k->column));
-        }
+        for (const double value : values(row, kind))
+            line += ' ' + number(value);
         addLine(text, line);
     }
     return text;

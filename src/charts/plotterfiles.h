@@ -9,6 +9,7 @@ namespace tarvek
 {
 
 class TestTable;
+struct RunRow;
 
 // The plotter's two files for one chart: the data file (one line per bar position) and
 // the command script, both UTF-8 with CR LF line ends.
@@ -33,6 +34,17 @@ public:
     // What `pause -1` shows: its text on gnuplot's error output means that every line before
     // it has run.
     static QByteArray pausePrompt() { return QByteArrayLiteral("Fechar?"); }
+
+    // What a kind (1..8) draws, as its script names it: the title, the y axis' label and the
+    // name of each bar of a run (one, or the four wheels' slip). Empty for another kind.
+    struct Legend {
+        QString title;
+        QString yLabel;
+        QStringList series;
+    };
+    static Legend legend(int kind);
+    // The values of one run that the data file's line holds, one per series of legend().
+    static QList<double> values(const RunRow &row, int kind);
 
     // A value as the data file holds it: up to 15 significant digits, '.' decimal point.
     static QByteArray number(double value);

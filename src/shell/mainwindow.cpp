@@ -17,6 +17,7 @@
 #include "report/gui/reportscreen.h"
 #include "shell/creditswindow.h"
 #include "shell/helpdocument.h"
+#include "shell/pdfexport.h"
 #include "shell/resultsexport.h"
 #include "signals/gui/signalwindow.h"
 #include "widgets/windowplacement.h"
@@ -73,7 +74,8 @@ MainWindow::MainWindow(Session &session, QWidget *parent)
     : QMainWindow(parent), m_session(session), m_ui(std::make_unique<Ui::MainWindow>()),
       m_life(std::make_unique<SessionLife>(session, this)),
       m_imports(std::make_unique<ImportFlow>(session, this)),
-      m_export(std::make_unique<ResultsExport>(session, this))
+      m_export(std::make_unique<ResultsExport>(session, this)),
+      m_pdfExport(std::make_unique<PdfExport>(session, this))
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -282,6 +284,7 @@ void MainWindow::connectCommands()
     on(ui.cmbimprimirm, m_report, &ReportScreen::print);
     on(ui.cmbfecharm, this, &MainWindow::closeProgram);
     on(ui.cmbexportarcsvm, this, &MainWindow::exportResultsWithDialog);
+    on(ui.cmbexportarpdfm, this, &MainWindow::exportPdfWithDialog);
     on(ui.cmbsinaism, this, &MainWindow::showRunSignals);
     on(ui.cmbsalvarsessaom, m_life.get(), &SessionLife::saveWithDialog);
     on(ui.cmbabrirsessaom, m_life.get(), &SessionLife::openWithDialog);
@@ -365,6 +368,7 @@ void MainWindow::refreshAll()
     // Saving or opening a session waits for the import too.
     m_ui->cmbsalvarsessaom->setEnabled(!importing);
     m_ui->cmbabrirsessaom->setEnabled(!importing);
+    m_ui->cmbexportarpdfm->setEnabled(!importing && !m_session.lstboxflags.isEmpty());
     m_ui->telas->setCurrentWidget(screenWidget(commands.shownScreen()));
     for (SessionScreen *s : m_screens)
         s->refresh();
@@ -409,6 +413,17 @@ bool MainWindow::exportResults(const QString &path)
 bool MainWindow::exportResults(const QString &path, char separator)
 {
     return m_export->write(path, separator);
+}
+
+void MainWindow::exportPdfWithDialog()
+{
+    if (!m_session.lstboxflags.isEmpty() && !importRunning())
+        m_pdfExport->writeWithDialog(m_imports->importedFile());
+}
+
+bool MainWindow::exportPdf(const QString &path)
+{
+    return m_pdfExport->write(path);
 }
 
 void MainWindow::showResultsTable()

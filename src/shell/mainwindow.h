@@ -25,6 +25,7 @@ class SignalWindow;
 class ChartScreen;
 class ReportEntryScreen;
 class ReportScreen;
+class PdfExport;
 class ResultsExport;
 class ResultsPanel;
 class ResultsTableWindow;
@@ -93,6 +94,13 @@ public slots:
     bool exportResults(const QString &path);
     // The same with ';' between the fields and decimal commas, or ',' and points.
     bool exportResults(const QString &path, char separator);
+
+    // "Exportar relatório PDF…": the sections, the file, then the PDF written whole or not at
+    // all.
+    void exportPdfWithDialog();
+    // Writes the test report with every section as `path`; false when it could not (the user
+    // has been told).
+    bool exportPdf(const QString &path);
 
     // "Tabela de resultados": the analysed runs side by side, in a window of its own.
     void showResultsTable();
@@ -175,6 +183,7 @@ private:
     std::unique_ptr<SessionLife> m_life;
     std::unique_ptr<ImportFlow> m_imports;
     std::unique_ptr<ResultsExport> m_export;
+    std::unique_ptr<PdfExport> m_pdfExport;
     QString m_summary; // of the import, where the status bar returns after a status tip
 
     AnalysisScreen *m_analysis = nullptr;

@@ -488,6 +488,8 @@ void TestMainWindow::menuEntries_data()
                                       << "Ctrl+Shift+S" << true;
     QTest::newRow("cmbabrirsessaom") << "cmbarquivo" << 7 << "Abrir sessão"
                                      << "Ctrl+O" << true;
+    QTest::newRow("cmbexportarpdfm") << "cmbarquivo" << 8 << "Exportar relatório PDF…"
+                                     << "Ctrl+Shift+E" << false;
     QTest::newRow("cmbcalcularm") << "cmbprocessos" << 0 << "Analisar ensaio"
                                   << "F5" << false;
     QTest::newRow("cmbinserirm") << "cmbprocessos" << 1 << "Inserir ensaio no relatório"
@@ -936,10 +938,11 @@ void TestMainWindow::everyCommandEveryWay_data()
     }
     for (Cmd c : elsewhere)
         listed << static_cast<int>(c);
-    // Every command of the menus has its row here or its own test: tst_signalsmenu, and
-    // tst_sessionwindow for the session entries.
+    // Every command of the menus has its row here or its own test: tst_signalsmenu,
+    // tst_sessionwindow for the session entries, tst_pdfexport for the PDF report.
     const QStringList ownTest{QStringLiteral("cmbsinaism"), QStringLiteral("cmbsalvarsessaom"),
-                              QStringLiteral("cmbabrirsessaom"), QStringLiteral("cmbcompararm")};
+                              QStringLiteral("cmbabrirsessaom"), QStringLiteral("cmbexportarpdfm"),
+                              QStringLiteral("cmbcompararm")};
     for (QAction *a : w.findChildren<QAction *>()) {
         if (a->objectName().startsWith(QLatin1String("cmb")) && !a->menu()) {
             bool known = ownTest.contains(a->objectName());

@@ -158,6 +158,14 @@ QString ResultsTableWindow::settingsKey()
     return QStringLiteral("tabela/colunasocultas");
 }
 
+std::optional<QStringList> ResultsTableWindow::hiddenColumns()
+{
+    const QSettings s = settings();
+    if (!s.contains(settingsKey()))
+        return std::nullopt;
+    return s.value(settingsKey()).toStringList();
+}
+
 void ResultsTableWindow::refresh()
 {
     m_model->refresh();

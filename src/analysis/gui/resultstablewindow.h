@@ -4,6 +4,7 @@
 #include "widgets/sessionscreen.h"
 
 #include <QLocale>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -46,6 +47,9 @@ public:
     bool columnShown(const QByteArray &name) const;
 
     // Where the chosen columns are kept.
+    // The columns hidden on the table, as the settings keep them; nothing when the user never
+    // chose (every column shown).
+    static std::optional<QStringList> hiddenColumns();
     static QString settingsKey();
     // Where the window's size is kept.
     static QString sizeKey();

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "batch/pdfbatch.h"
+
+#include "analysis/resultcolumns.h"
+#include "batch/batchcommandline.h"
+#include "batch/batchio.h"
+#include "batch/batchsession.h"
+#include "batch/reportbatch.h"
+#include "common/filecheck.h"
+#include "common/numbertext.h"
+#include "comparison/designcsv.h"
+#include "comparison/sessioncomparison.h"
+#include "model/session.h"
+#include "model/sessionfile.h"
+#include "testreport/testreport.h"
+
+#include <QDir>
+#include <QSet>
+
+#include <optional>
+#include <vector>
+
+namespace tarvek
+{
+
+namespace
+{
+
+const char kSynopsis[] =
+    "Uso: tarvek-batch pdf ARQUIVO.dat --perimetrord X --perimetrort X --comprimento X\n"
+    "       --largura X --eficiencia X --frequencia N --ensaios 3,5,...\n"
+    "       [--delineamento D.csv] [--indices a,b,...] [--colunas a,b,...]\n"
+    "       [--data-hora AAAA-MM-DDTHH:MM:SS] --saida ARQUIVO.pdf\n"
+    "   ou: tarvek-batch pdf --sessao ARQUIVO.tarvek [--delineamento D.csv] [--indices a,b,...]\n"
+    "       [--colunas a,b,...] [--data-hora AAAA-MM-DDTHH:MM:SS] --saida ARQUIVO.pdf\n";
+
+QString helpText()
+{
+    return QString::fromUtf8(kSynopsis) +
+           QStringLiteral(
+               "\n"
+               "O relatório de ensaio em PDF (A4): página de rosto com o cabeçalho, o arquivo\n"
+               "do datalogger e o sumário; condições de ensaio; a tabela de resultados;\n"
+               "a verificação dos dados; a comparação de tratamentos, quando a sessão tem um\n"
+               "delineamento; os gráficos da lista de gráficos. Importa ARQUIVO.dat e analisa\n"
+               "cada ensaio de --ensaios (uma vez, na primeira vez que aparece), que formam\n"
+               "também a lista de gráficos; ou lê uma sessão salva. A mesma sessão com a mesma\n"
+               "--data-hora (ou SOURCE_DATE_EPOCH) dá os mesmos bytes, os mesmos que\n"
+               "\"Exportar relatório PDF\" grava na janela.\n"
+               "\n"
+               "Opções:\n") +
+           BatchSession::analysisOptionsHelp() +
+           QStringLiteral(
+               "  --ensaios 3,5,...\n"
+               "      Ensaios a analisar, na ordem (obrigatório com ARQUIVO.dat).\n"
+               "  --delineamento D.csv\n"
+               "      O delineamento da comparação de tratamentos: CSV com o cabeçalho\n"
+               "      ensaio,tratamento ou ensaio,tratamento,bloco (',' ou ';'), como em\n"
+               "      comparar. Com --sessao, substitui o delineamento da sessão.\n"
+               "  --indices a,b,...\n"
+               "      Índices comparados entre tratamentos (padrão: os do painel de\n"
+               "      resultados).\n"
+               "  --colunas a,b,...\n"
+               "      Colunas da tabela de resultados, nessa ordem (padrão: o ensaio e os\n"
+               "      índices do painel de resultados).\n"
+               "  --data-hora AAAA-MM-DDTHH:MM:SS\n"
+               "      Data e horário do cabeçalho e do PDF (padrão: SOURCE_DATE_EPOCH, senão\n"
+               "      agora).\n"
+               "  --saida ARQUIVO.pdf\n"
+               "      Grava o PDF nesse arquivo (substituído por inteiro ou mantido como\n"
+               "      estava, se a gravação falhar); '-': a saída padrão.\n"
+               "  --sessao ARQUIVO.tarvek\n"
+               "      O relatório de uma sessão salva, sem ARQUIVO.dat nem parâmetros.\n"
+               "  -h, --help\n"
+               "      Mostra esta ajuda.\n") +
+           BatchIo::exitHelp();
+}
+
+QCommandLineOption textOption(const char *name, const char *help, const char *valueName)
+{
+    return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help),
+                              QString::fromLatin1(valueName));
+}
+
+// The names of a list option, each one of `known`; a usage error names the first other.
+std::optional<int> readNames(const BatchCommandLine &line, const QCommandLineOption &option,
+                             const QList<QByteArray> &known, QList<QByteArray> *names)
+{
+    if (!line.parser().isSet(option))
+        return std::nullopt;
+    for (const QString &text : line.parser().value(option).split(QLatin1Char(','))) {
+        const QByteArray name = text.trimmed().toLatin1();
+        if (!known.contains(name))
+            return line.usage(QStringLiteral("Nome desconhecido em --%1: \"%2\".")
+                                  .arg(option.names().constFirst(), text.trimmed()));
+        names->append(name);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int runPdfBatch(const QStringList &arguments)
+{
+    BatchCommandLine line(QStringLiteral("pdf"), QString::fromUtf8(kSynopsis), helpText());
+    BatchSession::addAnalysisOptions(line.parser());
+    const QCommandLineOption indices = textOption("indices", "Índices comparados.", "a,b,...");
+    const QCommandLineOption columns = textOption("colunas", "Colunas da tabela.", "a,b,...");
+    const QCommandLineOption clock =
+        textOption("data-hora", "Data e horário do cabeçalho.", "AAAA-MM-DDTHH:MM:SS");
+    const QCommandLineOption output = textOption("saida", "Arquivo do PDF.", "ARQUIVO.pdf");
+    const QCommandLineOption designOption =
+        textOption("delineamento", "Delineamento da comparação.", "D.csv");
+    for (const QCommandLineOption *option : {&indices, &columns, &clock, &output, &designOption})
+        line.parser().addOption(*option);
+    line.allowSessionInstead(BatchSession::sessionOption());
+    if (const auto done = line.parse(arguments))
+        return *done;
+    const QCommandLineParser &parser = line.parser();
+    const bool fromSession = !line.sessionFile().isEmpty();
+    if (fromSession) {
+        const QString extra = BatchSession::analysisOptionGiven(parser);
+        if (!extra.isEmpty())
+            return line.usage(QStringLiteral("A opção %1 não se combina com --sessao.").arg(extra));
+    }
+    const QStringList runs = BatchSession::runsOption(parser);
+    if (runs.isEmpty() && !fromSession)
+        return line.usage(QStringLiteral("Falta a opção --ensaios."));
+    if (!parser.isSet(output))
+        return line.usage(QStringLiteral("Falta a opção --saida."));
+
+    TestReportOptions options;
+    options.locale = NumberText::displayLocale();
+    if (parser.isSet(clock)) {
+        options.dateTime = clockValue(parser.value(clock));
+        if (!options.dateTime.isValid())
+            return line.usage(
+                QStringLiteral("--data-hora deve ser AAAA-MM-DDTHH:MM:SS, não \"%1\".")
+                    .arg(parser.value(clock)));
+    }
+    QString path;
+    std::optional<int> done = line.outputFile(output, &path);
+    if (!done)
+        done = readNames(line, indices, SessionComparison::comparableIndices(), &options.indices);
+    if (!done)
+        done = readNames(line, columns, TestReport::printableColumns(), &options.columns);
+    if (done)
+        return *done;
+    const QString designPath = parser.value(designOption);
+    if (parser.isSet(designOption) && designPath.isEmpty())
+        return line.usage(QStringLiteral("Falta o valor da opção --delineamento."));
+    QList<BatchFile> inputs{line.input()};
+    if (!designPath.isEmpty())
+        inputs << BatchFile{designPath};
+    QList<BatchFile> outputs;
+    if (!path.isEmpty())
+        outputs << BatchFile{path};
+    if (const auto clash = BatchIo::clash(inputs, outputs))
+        return line.inputError(*clash);
+    DesignCsv::Result design;
+    if (!designPath.isEmpty()) {
+        const QString shown = QDir::toNativeSeparators(designPath);
+        // A pipe nobody writes would hold the command for good.
+        if (const auto special = FileCheck::notRegular(designPath, shown))
+            return line.inputError(*special);
+        design = DesignCsv::read(designPath);
+        if (!design.ok())
+            return line.inputError(
+                design.errorLine > 0 ? QStringLiteral("%1, %2.").arg(shown, design.error)
+                                     : QStringLiteral("Não foi possível ler o delineamento %1: %2.")
+                                           .arg(shown, design.error));
+    }
+
+    Session session;
+    if (fromSession) {
+        QString error;
+        if (!BatchSession::readSession(line.sessionFile(), &session, &error, false))
+            return line.inputError(error);
+    } else {
+        BatchSession::Failure failure;
+        QStringList analysed;
+        if (!BatchSession::prepare(session, line.file(), parser, runs, &failure, &analysed))
+            return line.fail(failure);
+        // The runs analysed are the charts' runs too, as INCLUIR would list each.
+        session.lstboxgraficos = analysed;
+        session.graficos = qint16(analysed.size());
+    }
+    if (!designPath.isEmpty()) {
+        std::vector<bool> analysed(TestTable::kRunCount, false);
+        for (const QString &name : session.lstboxflags) {
+            const int run = name.toInt();
+            if (TestTable::isValidRun(run))
+                analysed[size_t(run)] = true;
+        }
+        for (const DesignCsv::Entry &entry : design.entries) {
+            if (!analysed[size_t(entry.run)])
+                return line.inputError(
+                    QStringLiteral("%1, linha %2: o ensaio %3 não está entre os ensaios "
+                                   "analisados.")
+                        .arg(QDir::toNativeSeparators(designPath))
+                        .arg(entry.line)
+                        .arg(entry.run));
+        }
+        session.design = design.design;
+    }
+    // The fingerprint the title page prints, of the file as it is when it is still the one
+    // imported (same size).
+    SessionFile::completeImportedFile(session);
+    QString error;
+    const QByteArray pdf = TestReport::pdf(session, options, &error);
+    if (pdf.isEmpty())
+        return line.inputError(QStringLiteral("Não foi possível fazer o PDF: %1.").arg(error));
+    return BatchCommandLine::writeOutput(path, pdf);
+}
+
+} // namespace tarvek

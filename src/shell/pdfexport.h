@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "testreport/testreport.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace Ui
+{
+class PdfExportDialog;
+}
+
+namespace tarvek
+{
+
+class Session;
+
+// The sections to include, and "Visualizar" to see the pages first.
+class PdfExportDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    PdfExportDialog(const Session &session, QWidget *parent);
+    ~PdfExportDialog() override;
+
+    // TestReportOptions::Section flags of the boxes checked.
+    unsigned sections() const;
+
+private:
+    void preview();
+
+    const Session &m_session;
+    std::unique_ptr<Ui::PdfExportDialog> m_ui;
+};
+
+// "Exportar relatório PDF…": the test report of the session in a PDF file the user chooses,
+// written whole or not at all; the same bytes tarvek-batch pdf writes for the same session at
+// the same date and time.
+class PdfExport
+{
+public:
+    // Returns the file to write, empty when the user cancelled; `suggested` is where the
+    // dialog starts.
+    using SaveFileChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
+
+    PdfExport(const Session &session, QWidget *window);
+    PdfExport(const PdfExport &) = delete;
+    PdfExport &operator=(const PdfExport &) = delete;
+
+    void setFileChooser(SaveFileChooser chooser);
+
+    // The sections dialog, then the save dialog (beside `importedFile`), then write().
+    void writeWithDialog(const QString &importedFile);
+    // The report with `sections` as `path`; false when it could not (the user has been told,
+    // and a file that was there stays as it was).
+    bool write(const QString &path, unsigned sections = TestReportOptions::AllSections) const;
+
+    // What the window prints: the results table's chosen columns, the regional numbers, the
+    // date and time now (SOURCE_DATE_EPOCH when it is set).
+    static TestReportOptions options(const Session &session, unsigned sections);
+
+private:
+    const Session &m_session;
+    QPointer<QWidget> m_window;
+    SaveFileChooser m_choose;
+};
+
+} // namespace tarvek

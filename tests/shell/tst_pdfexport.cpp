@@ -1,0 +1,269 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "Exportar relatório PDF…" of the main window: the same bytes as tarvek-batch pdf for the same
+// session and date, the results table's chosen columns, the sections of the dialog, and a
+// failed write that is told and leaves the old file as it was.
+
+#include "analysis/analysiscommand.h"
+#include "analysis/gui/resultstablewindow.h"
+#include "common/batchprocess.h"
+#include "common/messagecatcher.h"
+#include "common/sampleinputs.h"
+#include "datalogger/datalogreader.h"
+#include "datalogger/importcommand.h"
+#include "model/session.h"
+#include "model/sessionfile.h"
+#include "shell/mainwindow.h"
+#include "shell/pdfexport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace tarvek;
+
+namespace
+{
+
+const QLocale kPt(QLocale::Portuguese, QLocale::Brazil);
+const QString kExample = QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat");
+// 2026-09-21 17:46:40 UTC.
+const char kEpoch[] = "1790012800";
+
+// The example file imported and every run analysed, in the chart list; runs 1 and 2 one
+// treatment, 3 and 4 another.
+void prepare(Session &s)
+{
+    const ImportResult result = DatalogReader::readFile(kExample);
+    if (!result.ok || !ImportCommand::apply(s, result, kExample))
+        qFatal("the example file was not imported");
+    s.commands.enable({Cmd::cmbcalcular, Cmd::cmbcalcularm});
+    QList<int> entries;
+    for (int i = 0; i < s.lstarquivos.size(); ++i)
+        entries << i;
+    const auto refused = AnalysisCommand::runEntries(s, sampleInputs(), kPt, entries);
+    if (refused && !refused->done)
+        qFatal("the runs were not analysed");
+    s.lstboxgraficos = s.lstboxflags;
+    s.graficos = qint16(s.lstboxgraficos.size());
+    for (int run = 1; run <= 4; ++run)
+        s.design.tratamento[size_t(run)] = run <= 2 ? QStringLiteral("A") : QStringLiteral("B");
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray batchPdf(const QString &session, const QStringList &extra = {})
+{
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(QByteArray(kEpoch).toLongLong());
+    const BatchProcess::Result r =
+        BatchProcess::run(QStringList{QStringLiteral("pdf"), QStringLiteral("--sessao"), session,
+                                      QStringLiteral("--data-hora"),
+                                      when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
+                                      QStringLiteral("--saida"), QStringLiteral("-")} +
+                          extra);
+    if (r.exitCode != 0)
+        qWarning("tarvek-batch pdf: %s", qPrintable(r.err));
+    return r.out;
+}
+
+} // namespace
+
+class TestPdfExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void sameBytesAsTheBatch();
+    void chosenColumnsOfTheResultsTable();
+    void enabledOnceAnalysed();
+    void dialogSections();
+    void previewShowsThePages();
+    void failedWriteKeepsTheOldFile();
+};
+
+void TestPdfExport::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("SOURCE_DATE_EPOCH", kEpoch);
+}
+
+void TestPdfExport::init()
+{
+    QSettings(QStringLiteral("tarvek"), QStringLiteral("tarvek"))
+        .remove(ResultsTableWindow::settingsKey());
+}
+
+void TestPdfExport::cleanupTestCase()
+{
+    qunsetenv("SOURCE_DATE_EPOCH");
+}
+
+void TestPdfExport::sameBytesAsTheBatch()
+{
+    QTemporaryDir dir;
+    Session session;
+    prepare(session);
+    const QString saved = dir.filePath(QStringLiteral("s.tarvek"));
+    QVERIFY(SessionFile::write(saved, session));
+    // The window of the session as it opens from the file.
+    Session opened;
+    QVERIFY(SessionFile::read(saved, &opened));
+    MainWindow w(opened);
+    const QString out = dir.filePath(QStringLiteral("r.pdf"));
+    QVERIFY(w.exportPdf(out));
+    const QByteArray window = fileBytes(out);
+    QVERIFY(window.startsWith("%PDF-"));
+    QCOMPARE(window, batchPdf(saved));
+    // Again: the same bytes.
+    QVERIFY(w.exportPdf(out));
+    QCOMPARE(fileBytes(out), window);
+}
+
+void TestPdfExport::chosenColumnsOfTheResultsTable()
+{
+    QTemporaryDir dir;
+    Session session;
+    prepare(session);
+    const QString saved = dir.filePath(QStringLiteral("s.tarvek"));
+    QVERIFY(SessionFile::write(saved, session));
+    // Everything hidden on the table but these, which the PDF prints in the table's order.
+    const QList<QByteArray> shown{"ensaio", "tempoensaio", "velmed", "forcamed", "tracaomed"};
+    QStringList hidden;
+    for (const QByteArray &name : TestReport::printableColumns()) {
+        if (!shown.contains(name))
+            hidden << QString::fromLatin1(name);
+    }
+    hidden << QStringLiteral("avisos");
+    QSettings(QStringLiteral("tarvek"), QStringLiteral("tarvek"))
+        .setValue(ResultsTableWindow::settingsKey(), hidden);
+    const TestReportOptions options = PdfExport::options(session, TestReportOptions::AllSections);
+    QCOMPARE(options.columns, shown);
+
+    Session opened;
+    QVERIFY(SessionFile::read(saved, &opened));
+    PdfExport exporter(opened, nullptr);
+    const QString out = dir.filePath(QStringLiteral("r.pdf"));
+    QVERIFY(exporter.write(out));
+    QCOMPARE(fileBytes(out),
+             batchPdf(saved, {QStringLiteral("--colunas"),
+                              QStringLiteral("ensaio,tempoensaio,velmed,forcamed,tracaomed")}));
+}
+
+void TestPdfExport::enabledOnceAnalysed()
+{
+    Session session;
+    MainWindow w(session);
+    auto *action = w.findChild<QAction *>(QStringLiteral("cmbexportarpdfm"));
+    QVERIFY(action);
+    QCOMPARE(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+E")));
+    QVERIFY(!action->statusTip().isEmpty());
+    w.refreshAll();
+    QVERIFY(!action->isEnabled());
+    prepare(session);
+    w.refreshAll();
+    QVERIFY(action->isEnabled());
+}
+
+void TestPdfExport::dialogSections()
+{
+    Session session;
+    prepare(session);
+    PdfExportDialog dialog(session, nullptr);
+    QCOMPARE(dialog.sections(), unsigned(TestReportOptions::AllSections));
+    dialog.findChild<QCheckBox *>(QStringLiteral("chkgraficos"))->setChecked(false);
+    dialog.findChild<QCheckBox *>(QStringLiteral("chkrosto"))->setChecked(false);
+    QCOMPARE(dialog.sections(), unsigned(TestReportOptions::AllSections &
+                                         ~(TestReportOptions::Charts | TestReportOptions::Title)));
+    // Without a design or a chart list those sections cannot be chosen.
+    Session plain;
+    prepare(plain);
+    plain.design = TrialDesign();
+    plain.lstboxgraficos.clear();
+    PdfExportDialog other(plain, nullptr);
+    QVERIFY(!other.findChild<QCheckBox *>(QStringLiteral("chkcomparacao"))->isEnabled());
+    QVERIFY(!(other.sections() & (TestReportOptions::Comparison | TestReportOptions::Charts)));
+}
+
+void TestPdfExport::previewShowsThePages()
+{
+    Session session;
+    prepare(session);
+    PdfExportDialog dialog(session, nullptr);
+    int pages = -1;
+    QTimer::singleShot(0, [&pages] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *preview = qobject_cast<QPrintPreviewDialog *>(w);
+            if (!preview || !preview->isVisible())
+                continue;
+            if (auto *widget = preview->findChild<QPrintPreviewWidget *>())
+                pages = widget->pageCount();
+            preview->reject();
+        }
+    });
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmbvisualizar")),
+                      Qt::LeftButton);
+    // The pages the PDF of the same sections has.
+    TestReportOptions options = PdfExport::options(session, dialog.sections());
+    const QByteArray pdf = TestReport::pdf(session, options);
+    QCOMPARE(pages, int(pdf.count("/Type /Page ") + pdf.count("/Type /Page>") +
+                        pdf.count("/Type /Page\n")));
+    QVERIFY(pages > 3);
+}
+
+void TestPdfExport::failedWriteKeepsTheOldFile()
+{
+    if (geteuid() != 0)
+        QSKIP("mounting a small disk needs root");
+    QTemporaryDir dir;
+    const QString disk = dir.filePath(QStringLiteral("disco"));
+    QDir().mkpath(disk);
+    if (QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                           QStringLiteral("size=64k"), QStringLiteral("tmpfs"), disk}) != 0)
+        QSKIP("no tmpfs could be mounted");
+    const QString out = disk + QStringLiteral("/r.pdf");
+    const QByteArray old(40 * 1024, 'x');
+    {
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(old), old.size());
+    }
+    Session session;
+    prepare(session);
+    MainWindow w(session);
+    bool written = true;
+    QStringList texts;
+    {
+        MessageCatcher catcher;
+        written = w.exportPdf(out);
+        texts = catcher.texts();
+    }
+    const QByteArray after = fileBytes(out);
+    const QStringList left = QDir(disk).entryList(QDir::Files);
+    QProcess::execute(QStringLiteral("umount"), {disk});
+    QCOMPARE(after, old);
+    QCOMPARE(left, QStringList{QStringLiteral("r.pdf")});
+    QVERIFY(!written);
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.first().startsWith(QStringLiteral("Não foi possível salvar o relatório PDF")),
+             qPrintable(texts.first()));
+}
+
+QTEST_MAIN(TestPdfExport)
+#include "tst_pdfexport.moc"
