@@ -120,7 +120,13 @@ SignalWindow::SignalWindow(SignalSource source, QWidget *parent)
     showStretch();
 }
 
-SignalWindow::~SignalWindow() = default;
+SignalWindow::~SignalWindow()
+{
+    // A field that has the focus finishes its editing as the widgets go, after this window
+    // stopped being a SignalWindow: nothing of it may be called then.
+    m_ui->txttrechoinicio->disconnect(this);
+    m_ui->txttrechofim->disconnect(this);
+}
 
 QString SignalWindow::message() const
 {
