@@ -2,6 +2,7 @@
 #include "comparison/designcsv.h"
 
 #include "common/fileerrortext.h"
+#include "model/runcolumns.h"
 #include "model/sessionlimits.h"
 
 #include <QFile>
@@ -131,10 +132,11 @@ DesignCsv::Result DesignCsv::parse(const QByteArray &input)
             QStringList lower;
             for (const Field &f : names)
                 lower << QString::fromUtf8(f.text).trimmed().toLower();
-            if (lower == QStringList{QStringLiteral("ensaio"), QStringLiteral("tratamento")}) {
+            const QString run = QString::fromLatin1(RunColumns::run().name);
+            if (lower == QStringList{run, QStringLiteral("tratamento")}) {
                 withBlocks = false;
-            } else if (lower == QStringList{QStringLiteral("ensaio"), QStringLiteral("tratamento"),
-                                            QStringLiteral("bloco")}) {
+            } else if (lower ==
+                       QStringList{run, QStringLiteral("tratamento"), QStringLiteral("bloco")}) {
                 withBlocks = true;
             } else {
                 return fail(lineNumber,

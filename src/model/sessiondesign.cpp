@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/sessiondesign.h"
 
+#include "model/runcolumns.h"
 #include "model/session.h"
 #include "model/sessionvaluereader.h"
 #include "model/sessionwriter.h"
@@ -27,7 +28,9 @@ void SessionDesign::write(SessionWriter &w, const Session &s)
         w.raw(first ? "" : ",");
         first = false;
         w.newline(2);
-        w.raw("{\"ensaio\": ");
+        w.raw("{\"");
+        w.raw(RunColumns::run().name);
+        w.raw("\": ");
         w.integer(static_cast<qint64>(run));
         w.raw(", \"tratamento\": ");
         w.text(d.tratamento[run]);
@@ -61,10 +64,12 @@ bool SessionDesign::read(SessionValueReader &r, const QJsonObject &root, Session
         if (!value.isObject())
             return r.wrongType(where, QStringLiteral("um objeto"), value);
         const QJsonObject entry = value.toObject();
-        if (!entry.contains(QLatin1String("ensaio")))
-            return r.fail(QStringLiteral("falta o campo \"%1.ensaio\"").arg(where));
+        const char *const runKey = RunColumns::run().name;
+        if (!entry.contains(QLatin1String(runKey)))
+            return r.fail(
+                QStringLiteral("falta o campo \"%1.%2\"").arg(where, QLatin1String(runKey)));
         qint64 run = 0;
-        if (!r.integer(entry, "ensaio", where + QStringLiteral(".ensaio"), 0,
+        if (!r.integer(entry, runKey, where + QLatin1Char('.') + QLatin1String(runKey), 0,
                        TestTable::kRunCount - 1, &run))
             return false;
         const auto at = static_cast<size_t>(run);

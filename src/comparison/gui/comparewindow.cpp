@@ -6,6 +6,7 @@
 #include "analysis/resultcolumns.h"
 #include "common/numbertext.h"
 #include "common/wholefile.h"
+#include "model/runcolumns.h"
 #include "model/session.h"
 #include "widgets/numberfieldfilter.h"
 
@@ -252,8 +253,10 @@ void CompareWindow::fillIndexChoices()
         m_ui->cmbeixoy->addItem(indexCaption(index), index);
     }
     // Speed against force: the pull a tractor gives at each speed.
-    m_ui->cmbeixox->setCurrentIndex(std::max(0, m_ui->cmbeixox->findData(QByteArray("velmed"))));
-    m_ui->cmbeixoy->setCurrentIndex(std::max(0, m_ui->cmbeixoy->findData(QByteArray("forcamed"))));
+    m_ui->cmbeixox->setCurrentIndex(std::max(
+        0, m_ui->cmbeixox->findData(QByteArray(RunColumns::holding(&RunRow::velmed).name))));
+    m_ui->cmbeixoy->setCurrentIndex(std::max(
+        0, m_ui->cmbeixoy->findData(QByteArray(RunColumns::holding(&RunRow::forcamed).name))));
     m_chartIndex = defaults.isEmpty() ? QByteArray() : defaults.first();
     for (int i = 0; i < m_ui->listindices->count(); ++i) {
         if (m_ui->listindices->item(i)->data(kIndexRole).toByteArray() == m_chartIndex)
