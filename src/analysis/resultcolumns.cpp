@@ -21,6 +21,12 @@ const QList<ResultColumn> &ResultColumns::all()
     return columns;
 }
 
+const ResultColumn *ResultColumns::named(const QByteArray &name)
+{
+    const int i = indexOf(name);
+    return i < 0 ? nullptr : &all().at(i);
+}
+
 int ResultColumns::indexOf(const QByteArray &name)
 {
     const QList<ResultColumn> &columns = all();

@@ -35,6 +35,8 @@ public:
 
     // Index in all(), -1 when there is none by that name.
     static int indexOf(const QByteArray &name);
+    // The column of that name, or null.
+    static const ResultColumn *named(const QByteArray &name);
 
     // The column of `avisos`.
     static int warningsColumn();

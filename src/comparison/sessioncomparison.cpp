@@ -33,13 +33,8 @@ QVector<int> analysedRuns(const Session &session)
 
 const ResultColumn *comparable(const QByteArray &name)
 {
-    const int i = ResultColumns::indexOf(name);
-    if (i < 0)
-        return nullptr;
-    const ResultColumn &column = ResultColumns::all().at(i);
-    if (column.isText() || column.rule == RunColumn::Run)
-        return nullptr;
-    return &column;
+    const ResultColumn *column = ResultColumns::named(name);
+    return column && !column->isText() && column->rule != RunColumn::Run ? column : nullptr;
 }
 
 std::optional<double> valueOf(const Session &session, const ResultColumn &column, int run)
@@ -103,24 +98,33 @@ QVector<IndexComparison> SessionComparison::compare(const Session &session,
     return all;
 }
 
+void SessionComparison::points(const Session &session, const QByteArray &x, const QByteArray &y,
+                               const QVector<int> &runs, std::vector<double> *xs,
+                               std::vector<double> *ys)
+{
+    const ResultColumn *xColumn = comparable(x);
+    const ResultColumn *yColumn = comparable(y);
+    if (!xColumn || !yColumn)
+        return;
+    for (const int run : runs.isEmpty() ? analysedRuns(session) : runs) {
+        if (!TestTable::isValidRun(run))
+            continue;
+        const auto vx = valueOf(session, *xColumn, run);
+        const auto vy = valueOf(session, *yColumn, run);
+        if (vx && vy && std::isfinite(*vx) && std::isfinite(*vy)) {
+            xs->push_back(*vx);
+            ys->push_back(*vy);
+        }
+    }
+}
+
 RegressionFit SessionComparison::regression(const Session &session, const QByteArray &x,
                                             const QByteArray &y, int degree,
                                             const QVector<int> &runs)
 {
-    const ResultColumn *xColumn = comparable(x);
-    const ResultColumn *yColumn = comparable(y);
     std::vector<double> xs;
     std::vector<double> ys;
-    if (xColumn && yColumn) {
-        for (const int run : runs.isEmpty() ? analysedRuns(session) : runs) {
-            if (run < 0 || run >= TestTable::kRunCount)
-                continue;
-            const auto vx = valueOf(session, *xColumn, run);
-            const auto vy = valueOf(session, *yColumn, run);
-            xs.push_back(vx ? *vx : std::nan(""));
-            ys.push_back(vy ? *vy : std::nan(""));
-        }
-    }
+    points(session, x, y, runs, &xs, &ys);
     return Regression::fit(xs, ys, degree);
 }
 

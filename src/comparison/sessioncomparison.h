@@ -42,9 +42,12 @@ public:
     static QVector<IndexComparison> compare(const Session &session,
                                             const QList<QByteArray> &indices, double alpha);
 
-    // `y` against `x` (comparable columns' names) over the analysed runs (all of them when
-    // `runs` is empty, else those listed), of degree 1 or 2; runs where either is not
-    // computable are left out.
+    // The points (x, y) of two comparable columns over the analysed runs (all of them when
+    // `runs` is empty, else those listed), where both are computable and finite.
+    static void points(const Session &session, const QByteArray &x, const QByteArray &y,
+                       const QVector<int> &runs, std::vector<double> *xs, std::vector<double> *ys);
+
+    // `y` against `x` over those points, of degree 1 or 2.
     static RegressionFit regression(const Session &session, const QByteArray &x,
                                     const QByteArray &y, int degree, const QVector<int> &runs = {});
 };

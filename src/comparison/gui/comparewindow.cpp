@@ -40,12 +40,6 @@ QSettings settings()
     return QSettings(QStringLiteral("tarvek"), QStringLiteral("tarvek"));
 }
 
-const ResultColumn *columnOf(const QByteArray &index)
-{
-    const int entry = ResultColumns::indexOf(index);
-    return entry < 0 ? nullptr : &ResultColumns::all().at(entry);
-}
-
 QTableWidgetItem *textItem(const QString &text)
 {
     auto *item = new QTableWidgetItem(text);
@@ -194,7 +188,7 @@ QChartView *CompareWindow::chartView(Chart chart) const
 
 QString CompareWindow::indexCaption(const QByteArray &index) const
 {
-    const ResultColumn *column = columnOf(index);
+    const ResultColumn *column = ResultColumns::named(index);
     return column ? column->header() : QString::fromLatin1(index);
 }
 
@@ -369,7 +363,7 @@ void CompareWindow::fillMeans()
             ++r;
             continue;
         }
-        const ResultColumn *column = columnOf(c.index);
+        const ResultColumn *column = ResultColumns::named(c.index);
         const int decimals = std::max(2, column ? column->decimals : 2);
         for (const TreatmentSummary &m : result.means) {
             if (!table->item(r, 0))

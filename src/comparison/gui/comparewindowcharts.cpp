@@ -3,9 +3,10 @@
 // indices with its fit, and their export as images written whole or not at all.
 #include "comparison/gui/comparewindow.h"
 
-#include "analysis/extraindices.h"
 #include "analysis/resultcolumns.h"
 #include "common/wholefile.h"
+#include "comparison/regression.h"
+#include "comparison/sessioncomparison.h"
 #include "model/session.h"
 
 #include "ui_comparewindow.h"
@@ -30,38 +31,6 @@
 
 namespace tarvek
 {
-
-namespace
-{
-
-const ResultColumn *columnOf(const QByteArray &index)
-{
-    const int entry = ResultColumns::indexOf(index);
-    return entry < 0 ? nullptr : &ResultColumns::all().at(entry);
-}
-
-// Each analysed run's values of x and y, where both are computable.
-void scatterPoints(const Session &session, const ResultColumn &x, const ResultColumn &y,
-                   std::vector<double> *xs, std::vector<double> *ys)
-{
-    std::vector<bool> seen(TestTable::kRunCount, false);
-    for (const QString &name : session.lstboxflags) {
-        const int run = name.toInt();
-        if (!TestTable::isValidRun(run) || seen[static_cast<size_t>(run)])
-            continue;
-        seen[static_cast<size_t>(run)] = true;
-        const RunRow &row = session.table.row(run);
-        const ExtraIndices extra = ExtraIndices::of(row, session.extras);
-        const std::optional<double> vx = ResultColumns::value(x, {run, row, extra});
-        const std::optional<double> vy = ResultColumns::value(y, {run, row, extra});
-        if (vx && vy && std::isfinite(*vx) && std::isfinite(*vy)) {
-            xs->push_back(*vx);
-            ys->push_back(*vy);
-        }
-    }
-}
-
-} // namespace
 
 void CompareWindow::drawMeans()
 {
@@ -166,15 +135,15 @@ void CompareWindow::drawScatter()
         chart->removeAxis(axis);
     const QByteArray xName = m_ui->cmbeixox->currentData().toByteArray();
     const QByteArray yName = m_ui->cmbeixoy->currentData().toByteArray();
-    const ResultColumn *xColumn = columnOf(xName);
-    const ResultColumn *yColumn = columnOf(yName);
+    const ResultColumn *xColumn = ResultColumns::named(xName);
+    const ResultColumn *yColumn = ResultColumns::named(yName);
     if (!xColumn || !yColumn)
         return;
     std::vector<double> xs;
     std::vector<double> ys;
-    scatterPoints(m_session, *xColumn, *yColumn, &xs, &ys);
+    SessionComparison::points(m_session, xName, yName, {}, &xs, &ys);
     const int degree = m_ui->cmbgrau->currentIndex() == 1 ? 2 : 1;
-    const RegressionFit fit = SessionComparison::regression(m_session, xName, yName, degree);
+    const RegressionFit fit = Regression::fit(xs, ys, degree);
 
     auto *points = new QScatterSeries;
     points->setMarkerSize(9);
