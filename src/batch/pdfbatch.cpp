@@ -160,6 +160,10 @@ int runPdfBatch(const QStringList &arguments)
     DesignCsv::Result design;
     if (!designPath.isEmpty()) {
         const QString shown = QDir::toNativeSeparators(designPath);
+        // Standard input gives one file.
+        if (BatchIo::isStandardStream(designPath) && BatchIo::isStandardStream(line.file()))
+            return line.usage(QStringLiteral("O arquivo de dados e o delineamento não podem vir "
+                                             "os dois da entrada padrão (-)."));
         // A pipe nobody writes would hold the command for good.
         if (const auto special = FileCheck::notRegular(designPath, shown))
             return line.inputError(*special);

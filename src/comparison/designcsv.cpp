@@ -209,7 +209,10 @@ DesignCsv::Result DesignCsv::read(const QString &path)
         return result;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // "-" is standard input, as for the data file.
+    const bool opened = path == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
+                                                   : file.open(QIODevice::ReadOnly);
+    if (!opened) {
         result.error = FileErrorText::openingToRead(file);
         return result;
     }

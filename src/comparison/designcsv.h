@@ -39,6 +39,7 @@ public:
     static Result parse(const QByteArray &bytes);
     // The file at `path` read (up to the limit) and parsed; a file that cannot be read gives
     // the reason in `error`, with no line.
+    // "-" reads standard input.
     static Result read(const QString &path);
 };
 

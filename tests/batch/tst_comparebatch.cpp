@@ -285,6 +285,19 @@ void TestCompareBatch::fromTheDataFile()
                                                   "--indices", "forcamed,velmed"} +
                                       kParameters);
     QVERIFY2(all.exitCode == 0, qPrintable(all.err));
+    // "-": the design from standard input, as the data file may come.
+    const Run piped = BatchProcess::runRedirected(
+        QStringList{"comparar", kExample, "--delineamento", "-", "--indices", "forcamed,velmed"} +
+            kParameters,
+        design, QString());
+    QVERIFY2(piped.exitCode == 0, qPrintable(piped.err));
+    QCOMPARE(piped.out, all.out);
+    // Standard input gives one of the two.
+    const Run both = BatchProcess::runRedirected(
+        QStringList{"comparar", "-", "--delineamento", "-"} + kParameters, kExample, QString());
+    QCOMPARE(both.exitCode, 2);
+    QVERIFY2(both.err.contains(QStringLiteral("não podem vir os dois da entrada padrão")),
+             qPrintable(both.err));
     const QList<QByteArrayList> m = rowsOf(all.out);
     QCOMPARE(m.size(), 5);
     QCOMPARE(m.at(1).at(0), QByteArray("forcamed"));
