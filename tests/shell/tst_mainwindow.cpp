@@ -441,6 +441,10 @@ void TestMainWindow::window()
     // The client area as designed, whatever the status bar and menu bar take.
     QVERIFY(w.centralWidget()->width() >= 961);
     QVERIFY(w.centralWidget()->height() >= 684);
+    // And no wider than designed, beyond the few pixels a font may ask for: a row of inputs
+    // laid out side by side once widened the whole window by a quarter.
+    QVERIFY2(w.centralWidget()->width() <= 961 + 24,
+             qPrintable(QString::number(w.centralWidget()->width())));
     QVERIFY(isCentred(&w));
     // Opened at the designed size, which fits this screen; smaller on demand, never larger,
     // so there is nothing to maximise.
