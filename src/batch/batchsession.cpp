@@ -7,8 +7,10 @@
 #include "common/numbertext.h"
 #include "common/parsercomplaint.h"
 #include "datalogger/datalogreader.h"
+#include "datalogger/filefingerprint.h"
 #include "datalogger/importcommand.h"
 #include "datalogger/runrecords.h"
+#include "datalogger/sessionfingerprint.h"
 #include "model/runcolumns.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
@@ -355,6 +357,8 @@ bool BatchSession::saveSessionIfAsked(const QCommandLineParser &parser, Session 
     const QString name = QStringLiteral("gravar-sessao");
     if (!parser.isSet(name))
         return true;
+    // Taken the moment the session is written, as the batch's import hashes nothing.
+    SessionFingerprint::complete(session, FileFingerprint());
     QString error;
     if (SessionFile::write(parser.value(name), session, &error))
         return true;

@@ -10,8 +10,9 @@
 #include "common/numbertext.h"
 #include "comparison/designcsv.h"
 #include "comparison/sessioncomparison.h"
+#include "datalogger/filefingerprint.h"
+#include "datalogger/sessionfingerprint.h"
 #include "model/session.h"
-#include "model/sessionfile.h"
 #include "testreport/testreport.h"
 
 #include <QDir>
@@ -209,7 +210,7 @@ int runPdfBatch(const QStringList &arguments)
     }
     // The fingerprint the title page prints, of the file as it is when it is still the one
     // imported (same size).
-    SessionFile::completeImportedFile(session);
+    SessionFingerprint::complete(session, FileFingerprint());
     QString error;
     const QByteArray pdf = TestReport::pdf(session, options, &error);
     if (pdf.isEmpty())

@@ -58,11 +58,9 @@ public:
     static std::optional<QString> fromJson(const QByteArray &json, Session *session,
                                            ReportText report = ReportText::Build);
 
-    // Writes the session as `path`, whole or not at all; on failure *error says why.
-    // The imported file's SHA-256 is computed first when the session has none yet.
-    static bool write(const QString &path, Session &session, QString *error = nullptr);
-    // As write(), but leaves the session alone (a copy taken for writing elsewhere).
-    static bool writeCopy(const QString &path, const Session &session, QString *error = nullptr);
+    // Writes the session as `path`, whole or not at all; on failure *error says why. The
+    // imported file's SHA-256 is whatever the session holds (SessionFingerprint takes it).
+    static bool write(const QString &path, const Session &session, QString *error = nullptr);
     // Reads `path` into *session; on failure *error is the whole message ("Não foi possível
     // abrir a sessão ...: ...") and *session is untouched.
     static bool read(const QString &path, Session *session, QString *error = nullptr,
@@ -71,10 +69,6 @@ public:
     // kMaxFileBytes are read from it.
     static bool readDevice(QIODevice &device, const QString &shown, Session *session,
                            QString *error = nullptr, ReportText report = ReportText::Build);
-
-    // The imported file's SHA-256 when the session has none yet and the file is still there
-    // with the size it had: the hash needs a pass over the file, made only when saving.
-    static void completeImportedFile(Session &session);
 };
 
 } // namespace tarvek

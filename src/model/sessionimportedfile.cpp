@@ -6,8 +6,6 @@
 #include "model/sessionvaluereader.h"
 #include "model/sessionwriter.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QJsonObject>
 
 #include <limits>
@@ -70,18 +68,6 @@ bool SessionImportedFile::read(SessionValueReader &r, const QJsonObject &root, S
         s.importedFileSha256 = hex.toLower();
     }
     return true;
-}
-
-void SessionFile::completeImportedFile(Session &session)
-{
-    if (session.importedFile.isEmpty() || !session.importedFileSha256.isEmpty())
-        return;
-    QFile file(session.importedFile);
-    if (file.size() != session.importedFileSize || !file.open(QIODevice::ReadOnly))
-        return;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (hash.addData(&file))
-        session.importedFileSha256 = hash.result().toHex();
 }
 
 } // namespace tarvek

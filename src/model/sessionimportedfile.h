@@ -11,7 +11,7 @@ class SessionValueReader;
 class SessionWriter;
 
 // The session's "arquivo" object: the imported file by its path, size and fingerprint, or
-// standard input, or nothing imported. SessionFile::completeImportedFile() is here too.
+// standard input, or nothing imported.
 class SessionImportedFile
 {
 public:

@@ -407,13 +407,7 @@ QByteArray SessionFile::toJson(const Session &session)
     return w.out;
 }
 
-bool SessionFile::write(const QString &path, Session &session, QString *error)
-{
-    completeImportedFile(session);
-    return writeCopy(path, session, error);
-}
-
-bool SessionFile::writeCopy(const QString &path, const Session &session, QString *error)
+bool SessionFile::write(const QString &path, const Session &session, QString *error)
 {
     QString reason;
     if (WholeFile::write(path, toJson(session), &reason))

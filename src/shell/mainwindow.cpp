@@ -111,6 +111,7 @@ MainWindow::~MainWindow()
 void MainWindow::connectSessionAndImport()
 {
     m_life->setBusy([this] { return importRunning(); });
+    m_life->setImportedFingerprint([this] { return m_imports->importedFingerprint(); });
     connect(m_life.get(), &SessionLife::replaced, this, &MainWindow::showReplacedSession);
     connect(m_imports.get(), &ImportFlow::runningChanged, this, &MainWindow::refreshAll);
     connect(m_imports.get(), &ImportFlow::finished, this, &MainWindow::importFinished);
@@ -417,12 +418,16 @@ bool MainWindow::exportResults(const QString &path, char separator)
 
 void MainWindow::exportPdfWithDialog()
 {
-    if (!m_session.lstboxflags.isEmpty() && !importRunning())
-        m_pdfExport->writeWithDialog(m_imports->importedFile());
+    if (m_session.lstboxflags.isEmpty() || importRunning())
+        return;
+    // The title page prints the file's SHA-256, as a saved session holds it.
+    m_life->completeFingerprint();
+    m_pdfExport->writeWithDialog(m_imports->importedFile());
 }
 
 bool MainWindow::exportPdf(const QString &path)
 {
+    m_life->completeFingerprint();
     return m_pdfExport->write(path);
 }
 

@@ -2,12 +2,16 @@
 #include "shell/sessionlife.h"
 
 #include "common/workfolder.h"
+#include "datalogger/filefingerprint.h"
+#include "datalogger/sessionfingerprint.h"
 #include "model/recoveryfile.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
 #include "widgets/messagebox.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -104,6 +108,29 @@ void SessionLife::setBusy(Busy busy)
     m_busy = std::move(busy);
 }
 
+void SessionLife::setImportedFingerprint(ImportedFingerprint fingerprint)
+{
+    m_importedFingerprint = std::move(fingerprint);
+}
+
+bool SessionLife::completeFingerprint()
+{
+    const FileFingerprint imported =
+        m_importedFingerprint ? m_importedFingerprint() : FileFingerprint();
+    // A pass over the whole file, once per import.
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    const auto outcome = SessionFingerprint::complete(m_session, imported);
+    QApplication::restoreOverrideCursor();
+    return outcome != SessionFingerprint::FileChanged;
+}
+
+QString SessionLife::fileChangedText(const QString &file)
+{
+    return QStringLiteral("O arquivo %1 mudou desde a importação: a sessão foi salva sem a "
+                          "impressão digital dele, e não poderá conferi-lo quando for aberta.")
+        .arg(QDir::toNativeSeparators(file));
+}
+
 void SessionLife::keepRecoveryCopy(RecoveryFile *copy)
 {
     m_recovery = copy;
@@ -165,6 +192,8 @@ bool SessionLife::saveWithDialog()
 
 bool SessionLife::save(const QString &path)
 {
+    // The work is saved even so: only the check of the file when it is opened is lost.
+    const bool sameFile = completeFingerprint();
     QString error;
     if (!SessionFile::write(path, m_session, &error)) {
         showUserMessage(m_window, UserMessage{error, QString()});
@@ -173,6 +202,8 @@ bool SessionLife::save(const QString &path)
     m_session.sessionFile = QFileInfo(path).absoluteFilePath();
     m_session.unsavedChanges = false;
     updateTitle();
+    if (!sameFile)
+        showUserMessage(m_window, UserMessage{fileChangedText(m_session.importedFile), QString()});
     return true;
 }
 

@@ -13,6 +13,7 @@ class QWidget;
 namespace tarvek
 {
 
+struct FileFingerprint;
 class RecoveryFile;
 class Session;
 
@@ -37,6 +38,8 @@ public:
         std::function<QMessageBox::StandardButton(QWidget *parent, const QString &text)>;
     // True while the session may be neither saved nor replaced (an import is reading into it).
     using Busy = std::function<bool()>;
+    // The datalogger file as the import read it (its XXH3); invalid: not known.
+    using ImportedFingerprint = std::function<FileFingerprint()>;
 
     // The questions before closing (also before opening another session) and before "Novo".
     static QString closeQuestion();
@@ -54,6 +57,13 @@ public:
     void setSaveChooser(SaveFileChooser chooser);
     void setOpenChooser(FileChooser chooser);
     void setBusy(Busy busy);
+    void setImportedFingerprint(ImportedFingerprint fingerprint);
+
+    // The SHA-256 of the imported file a saved session or a report holds, taken now where the
+    // session has none and the file is still the one imported; false when it changed since.
+    bool completeFingerprint();
+    // What save() tells when the file changed since its import.
+    static QString fileChangedText(const QString &file);
 
     // From now on `copy` follows every change of the session (RecoveryFile::sessionChanged);
     // null: none.
@@ -99,6 +109,7 @@ private:
     SaveFileChooser m_chooseSave;
     FileChooser m_chooseOpen;
     Busy m_busy;
+    ImportedFingerprint m_importedFingerprint;
     QPointer<RecoveryFile> m_recovery;
 };
 

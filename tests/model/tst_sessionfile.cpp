@@ -11,7 +11,9 @@
 #include "common/filebytes.h"
 #include "common/sampleinputs.h"
 #include "datalogger/datalogreader.h"
+#include "datalogger/filefingerprint.h"
 #include "datalogger/importcommand.h"
+#include "datalogger/sessionfingerprint.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
 #include "report/reportentries.h"
@@ -426,6 +428,7 @@ private slots:
     {
         Session s;
         import(s, example());
+        QCOMPARE(SessionFingerprint::complete(s, FileFingerprint()), SessionFingerprint::Completed);
         QTemporaryDir dir;
         QVERIFY(SessionFile::write(dir.filePath(QStringLiteral("s.tarvek")), s));
         QFile file(example());

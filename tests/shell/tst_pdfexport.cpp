@@ -9,7 +9,9 @@
 #include "common/messagecatcher.h"
 #include "common/sampleinputs.h"
 #include "datalogger/datalogreader.h"
+#include "datalogger/filefingerprint.h"
 #include "datalogger/importcommand.h"
+#include "datalogger/sessionfingerprint.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
 #include "shell/mainwindow.h"
@@ -55,6 +57,8 @@ void prepare(Session &s)
         qFatal("the runs were not analysed");
     s.lstboxgraficos = s.lstboxflags;
     s.graficos = qint16(s.lstboxgraficos.size());
+    // The file's hash, as "Salvar sessão" takes it.
+    SessionFingerprint::complete(s, FileFingerprint());
     for (int run = 1; run <= 4; ++run)
         s.design.tratamento[size_t(run)] = run <= 2 ? QStringLiteral("A") : QStringLiteral("B");
 }

@@ -6,6 +6,8 @@
 #include "common/messagecatcher.h"
 #include "common/smalldisk.h"
 
+#include "datalogger/filefingerprint.h"
+
 #include "model/recoveryfile.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
@@ -13,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
@@ -72,6 +75,8 @@ private slots:
     void saveDialogStarts();
     void aFailedSaveLeavesEverythingAsItWas_data();
     void aFailedSaveLeavesEverythingAsItWas();
+    void savedFingerprintIsOfTheImportedBytes_data();
+    void savedFingerprintIsOfTheImportedBytes();
     void aFailedOpenChangesNothing_data();
     void aFailedOpenChangesNothing();
     void openReplacesTheSession();
@@ -255,6 +260,50 @@ void TestSessionLife::aFailedSaveLeavesEverythingAsItWas()
     QVERIFY(window.isWindowModified());
     if (!there.isEmpty())
         QCOMPARE(FileBytes::readAll(path), there);
+}
+
+void TestSessionLife::savedFingerprintIsOfTheImportedBytes_data()
+{
+    QTest::addColumn<QByteArray>("nowInFile");
+    QTest::addColumn<bool>("sameFile");
+    QTest::newRow("the file as imported") << QByteArray("1 2 3 4 5 6 7 8\n") << true;
+    // A datalogger writing the next trial over the file, to the same size.
+    QTest::newRow("rewritten since") << QByteArray("1 2 3 4 5 6 7 9\n") << false;
+}
+
+void TestSessionLife::savedFingerprintIsOfTheImportedBytes()
+{
+    QFETCH(QByteArray, nowInFile);
+    QFETCH(bool, sameFile);
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("ensaio.dat"));
+    const QByteArray imported("1 2 3 4 5 6 7 8\n");
+    FileBytes::writeFile(data, imported);
+    const FileFingerprint atImport = FileFingerprint::ofFile(data, {}, FileFingerprint::HashXxh3);
+    FileBytes::writeFile(data, nowInFile);
+
+    Session s;
+    addWork(s);
+    s.importedFile = data;
+    s.importedFileSize = imported.size();
+    QWidget window;
+    SessionLife life(s, &window);
+    life.setImportedFingerprint([&atImport] { return atImport; });
+    MessageCatcher catcher;
+    const QString path = dir.filePath(QStringLiteral("s.tarvek"));
+    // The work is saved either way.
+    QVERIFY(life.save(path));
+    Session read;
+    QVERIFY(SessionFile::read(path, &read));
+    QCOMPARE(read.lstboxflags, s.lstboxflags);
+    if (sameFile) {
+        QCOMPARE(read.importedFileSha256,
+                 QCryptographicHash::hash(imported, QCryptographicHash::Sha256).toHex());
+        QVERIFY(catcher.texts().isEmpty());
+    } else {
+        QVERIFY(read.importedFileSha256.isEmpty());
+        QCOMPARE(catcher.texts(), QStringList{SessionLife::fileChangedText(data)});
+    }
 }
 
 void TestSessionLife::aFailedOpenChangesNothing_data()

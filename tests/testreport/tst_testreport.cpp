@@ -12,7 +12,9 @@
 #include "common/sampleinputs.h"
 #include "comparison/sessioncomparison.h"
 #include "datalogger/datalogreader.h"
+#include "datalogger/filefingerprint.h"
 #include "datalogger/importcommand.h"
+#include "datalogger/sessionfingerprint.h"
 #include "model/runstretch.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
@@ -53,7 +55,7 @@ Session exampleSession()
     const ImportResult result = DatalogReader::readFile(kExample);
     if (!result.ok || !ImportCommand::apply(s, result, kExample))
         qFatal("the example file was not imported");
-    SessionFile::completeImportedFile(s);
+    SessionFingerprint::complete(s, FileFingerprint());
     analyse(s);
     return s;
 }
