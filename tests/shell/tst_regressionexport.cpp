@@ -19,6 +19,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -86,6 +87,10 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
+        // Settings of their own: the results table's columns, which the PDF prints, are
+        // changed by the other window tests running beside this one.
+        QVERIFY(m_settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
         qputenv("SOURCE_DATE_EPOCH", kEpoch);
     }
     void cleanupTestCase() { qunsetenv("SOURCE_DATE_EPOCH"); }
@@ -173,6 +178,9 @@ private slots:
         s.regressao = RegressionChoice{"velmed", "forcamed", 1};
         QVERIFY(offered());
     }
+
+private:
+    QTemporaryDir m_settings;
 };
 
 QTEST_MAIN(TestRegressionExport)
