@@ -58,6 +58,9 @@ struct Axis {
         high = std::ceil(to / step) * step;
         decimals = decimalsOf(step);
     }
+    // The frame a little wider than the outer ticks, so that no point sits on it.
+    double first() const { return low - 0.03 * (high - low); }
+    double last() const { return high + 0.03 * (high - low); }
     int ticks() const { return int(std::lround((high - low) / step)); }
     double tick(int i) const { return low + i * step; }
     QString text(int i, const QLocale &locale) const
@@ -115,16 +118,14 @@ void ScatterChartPainter::paint(QPainter &p, const QRectF &area, double unit,
         tickWidth = std::max(tickWidth, tickMetrics.horizontalAdvance(yAxis.text(i, locale)));
     const double titleHeight = titleMetrics.lineSpacing() + 6 * unit;
     const double left = area.left() + labelMetrics.lineSpacing() + tickWidth + 8 * unit;
-    // Room on the right for half of the last x number.
-    const double right =
-        area.right() -
-        std::max(4 * unit, tickMetrics.horizontalAdvance(xAxis.text(xAxis.ticks(), locale)) / 2);
+    const double right = area.right() - 4 * unit;
     const QRectF plot(left, area.top() + titleHeight, right - left,
                       area.height() - titleHeight - tickMetrics.lineSpacing() -
                           labelMetrics.lineSpacing() - 10 * unit);
     const auto at = [&](double x, double y) {
-        return QPointF(plot.left() + (x - xAxis.low) / (xAxis.high - xAxis.low) * plot.width(),
-                       plot.bottom() - (y - yAxis.low) / (yAxis.high - yAxis.low) * plot.height());
+        return QPointF(
+            plot.left() + (x - xAxis.first()) / (xAxis.last() - xAxis.first()) * plot.width(),
+            plot.bottom() - (y - yAxis.first()) / (yAxis.last() - yAxis.first()) * plot.height());
     };
 
     p.setPen(Qt::black);
@@ -147,7 +148,7 @@ void ScatterChartPainter::paint(QPainter &p, const QRectF &area, double unit,
     double widest = 0;
     for (int i = 0; i <= xAxis.ticks(); ++i)
         widest = std::max(widest, tickMetrics.horizontalAdvance(xAxis.text(i, locale)));
-    const double spacing = plot.width() / std::max(1, xAxis.ticks());
+    const double spacing = at(xAxis.low + xAxis.step, 0).x() - at(xAxis.low, 0).x();
     const int every = std::max(1, int(std::ceil((widest + 6 * unit) / spacing)));
     for (int i = 0; i <= xAxis.ticks(); ++i) {
         const double x = at(xAxis.tick(i), yAxis.low).x();
