@@ -12,6 +12,7 @@
 #include "comparison/sessioncomparison.h"
 #include "datalogger/filefingerprint.h"
 #include "datalogger/sessionfingerprint.h"
+#include "model/regressionchoice.h"
 #include "model/session.h"
 #include "testreport/testreport.h"
 
@@ -31,9 +32,10 @@ const char kSynopsis[] =
     "Uso: tarvek-batch pdf ARQUIVO.dat --perimetrord X --perimetrort X --comprimento X\n"
     "       --largura X --eficiencia X --frequencia N --ensaios 3,5,...\n"
     "       [--delineamento D.csv] [--indices a,b,...] [--colunas a,b,...]\n"
-    "       [--data-hora AAAA-MM-DDTHH:MM:SS] --saida ARQUIVO.pdf\n"
+    "       [--regressao X,Y[,GRAU]] [--data-hora AAAA-MM-DDTHH:MM:SS] --saida ARQUIVO.pdf\n"
     "   ou: tarvek-batch pdf --sessao ARQUIVO.tarvek [--delineamento D.csv] [--indices a,b,...]\n"
-    "       [--colunas a,b,...] [--data-hora AAAA-MM-DDTHH:MM:SS] --saida ARQUIVO.pdf\n";
+    "       [--colunas a,b,...] [--regressao X,Y[,GRAU]] [--data-hora AAAA-MM-DDTHH:MM:SS]\n"
+    "       --saida ARQUIVO.pdf\n";
 
 QString helpText()
 {
@@ -43,7 +45,8 @@ QString helpText()
                "O relatório de ensaio em PDF (A4): página de rosto com o cabeçalho, o arquivo\n"
                "do datalogger e o sumário; condições de ensaio; a tabela de resultados;\n"
                "a verificação dos dados; a comparação de tratamentos, quando a sessão tem um\n"
-               "delineamento; os gráficos da lista de gráficos. Importa ARQUIVO.dat e analisa\n"
+               "delineamento, e no fim dela a regressão escolhida (em \"Comparar tratamentos\"\n"
+               "ou --regressao); os gráficos da lista de gráficos. Importa ARQUIVO.dat e analisa\n"
                "cada ensaio de --ensaios (uma vez, na primeira vez que aparece), que formam\n"
                "também a lista de gráficos; ou lê uma sessão salva. A mesma sessão com a mesma\n"
                "--data-hora (ou SOURCE_DATE_EPOCH) dá os mesmos bytes, os mesmos que\n"
@@ -61,6 +64,11 @@ QString helpText()
                "  --indices a,b,...\n"
                "      Índices comparados entre tratamentos (padrão: os do painel de\n"
                "      resultados).\n"
+               "  --regressao X,Y[,GRAU]\n"
+               "      A regressão de Y em função de X (colunas de analisar) ao fim da comparação\n"
+               "      de tratamentos: o gráfico de dispersão com a reta (GRAU 1, o padrão) ou a\n"
+               "      parábola (GRAU 2), a equação e o R². Com --sessao, substitui a regressão\n"
+               "      escolhida na sessão.\n"
                "  --colunas a,b,...\n"
                "      Colunas da tabela de resultados, nessa ordem (padrão: o ensaio e os\n"
                "      índices do painel de resultados).\n"
@@ -99,6 +107,37 @@ std::optional<int> readNames(const BatchCommandLine &line, const QCommandLineOpt
     return std::nullopt;
 }
 
+// --regressao X,Y[,GRAU]: two comparable columns and the degree, 1 unless given; a usage
+// error names what is wrong.
+std::optional<int> readRegression(const BatchCommandLine &line, const QCommandLineOption &option,
+                                  std::optional<RegressionChoice> *choice)
+{
+    if (!line.parser().isSet(option))
+        return std::nullopt;
+    const QString value = line.parser().value(option);
+    const QStringList parts = value.split(QLatin1Char(','));
+    if (parts.size() < 2 || parts.size() > 3)
+        return line.usage(
+            QStringLiteral("--regressao deve ser X,Y ou X,Y,GRAU, não \"%1\".").arg(value));
+    RegressionChoice chosen;
+    for (int i = 0; i < 2; ++i) {
+        const QString name = parts.at(i).trimmed();
+        if (!RegressionChoice::isColumn(name.toUtf8()))
+            return line.usage(
+                QStringLiteral("Nome desconhecido em --regressao: \"%1\".").arg(name));
+        (i == 0 ? chosen.x : chosen.y) = name.toLatin1();
+    }
+    if (parts.size() == 3) {
+        const QString degree = parts.at(2).trimmed();
+        if (degree != QLatin1String("1") && degree != QLatin1String("2"))
+            return line.usage(
+                QStringLiteral("O grau de --regressao deve ser 1 ou 2, não \"%1\".").arg(degree));
+        chosen.grau = degree.toInt();
+    }
+    *choice = chosen;
+    return std::nullopt;
+}
+
 } // namespace
 
 int runPdfBatch(const QStringList &arguments)
@@ -112,7 +151,10 @@ int runPdfBatch(const QStringList &arguments)
     const QCommandLineOption output = textOption("saida", "Arquivo do PDF.", "ARQUIVO.pdf");
     const QCommandLineOption designOption =
         textOption("delineamento", "Delineamento da comparação.", "D.csv");
-    for (const QCommandLineOption *option : {&indices, &columns, &clock, &output, &designOption})
+    const QCommandLineOption regressionOption =
+        textOption("regressao", "Regressão ao fim da comparação.", "X,Y[,GRAU]");
+    for (const QCommandLineOption *option :
+         {&indices, &columns, &clock, &output, &designOption, &regressionOption})
         line.parser().addOption(*option);
     line.allowSessionInstead(BatchSession::sessionOption());
     if (const auto done = line.parse(arguments))
@@ -145,6 +187,9 @@ int runPdfBatch(const QStringList &arguments)
         done = readNames(line, indices, SessionComparison::comparableIndices(), &options.indices);
     if (!done)
         done = readNames(line, columns, TestReport::printableColumns(), &options.columns);
+    std::optional<RegressionChoice> regression;
+    if (!done)
+        done = readRegression(line, regressionOption, &regression);
     if (done)
         return *done;
     const QString designPath = parser.value(designOption);
@@ -208,6 +253,8 @@ int runPdfBatch(const QStringList &arguments)
         }
         session.design = design.design;
     }
+    if (regression)
+        session.regressao = regression;
     // The fingerprint the title page prints, of the file as it is when it is still the one
     // imported (same size).
     SessionFingerprint::complete(session, FileFingerprint());

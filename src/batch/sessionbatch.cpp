@@ -21,9 +21,9 @@ QString helpText()
                "\n"
                "Lê uma sessão salva (Arquivo > Salvar sessão, ou --gravar-sessao) e escreve um\n"
                "resumo: o arquivo importado, os ensaios a analisar, as análises na ordem, as\n"
-               "entradas do relatório e a lista do gráfico. Uma sessão que não pode ser lida\n"
-               "dá a mensagem que diz por quê. ARQUIVO.tarvek \"-\" (ou /dev/stdin) lê a\n"
-               "sessão da entrada padrão.\n"
+               "entradas do relatório, a lista do gráfico e a regressão escolhida, se há\n"
+               "uma. Uma sessão que não pode ser lida dá a mensagem que diz por quê.\n"
+               "ARQUIVO.tarvek \"-\" (ou /dev/stdin) lê a sessão da entrada padrão.\n"
                "\n"
                "Opções:\n"
                "  -h, --help\n"
@@ -69,6 +69,10 @@ QString sessionSummary(const Session &s)
     text += QStringLiteral("Gráfico: %1\n").arg(counted(s.lstboxgraficos));
     text += QStringLiteral("Tipo de gráfico: %1\n")
                 .arg(s.opcao == 0 ? QStringLiteral("nenhum") : QString::number(s.opcao));
+    if (s.regressao)
+        text += QStringLiteral("Regressão: %1 em função de %2, grau %3\n")
+                    .arg(QString::fromLatin1(s.regressao->y), QString::fromLatin1(s.regressao->x))
+                    .arg(s.regressao->grau);
     return text;
 }
 

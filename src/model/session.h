@@ -4,6 +4,7 @@
 #include "model/commandstate.h"
 #include "model/extraparameters.h"
 #include "model/paneltexts.h"
+#include "model/regressionchoice.h"
 #include "model/reportdescription.h"
 #include "model/runstretch.h"
 #include "model/slipband.h"
@@ -81,6 +82,9 @@ public:
 
     // The treatment and block of each analysed run, for comparing treatments.
     TrialDesign design;
+    // The regression the scatter of "Comparar tratamentos" shows, once the user chose one;
+    // the test report draws it.
+    std::optional<RegressionChoice> regressao;
 
     // The stretch marked in the run view for a run, by run number, which its next analysis
     // takes ("Analisar trecho"); a run without one is analysed whole. The stretch a run was

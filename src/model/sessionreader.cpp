@@ -8,6 +8,7 @@
 #include "model/sessionimportedfile.h"
 #include "model/sessionlimits.h"
 #include "model/sessionlistreader.h"
+#include "model/sessionregression.h"
 #include "model/sessionreportreader.h"
 #include "model/sessionslipband.h"
 #include "model/sessionstretches.h"
@@ -131,7 +132,8 @@ std::optional<QString> SessionFile::fromJson(const QByteArray &json, Session *se
         !SessionSlipBand::read(r, root, fresh) || !SessionWindowReader::panel(r, root, fresh) ||
         !SessionReportReader::blocks(r, root, fresh) ||
         !SessionReportReader::report(r, root, fresh, report) ||
-        !SessionDesign::read(r, root, fresh) || !SessionWindowReader::commands(r, root, fresh))
+        !SessionDesign::read(r, root, fresh) || !SessionRegression::read(r, root, fresh) ||
+        !SessionWindowReader::commands(r, root, fresh))
         return r.error;
     *session = std::move(fresh);
     return std::nullopt;

@@ -8,6 +8,7 @@
 #include "model/sessionfields.h"
 #include "model/sessionfile.h"
 #include "model/sessionimportedfile.h"
+#include "model/sessionregression.h"
 #include "model/sessionslipband.h"
 #include "model/sessionstretches.h"
 
@@ -402,6 +403,7 @@ QByteArray SessionFile::toJson(const Session &session)
     writeBlocks(w, s);
     writeReport(w, s);
     SessionDesign::write(w, s);
+    SessionRegression::write(w, s);
     writeCommands(w, s);
     w.raw("\n}\n");
     return w.out;

@@ -458,6 +458,9 @@ void MainWindow::showComparison()
         return;
     if (!m_comparison) {
         m_comparison = new CompareWindow(m_session, this);
+        // The scatter's axes and degree are kept in the session.
+        connect(m_comparison, &SessionScreen::sessionChanged, m_life.get(),
+                &SessionLife::noteChange);
         // Its size is bounded by the screen's free area; in the middle of it, all of it shows.
         centreOnScreen(m_comparison);
     }

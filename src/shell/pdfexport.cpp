@@ -47,8 +47,10 @@ PdfExportDialog::PdfExportDialog(const Session &session, QWidget *parent)
 {
     m_ui->setupUi(this);
     // Only the sections the session has something for.
-    m_ui->chkcomparacao->setEnabled(!session.design.isEmpty());
-    m_ui->chkcomparacao->setChecked(!session.design.isEmpty());
+    // The comparison holds the regression chosen, with or without a design.
+    const bool comparison = !session.design.isEmpty() || session.regressao;
+    m_ui->chkcomparacao->setEnabled(comparison);
+    m_ui->chkcomparacao->setChecked(comparison);
     m_ui->chkgraficos->setEnabled(!session.lstboxgraficos.isEmpty());
     m_ui->chkgraficos->setChecked(!session.lstboxgraficos.isEmpty());
     connect(m_ui->cmbvisualizar, &QPushButton::clicked, this, &PdfExportDialog::preview);

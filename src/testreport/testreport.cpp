@@ -13,6 +13,7 @@
 #include "report/reporttext.h"
 #include "testreport/barchart.h"
 #include "testreport/reportpages.h"
+#include "testreport/scatterchart.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -43,6 +44,9 @@ constexpr int kResolution = 1200;
 constexpr double kIndexPoints = 520;
 // Two charts a page.
 constexpr double kChartPoints = 340;
+// The regression's heading, chart and equation, kept on one page.
+constexpr double kScatterPoints = 300;
+constexpr double kRegressionPoints = kScatterPoints + 130;
 
 QString programText()
 {
@@ -158,8 +162,14 @@ public:
         }
         if ((s & TestReportOptions::Checks) && !m_runs.empty())
             list << Section{QStringLiteral("Verificação dos dados"), [this] { checks(); }, {}};
-        if ((s & TestReportOptions::Comparison) && !m_session.design.isEmpty())
-            list << Section{QStringLiteral("Comparação de tratamentos"), [this] { comparison(); },
+        // The regression needs no design, as in the comparison window.
+        if ((s & TestReportOptions::Comparison) &&
+            (!m_session.design.isEmpty() || m_session.regressao))
+            list << Section{QStringLiteral("Comparação de tratamentos"),
+                            [this] {
+                                comparison();
+                                regression();
+                            },
                             QPageLayout::Portrait};
         if ((s & TestReportOptions::Charts) && !chartRuns().isEmpty())
             list << Section{QStringLiteral("Gráficos"), [this] { charts(); },
@@ -405,6 +415,11 @@ private:
 
     void comparison()
     {
+        if (m_session.design.isEmpty()) {
+            m_pages.paragraph(QStringLiteral("A sessão não tem delineamento: nenhum tratamento "
+                                             "comparado."));
+            return;
+        }
         const QList<QByteArray> indices =
             m_options.indices.isEmpty() ? SessionComparison::defaultIndices() : m_options.indices;
         const QVector<IndexComparison> compared =
@@ -506,6 +521,54 @@ private:
             BarChartPainter::paint(m_pages.painter(), area, m_pages.unit(), chart,
                                    m_pages.font(Style::Body), m_locale);
         }
+    }
+
+    // The scatter of the regression chosen in the comparison window over the analysed runs,
+    // its fitted curve, the equation and R² as the window writes them; the reason where no fit
+    // could be made.
+    void regression()
+    {
+        if (!m_session.regressao)
+            return;
+        const RegressionChoice &choice = *m_session.regressao;
+        const ResultColumn *x = ResultColumns::named(choice.x);
+        const ResultColumn *y = ResultColumns::named(choice.y);
+        if (!x || !y)
+            return;
+        const QString xName = QString::fromUtf8(x->caption);
+        const QString yName = QString::fromUtf8(y->caption);
+        ScatterChart chart;
+        SessionComparison::points(m_session, choice.x, choice.y, {}, &chart.xs, &chart.ys);
+        chart.fit = Regression::fit(chart.xs, chart.ys, choice.grau);
+        chart.title = QStringLiteral("%1 × %2").arg(yName, xName);
+        chart.xLabel = x->header();
+        chart.yLabel = y->header();
+        const RegressionFit &fit = chart.fit;
+
+        m_pages.keep(kRegressionPoints);
+        if (!m_pages.atTop())
+            m_pages.skip(10);
+        m_pages.heading(QStringLiteral("Regressão: %1 × %2").arg(yName, xName), 2, 40);
+        m_pages.paragraph((choice.grau == 2
+                               ? QStringLiteral("Parábola (grau 2) ajustada por mínimos quadrados "
+                                                "aos ensaios analisados: ")
+                               : QStringLiteral("Reta (grau 1) ajustada por mínimos quadrados aos "
+                                                "ensaios analisados: ")) +
+                          QStringLiteral("x é %1, y é %2.").arg(x->header(), y->header()));
+        if (!chart.xs.empty()) {
+            m_pages.skip(4);
+            const QRectF area = m_pages.block(kScatterPoints);
+            ScatterChartPainter::paint(m_pages.painter(), area, m_pages.unit(), chart,
+                                       m_pages.font(Style::Body), m_locale);
+            m_pages.skip(6);
+        }
+        if (!fit.ok()) {
+            m_pages.paragraph(QStringLiteral("Sem ajuste: ") + fit.error, Style::Bold);
+            return;
+        }
+        m_pages.field(QStringLiteral("Equação"), Regression::equation(fit, m_locale), 90);
+        m_pages.field(QStringLiteral("R²"), fixed(fit.rSquared, m_locale), 90);
+        m_pages.field(QStringLiteral("Ensaios (n)"), QString::number(fit.n), 90);
     }
 
     QStringList chartRuns() const

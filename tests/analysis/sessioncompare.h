@@ -136,6 +136,7 @@ inline QString difference(const Session &a, const Session &b)
     TARVEK_COMPARE_MEMBER(commands)
     TARVEK_COMPARE_MEMBER(design.tratamento)
     TARVEK_COMPARE_MEMBER(design.bloco)
+    TARVEK_COMPARE_MEMBER(regressao)
 #undef TARVEK_COMPARE_MEMBER
     if (!same(a.largura, b.largura) || !same(a.eficiencia, b.eficiencia))
         return QStringLiteral("largura/eficiencia differ");

@@ -8,6 +8,8 @@
 #include <QtTest>
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -207,6 +209,30 @@ private slots:
                      .arg(QFileInfo(kExample).absoluteFilePath())
                      .arg(QFileInfo(kExample).size())
                      .arg(QString::fromLatin1(sha)));
+    }
+
+    // A regression chosen closes the summary; the same session without one had no such line.
+    void summaryNamesTheRegression()
+    {
+        QTemporaryDir dir;
+        const QString session = dir.filePath(QStringLiteral("s.tarvek"));
+        QCOMPARE(BatchProcess::run(QStringList{QStringLiteral("analisar"), kExample} + kParameters +
+                                   QStringList{QStringLiteral("--ensaios"), QStringLiteral("3,1"),
+                                               QStringLiteral("--gravar-sessao"), session})
+                     .exitCode,
+                 0);
+        const Run before = BatchProcess::run({QStringLiteral("sessao"), session});
+        QCOMPARE(before.exitCode, 0);
+        QVERIFY(!before.out.contains("Regress"));
+        QJsonObject root = QJsonDocument::fromJson(contents(session)).object();
+        root.insert(QStringLiteral("regressao"),
+                    QJsonObject{{QStringLiteral("x"), QStringLiteral("velmed")},
+                                {QStringLiteral("y"), QStringLiteral("consumohora")},
+                                {QStringLiteral("grau"), 2}});
+        write(session, QJsonDocument(root).toJson());
+        const Run after = BatchProcess::run({QStringLiteral("sessao"), session});
+        QCOMPARE(after.exitCode, 0);
+        QCOMPARE(after.out, before.out + "Regressão: consumohora em função de velmed, grau 2\n");
     }
 
     void noSessionEndsInItsMessage_data()

@@ -310,6 +310,10 @@ private slots:
             s.design.tratamento[0] = QStringLiteral("A");
             s.design.tratamento[2] = QStringLiteral("B");
         });
+        QTest::newRow("a regression chosen") << Build([](Session &s) {
+            afternoon(s);
+            s.regressao = RegressionChoice{"consumohora", "patradarrde", 2};
+        });
     }
 
     void reopenGivesTheSameSession()

@@ -149,7 +149,7 @@ CompareWindow::CompareWindow(Session &session, QWidget *parent)
     for (QComboBox *box : {m_ui->cmbeixox, m_ui->cmbeixoy, m_ui->cmbgrau})
         connect(box, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
             if (!m_filling)
-                drawScatter();
+                scatterPicked();
         });
     connect(m_ui->cmbcopiar, &QPushButton::clicked, this, &CompareWindow::copyTables);
     auto *exports = new QMenu(m_ui->cmbexportar);
@@ -212,17 +212,43 @@ void CompareWindow::fillIndexChoices()
         m_ui->cmbeixox->addItem(indexCaption(index), index);
         m_ui->cmbeixoy->addItem(indexCaption(index), index);
     }
-    // Speed against force: the pull a tractor gives at each speed.
-    m_ui->cmbeixox->setCurrentIndex(std::max(
-        0, m_ui->cmbeixox->findData(QByteArray(RunColumns::holding(&RunRow::velmed).name))));
-    m_ui->cmbeixoy->setCurrentIndex(std::max(
-        0, m_ui->cmbeixoy->findData(QByteArray(RunColumns::holding(&RunRow::forcamed).name))));
     m_chartIndex = defaults.isEmpty() ? QByteArray() : defaults.first();
     for (int i = 0; i < m_ui->listindices->count(); ++i) {
         if (m_ui->listindices->item(i)->data(kIndexRole).toByteArray() == m_chartIndex)
             m_ui->listindices->setCurrentRow(i);
     }
     m_filling = false;
+}
+
+void CompareWindow::showRegressionChoice()
+{
+    // Speed against force: the pull a tractor gives at each speed.
+    const RegressionChoice choice = m_session.regressao.value_or(RegressionChoice{
+        RunColumns::holding(&RunRow::velmed).name, RunColumns::holding(&RunRow::forcamed).name, 1});
+    const bool filling = m_filling;
+    m_filling = true;
+    m_ui->cmbeixox->setCurrentIndex(std::max(0, m_ui->cmbeixox->findData(choice.x)));
+    m_ui->cmbeixoy->setCurrentIndex(std::max(0, m_ui->cmbeixoy->findData(choice.y)));
+    m_ui->cmbgrau->setCurrentIndex(choice.grau == 2 ? 1 : 0);
+    m_filling = filling;
+}
+
+RegressionChoice CompareWindow::scatterChoice() const
+{
+    return RegressionChoice{m_ui->cmbeixox->currentData().toByteArray(),
+                            m_ui->cmbeixoy->currentData().toByteArray(),
+                            m_ui->cmbgrau->currentIndex() == 1 ? 2 : 1};
+}
+
+void CompareWindow::scatterPicked()
+{
+    const RegressionChoice choice = scatterChoice();
+    const bool changed = m_session.regressao != choice;
+    if (changed)
+        m_session.regressao = choice;
+    drawScatter();
+    if (changed)
+        emit sessionChanged();
 }
 
 QList<QByteArray> CompareWindow::checkedIndices() const
@@ -281,6 +307,7 @@ void CompareWindow::recompute()
     fillMeans();
     fillChecks();
     drawMeans();
+    showRegressionChoice();
     drawScatter();
 }
 

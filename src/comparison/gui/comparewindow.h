@@ -2,6 +2,7 @@
 #pragma once
 
 #include "comparison/sessioncomparison.h"
+#include "model/regressionchoice.h"
 #include "widgets/sessionscreen.h"
 
 #include <QLocale>
@@ -45,6 +46,8 @@ public:
     void setCheckedIndices(const QList<QByteArray> &indices);
     // The index the chart of means shows.
     void setChartIndex(const QByteArray &index);
+    // The scatter's axes and degree as the boxes show them.
+    RegressionChoice scatterChoice() const;
     // The α read from its field; nothing when it is not a number between 0 and 1.
     std::optional<double> alpha() const;
     // What was last compared, in the order of checkedIndices().
@@ -70,6 +73,11 @@ protected:
 
 private:
     void fillIndexChoices();
+    // The boxes of the scatter set to the session's regression, or to speed against force
+    // by a line when it has none.
+    void showRegressionChoice();
+    // The user picked an axis or the degree: the session keeps the choice.
+    void scatterPicked();
     void fillAnova();
     void fillMeans();
     void fillChecks();

@@ -133,8 +133,9 @@ void CompareWindow::drawScatter()
     chart->removeAllSeries();
     for (QAbstractAxis *axis : chart->axes())
         chart->removeAxis(axis);
-    const QByteArray xName = m_ui->cmbeixox->currentData().toByteArray();
-    const QByteArray yName = m_ui->cmbeixoy->currentData().toByteArray();
+    const RegressionChoice choice = scatterChoice();
+    const QByteArray &xName = choice.x;
+    const QByteArray &yName = choice.y;
     const ResultColumn *xColumn = ResultColumns::named(xName);
     const ResultColumn *yColumn = ResultColumns::named(yName);
     if (!xColumn || !yColumn)
@@ -142,8 +143,7 @@ void CompareWindow::drawScatter()
     std::vector<double> xs;
     std::vector<double> ys;
     SessionComparison::points(m_session, xName, yName, {}, &xs, &ys);
-    const int degree = m_ui->cmbgrau->currentIndex() == 1 ? 2 : 1;
-    const RegressionFit fit = Regression::fit(xs, ys, degree);
+    const RegressionFit fit = Regression::fit(xs, ys, choice.grau);
 
     auto *points = new QScatterSeries;
     points->setMarkerSize(9);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QChartView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -103,6 +105,7 @@ private slots:
     void exportedCharts();
     void failedExportKeepsTheOldFile();
     void sizeKept();
+    void scatterChoiceKeptInTheSession();
 };
 
 void TestCompareWindow::initTestCase()
@@ -342,6 +345,46 @@ void TestCompareWindow::sizeKept()
     CompareWindow huge(session);
     const QSize free = huge.screen()->availableGeometry().size();
     QVERIFY(huge.width() <= free.width() && huge.height() <= free.height());
+}
+
+// The scatter's axes and degree picked are the session's regression, told as a change of it; a
+// session that has one shows it, one that has none speed against force by a line.
+void TestCompareWindow::scatterChoiceKeptInTheSession()
+{
+    Session session = designed();
+    CompareWindow window(session);
+    auto *x = window.findChild<QComboBox *>(QStringLiteral("cmbeixox"));
+    auto *y = window.findChild<QComboBox *>(QStringLiteral("cmbeixoy"));
+    auto *degree = window.findChild<QComboBox *>(QStringLiteral("cmbgrau"));
+    QVERIFY(x && y && degree);
+    QVERIFY(!session.regressao);
+    QCOMPARE(window.scatterChoice(), (RegressionChoice{"velmed", "forcamed", 1}));
+    QSignalSpy changed(&window, &SessionScreen::sessionChanged);
+
+    y->setCurrentIndex(y->findData(QByteArray("patrte")));
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(session.regressao);
+    QCOMPARE(*session.regressao, (RegressionChoice{"velmed", "patrte", 1}));
+    degree->setCurrentIndex(1);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(*session.regressao, (RegressionChoice{"velmed", "patrte", 2}));
+    const QString title = window.chartView(CompareWindow::Chart::Scatter)->chart()->title();
+    QVERIFY2(title.contains(QStringLiteral("x²")), qPrintable(title));
+    // Another refresh keeps what was picked.
+    window.recompute();
+    QCOMPARE(window.scatterChoice(), (RegressionChoice{"velmed", "patrte", 2}));
+
+    // A session opened with its own choice: the boxes show it, which changes nothing.
+    session.regressao = RegressionChoice{"forcamed", "velmed", 1};
+    window.recompute();
+    QCOMPARE(window.scatterChoice(), (RegressionChoice{"forcamed", "velmed", 1}));
+    QCOMPARE(x->currentData().toByteArray(), QByteArray("forcamed"));
+    QCOMPARE(degree->currentIndex(), 0);
+    session.regressao.reset();
+    window.recompute();
+    QCOMPARE(window.scatterChoice(), (RegressionChoice{"velmed", "forcamed", 1}));
+    QVERIFY(!session.regressao);
+    QCOMPARE(changed.count(), 2);
 }
 
 QTEST_MAIN(TestCompareWindow)

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The regression picked on the scatter of "Comparar tratamentos" in the main window: a change
+// of the session, shown again when the session is opened, and printed in the exported PDF as
+// the window writes it, the same bytes as tarvek-batch pdf for the saved session.
+
+#include "analysis/analysiscommand.h"
+#include "common/batchprocess.h"
+#include "common/sampleinputs.h"
+#include "comparison/gui/comparewindow.h"
+#include "datalogger/datalogreader.h"
+#include "datalogger/importcommand.h"
+#include "model/session.h"
+#include "model/sessionfile.h"
+#include "pdf/pdfreadback.h"
+#include "shell/mainwindow.h"
+#include "shell/pdfexport.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tarvek;
+
+namespace
+{
+
+const QLocale kPt(QLocale::Portuguese, QLocale::Brazil);
+const QString kExample = QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat");
+// 2026-09-21 17:46:40 UTC.
+const char kEpoch[] = "1790012800";
+
+// The example file imported and its four runs analysed; runs 1 and 2 one treatment, 3 and 4
+// another.
+void prepare(Session &s)
+{
+    const ImportResult result = DatalogReader::readFile(kExample);
+    if (!result.ok || !ImportCommand::apply(s, result, kExample))
+        qFatal("the example file was not imported");
+    s.commands.enable({Cmd::cmbcalcular, Cmd::cmbcalcularm});
+    QList<int> entries;
+    for (int i = 0; i < s.lstarquivos.size(); ++i)
+        entries << i;
+    const auto refused = AnalysisCommand::runEntries(s, sampleInputs(), kPt, entries);
+    if (refused && !refused->done)
+        qFatal("the runs were not analysed");
+    for (int run = 1; run <= 4; ++run)
+        s.design.tratamento[size_t(run)] = run <= 2 ? QStringLiteral("A") : QStringLiteral("B");
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray batchPdf(const QString &session, const QStringList &extra = {})
+{
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(QByteArray(kEpoch).toLongLong());
+    const BatchProcess::Result r =
+        BatchProcess::run(QStringList{QStringLiteral("pdf"), QStringLiteral("--sessao"), session,
+                                      QStringLiteral("--data-hora"),
+                                      when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
+                                      QStringLiteral("--saida"), QStringLiteral("-")} +
+                          extra);
+    if (r.exitCode != 0)
+        qWarning("tarvek-batch pdf: %s", qPrintable(r.err));
+    return r.out;
+}
+
+QComboBox *box(CompareWindow *window, const char *name)
+{
+    return window->findChild<QComboBox *>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class TestRegressionExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // Settings of their own: the results table's columns, which the PDF prints, are
+        // changed by the other window tests running beside this one.
+        QVERIFY(m_settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+        qputenv("SOURCE_DATE_EPOCH", kEpoch);
+    }
+    void cleanupTestCase() { qunsetenv("SOURCE_DATE_EPOCH"); }
+
+    void pickedExportedAndKept()
+    {
+        QTemporaryDir dir;
+        Session session;
+        prepare(session);
+        const QString saved = dir.filePath(QStringLiteral("s.tarvek"));
+        QVERIFY(SessionFile::write(saved, session));
+        Session opened;
+        QVERIFY(SessionFile::read(saved, &opened));
+        MainWindow w(opened);
+        w.showComparison();
+        CompareWindow *compare = w.comparison();
+        QVERIFY(compare);
+        QVERIFY(!opened.regressao);
+        QVERIFY(!opened.unsavedChanges);
+
+        // Fuel per hour against speed by a parabola: a change of the session to be saved.
+        QComboBox *y = box(compare, "cmbeixoy");
+        y->setCurrentIndex(y->findData(QByteArray("consumohora")));
+        box(compare, "cmbgrau")->setCurrentIndex(1);
+        QVERIFY(opened.regressao);
+        QCOMPARE(*opened.regressao, (RegressionChoice{"velmed", "consumohora", 2}));
+        QVERIFY(opened.unsavedChanges);
+        QVERIFY(w.isWindowModified());
+
+        // The window's equation and R², word for word in the PDF.
+        const QString title = compare->chartView(CompareWindow::Chart::Scatter)->chart()->title();
+        const QStringList parts = title.split(QStringLiteral("   "));
+        QCOMPARE(parts.size(), 3);
+        QVERIFY2(parts.at(0).startsWith(QStringLiteral("y = ")), qPrintable(title));
+        QVERIFY2(parts.at(1).startsWith(QStringLiteral("R² = ")), qPrintable(title));
+        const QString out = dir.filePath(QStringLiteral("r.pdf"));
+        QVERIFY(w.exportPdf(out));
+        const QByteArray window = fileBytes(out);
+        QVERIFY(window.startsWith("%PDF-"));
+        const QString text = PdfReadBack::popplerTool(QStringLiteral("pdftotext"),
+                                                      {QStringLiteral("-layout")}, window);
+        QVERIFY2(text.contains(QStringLiteral("Equação")) && text.contains(parts.at(0)),
+                 qPrintable(parts.at(0)));
+        const QString rSquared = parts.at(1).mid(5);
+        QVERIFY(QRegularExpression(QStringLiteral("\\n\\s*R²\\s+") +
+                                   QRegularExpression::escape(rSquared) + QStringLiteral("\\n"))
+                    .match(text)
+                    .hasMatch());
+        QVERIFY(text.contains(
+            QStringLiteral("Regressão: Consumo médio de combustível × Velocidade média")));
+
+        // The same bytes from the batch: the session saved with it, or the session of before
+        // with the choice on the command line.
+        const QString withChoice = dir.filePath(QStringLiteral("c.tarvek"));
+        QVERIFY(SessionFile::write(withChoice, opened));
+        QCOMPARE(batchPdf(withChoice), window);
+        QCOMPARE(batchPdf(saved,
+                          {QStringLiteral("--regressao"), QStringLiteral("velmed,consumohora,2")}),
+                 window);
+        QVERIFY(w.exportPdf(out));
+        QCOMPARE(fileBytes(out), window);
+
+        // Opened again, the scatter shows the choice.
+        Session reopened;
+        QVERIFY(SessionFile::read(withChoice, &reopened));
+        MainWindow again(reopened);
+        again.showComparison();
+        QCOMPARE(again.comparison()->scatterChoice(),
+                 (RegressionChoice{"velmed", "consumohora", 2}));
+        QVERIFY(!reopened.unsavedChanges);
+    }
+
+    // A regression without a design is a comparison section to offer.
+    void dialogOffersTheComparison()
+    {
+        Session s;
+        prepare(s);
+        s.design = TrialDesign();
+        const auto offered = [&s] {
+            PdfExportDialog dialog(s, nullptr);
+            return dialog.findChild<QCheckBox *>(QStringLiteral("chkcomparacao"))->isEnabled() &&
+                   (dialog.sections() & TestReportOptions::Comparison);
+        };
+        QVERIFY(!offered());
+        s.regressao = RegressionChoice{"velmed", "forcamed", 1};
+        QVERIFY(offered());
+    }
+
+private:
+    QTemporaryDir m_settings;
+};
+
+QTEST_MAIN(TestRegressionExport)
+#include "tst_regressionexport.moc"
