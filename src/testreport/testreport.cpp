@@ -9,10 +9,12 @@
 #include "comparison/sessioncomparison.h"
 #include "model/runstretch.h"
 #include "model/session.h"
+#include "model/slipband.h"
 #include "pdf/pdffinish.h"
 #include "report/reporttext.h"
 #include "testreport/barchart.h"
 #include "testreport/reportpages.h"
+#include "testreport/signalcharts.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -43,6 +45,8 @@ constexpr int kResolution = 1200;
 constexpr double kIndexPoints = 520;
 // Two charts a page.
 constexpr double kChartPoints = 340;
+// Four signals a page.
+constexpr double kSignalPoints = 172;
 
 QString programText()
 {
@@ -124,9 +128,9 @@ class Writer
 {
 public:
     Writer(const Session &session, const TestReportOptions &options, const QDateTime &when,
-           ReportPages &pages)
+           ReportPages &pages, const QVector<RunSignalCharts> &signalCharts)
         : m_session(session), m_options(options), m_when(when), m_pages(pages),
-          m_locale(options.locale), m_runs(analysedRuns(session))
+          m_locale(options.locale), m_runs(analysedRuns(session)), m_signalCharts(signalCharts)
     {
         for (const QByteArray &name :
              options.columns.isEmpty() ? TestReport::defaultColumns() : options.columns) {
@@ -161,7 +165,8 @@ public:
         if ((s & TestReportOptions::Comparison) && !m_session.design.isEmpty())
             list << Section{QStringLiteral("Comparação de tratamentos"), [this] { comparison(); },
                             QPageLayout::Portrait};
-        if ((s & TestReportOptions::Charts) && !chartRuns().isEmpty())
+        if ((s & TestReportOptions::Charts) &&
+            (!chartRuns().isEmpty() || !m_signalCharts.isEmpty()))
             list << Section{QStringLiteral("Gráficos"), [this] { charts(); },
                             QPageLayout::Portrait};
         return list;
@@ -321,6 +326,7 @@ private:
             show(QStringLiteral("Massa do trator (kg)"), extras.massa);
             show(QStringLiteral("Preço do combustível (R$/L)"), extras.precocombustivel);
         }
+        slipBands();
 
         ReportTable stretches;
         stretches.header =
@@ -332,7 +338,8 @@ private:
         }
         if (!stretches.rows.isEmpty()) {
             m_pages.heading(QStringLiteral("Trechos analisados"), 2);
-            m_pages.paragraph(QStringLiteral("Os demais ensaios foram analisados inteiros."));
+            if (stretches.rows.size() < qsizetype(m_runs.size()))
+                m_pages.paragraph(QStringLiteral("Os demais ensaios foram analisados inteiros."));
             m_pages.table(stretches);
         }
 
@@ -357,6 +364,31 @@ private:
             m_pages.heading(QStringLiteral("Descrição dos ensaios"), 2);
             m_pages.table(described);
         }
+    }
+
+    // The band each analysis lit its lamps by, as the analysis screen names it, and the
+    // radar's tolerance the checks were made with (the session's, not kept per analysis).
+    void slipBands()
+    {
+        const SlipBand &first = m_session.table.row(m_runs.front()).faixa;
+        const bool shared = std::all_of(m_runs.begin(), m_runs.end(), [&](int run) {
+            return m_session.table.row(run).faixa == first;
+        });
+        m_pages.heading(QStringLiteral("Faixa de patinagem"), 2);
+        if (shared) {
+            m_pages.field(QStringLiteral("Todas as análises"), first.caption(m_locale), 220);
+        } else {
+            ReportTable bands;
+            bands.header =
+                QStringList{RunColumns::run().header(), QStringLiteral("Faixa de patinagem")};
+            bands.rightAligned = {true, false};
+            for (const int run : m_runs)
+                bands.rows << QStringList{QString::number(run),
+                                          m_session.table.row(run).faixa.caption(m_locale)};
+            m_pages.table(bands);
+        }
+        m_pages.field(QStringLiteral("Tolerância do radar (%)"),
+                      NumberText::general(m_session.toleranciaradar, m_locale), 220);
     }
 
     ReportTable resultsTable() const
@@ -522,7 +554,38 @@ private:
 
     void charts()
     {
+        barCharts();
+        signalCharts();
+    }
+
+    // Each chosen run's signals over time, four a page, or why they are not there.
+    void signalCharts()
+    {
+        for (const RunSignalCharts &run : m_signalCharts) {
+            if (!m_pages.atTop())
+                m_pages.skip(14);
+            m_pages.heading(run.title, 2, run.problem.isEmpty() ? kSignalPoints : 40);
+            if (!run.problem.isEmpty()) {
+                m_pages.paragraph(run.problem);
+                continue;
+            }
+            if (const auto stretch = RunStretch::ofRow(m_session.table.row(run.run)))
+                m_pages.paragraph(QStringLiteral("Em destaque, o trecho analisado: %1.")
+                                      .arg(stretch->text(m_locale)),
+                                  Style::Small);
+            for (const LineChart &chart : run.charts) {
+                const QRectF area = m_pages.block(kSignalPoints);
+                LineChartPainter::paint(m_pages.painter(), area, m_pages.unit(), chart,
+                                        m_pages.font(Style::Body), m_locale);
+            }
+        }
+    }
+
+    void barCharts()
+    {
         const QStringList runs = chartRuns();
+        if (runs.isEmpty())
+            return;
         for (int kind = 1; kind <= PlotterFiles::kKindCount; ++kind) {
             const PlotterFiles::Legend legend = PlotterFiles::legend(kind);
             BarChart chart;
@@ -557,14 +620,16 @@ private:
     QVector<const ResultColumn *> m_columns;
     ReportTable m_results;
     std::optional<QVector<Section>> m_list;
+    const QVector<RunSignalCharts> &m_signalCharts;
 };
 
 Plan render(const Session &session, const TestReportOptions &options, const QDateTime &when,
-            QPagedPaintDevice *device, const Plan *known)
+            const QVector<RunSignalCharts> &signalCharts, QPagedPaintDevice *device,
+            const Plan *known)
 {
     Plan plan;
     ReportPages pages(device, known ? known->pages : 0);
-    Writer writer(session, options, when, pages);
+    Writer writer(session, options, when, pages, signalCharts);
     if (!pages.begin(writer.firstOrientation()))
         return plan;
     plan.outline << PdfOutlineEntry{QString::fromUtf8(kTitle), 1, 0, 0};
@@ -595,6 +660,21 @@ void stableSubsetTags(QByteArray &pdf)
                                   char('A' + index / 26 % 26) + char('A' + index % 26);
         pdf.replace('/' + it.value() + '+' + it.key(), '/' + stable + '+' + it.key());
     }
+}
+
+// The chosen runs' signals, read once for both passes; those of runs not analysed are left out.
+QVector<RunSignalCharts> signalChartsOf(const Session &session, const TestReportOptions &options)
+{
+    if (!(options.sections & TestReportOptions::Charts))
+        return {};
+    const std::vector<int> analysed = analysedRuns(session);
+    QList<int> runs;
+    for (const int run : options.signalRuns) {
+        if (std::find(analysed.begin(), analysed.end(), run) != analysed.end() &&
+            !runs.contains(run))
+            runs << run;
+    }
+    return SignalCharts::read(session, runs);
 }
 
 void describe(QPdfWriter &writer)
@@ -636,6 +716,7 @@ QDateTime TestReport::dateTimeOf(const TestReportOptions &options)
 QByteArray TestReport::pdf(const Session &session, const TestReportOptions &options, QString *error)
 {
     const QDateTime when = dateTimeOf(options);
+    const QVector<RunSignalCharts> signalCharts = signalChartsOf(session, options);
     // The first pass finds the page of each section for the contents and the page count.
     Plan first;
     {
@@ -643,7 +724,7 @@ QByteArray TestReport::pdf(const Session &session, const TestReportOptions &opti
         scratch.open(QIODevice::WriteOnly);
         QPdfWriter writer(&scratch);
         describe(writer);
-        first = render(session, options, when, &writer, nullptr);
+        first = render(session, options, when, signalCharts, &writer, nullptr);
     }
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -651,7 +732,7 @@ QByteArray TestReport::pdf(const Session &session, const TestReportOptions &opti
     {
         QPdfWriter writer(&buffer);
         describe(writer);
-        plan = render(session, options, when, &writer, &first);
+        plan = render(session, options, when, signalCharts, &writer, &first);
     }
     if (!first.ok || !plan.ok) {
         if (error)
@@ -675,15 +756,16 @@ bool TestReport::paint(const Session &session, const TestReportOptions &options,
                        QPagedPaintDevice *device)
 {
     const QDateTime when = dateTimeOf(options);
+    const QVector<RunSignalCharts> signalCharts = signalChartsOf(session, options);
     Plan first;
     {
         QBuffer scratch;
         scratch.open(QIODevice::WriteOnly);
         QPdfWriter writer(&scratch);
         describe(writer);
-        first = render(session, options, when, &writer, nullptr);
+        first = render(session, options, when, signalCharts, &writer, nullptr);
     }
-    return render(session, options, when, device, &first).ok;
+    return render(session, options, when, signalCharts, device, &first).ok;
 }
 
 } // namespace tarvek

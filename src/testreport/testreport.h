@@ -36,6 +36,9 @@ struct TestReportOptions {
     QLocale locale = QLocale(QLocale::Portuguese, QLocale::Brazil);
     // The significance level of the comparison.
     double alpha = 0.05;
+    // Analysed runs whose signals the charts section draws after the chart list's charts, in
+    // this order, read again from the datalogger file.
+    QList<int> signalRuns;
 };
 
 // The test report of a session as an A4 PDF: the same session and options give the same
