@@ -421,9 +421,9 @@ void MainWindow::exportPdfWithDialog()
         m_pdfExport->writeWithDialog(m_imports->importedFile());
 }
 
-bool MainWindow::exportPdf(const QString &path)
+bool MainWindow::exportPdf(const QString &path, const QList<int> &signalRuns)
 {
-    return m_pdfExport->write(path);
+    return m_pdfExport->write(path, TestReportOptions::AllSections, signalRuns);
 }
 
 void MainWindow::showResultsTable()

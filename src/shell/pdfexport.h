@@ -33,6 +33,8 @@ public:
 
     // TestReportOptions::Section flags of the boxes checked.
     unsigned sections() const;
+    // The runs whose signals are checked, in the order of analysis (none at first).
+    QList<int> signalRuns() const;
 
 private:
     void preview();
@@ -61,11 +63,13 @@ public:
     void writeWithDialog(const QString &importedFile);
     // The report with `sections` as `path`; false when it could not (the user has been told,
     // and a file that was there stays as it was).
-    bool write(const QString &path, unsigned sections = TestReportOptions::AllSections) const;
+    bool write(const QString &path, unsigned sections = TestReportOptions::AllSections,
+               const QList<int> &signalRuns = {}) const;
 
     // What the window prints: the results table's chosen columns, the regional numbers, the
-    // date and time now (SOURCE_DATE_EPOCH when it is set).
-    static TestReportOptions options(const Session &session, unsigned sections);
+    // date and time now (SOURCE_DATE_EPOCH when it is set), the signals of `signalRuns`.
+    static TestReportOptions options(const Session &session, unsigned sections,
+                                     const QList<int> &signalRuns = {});
 
 private:
     const Session &m_session;

@@ -165,8 +165,9 @@ public:
         if ((s & TestReportOptions::Comparison) && !m_session.design.isEmpty())
             list << Section{QStringLiteral("Comparação de tratamentos"), [this] { comparison(); },
                             QPageLayout::Portrait};
-        if ((s & TestReportOptions::Charts) &&
-            (!chartRuns().isEmpty() || !m_signalCharts.isEmpty()))
+        // The chosen runs' signals whether or not the chart list's charts are wanted.
+        if (((s & TestReportOptions::Charts) && !chartRuns().isEmpty()) ||
+            !m_signalCharts.isEmpty())
             list << Section{QStringLiteral("Gráficos"), [this] { charts(); },
                             QPageLayout::Portrait};
         return list;
@@ -417,7 +418,9 @@ private:
     {
         int warned = 0;
         for (const int run : m_runs) {
-            const QStringList texts = QualityWarnings::texts(m_session.table.row(run), m_locale);
+            // The session's values and tolerance, as the window's warnings.
+            const QStringList texts = QualityWarnings::texts(
+                m_session.table.row(run), m_locale, {m_session.extras, m_session.toleranciaradar});
             if (texts.isEmpty())
                 continue;
             ++warned;
@@ -584,7 +587,7 @@ private:
     void barCharts()
     {
         const QStringList runs = chartRuns();
-        if (runs.isEmpty())
+        if (!(m_options.sections & TestReportOptions::Charts) || runs.isEmpty())
             return;
         for (int kind = 1; kind <= PlotterFiles::kKindCount; ++kind) {
             const PlotterFiles::Legend legend = PlotterFiles::legend(kind);
@@ -665,8 +668,6 @@ void stableSubsetTags(QByteArray &pdf)
 // The chosen runs' signals, read once for both passes; those of runs not analysed are left out.
 QVector<RunSignalCharts> signalChartsOf(const Session &session, const TestReportOptions &options)
 {
-    if (!(options.sections & TestReportOptions::Charts))
-        return {};
     const std::vector<int> analysed = analysedRuns(session);
     QList<int> runs;
     for (const int run : options.signalRuns) {

@@ -36,8 +36,8 @@ struct TestReportOptions {
     QLocale locale = QLocale(QLocale::Portuguese, QLocale::Brazil);
     // The significance level of the comparison.
     double alpha = 0.05;
-    // Analysed runs whose signals the charts section draws after the chart list's charts, in
-    // this order, read again from the datalogger file.
+    // Analysed runs whose signals the charts section draws after the chart list's charts (with
+    // or without those), in this order, read again from the datalogger file.
     QList<int> signalRuns;
 };
 
