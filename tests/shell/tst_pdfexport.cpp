@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QListWidget>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -90,6 +91,9 @@ private slots:
     void init();
     void cleanupTestCase();
     void sameBytesAsTheBatch();
+    void sameBytesAsTheBatchWithSignals();
+    void dialogSignalRuns();
+    void dialogFitsASmallScreen();
     void chosenColumnsOfTheResultsTable();
     void enabledOnceAnalysed();
     void dialogSections();
@@ -133,6 +137,73 @@ void TestPdfExport::sameBytesAsTheBatch()
     // Again: the same bytes.
     QVERIFY(w.exportPdf(out));
     QCOMPARE(fileBytes(out), window);
+}
+
+void TestPdfExport::sameBytesAsTheBatchWithSignals()
+{
+    QTemporaryDir dir;
+    Session session;
+    prepare(session);
+    const QString saved = dir.filePath(QStringLiteral("s.tarvek"));
+    QVERIFY(SessionFile::write(saved, session));
+    Session opened;
+    QVERIFY(SessionFile::read(saved, &opened));
+    MainWindow w(opened);
+    const QString out = dir.filePath(QStringLiteral("r.pdf"));
+    QVERIFY(w.exportPdf(out, {3, 1}));
+    const QByteArray window = fileBytes(out);
+    QCOMPARE(window, batchPdf(saved, {QStringLiteral("--sinais"), QStringLiteral("3,1")}));
+    QVERIFY(window != batchPdf(saved));
+    const QString text = QString::fromUtf8([&] {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
+        p.waitForFinished();
+        return p.readAllStandardOutput();
+    }());
+    QVERIFY(text.contains(QStringLiteral("Sinais do ensaio 3 (ensaio-exemplo.dat)")));
+    QVERIFY(text.contains(QStringLiteral("Sinais do ensaio 1 (ensaio-exemplo.dat)")));
+}
+
+void TestPdfExport::dialogSignalRuns()
+{
+    Session session;
+    prepare(session);
+    PdfExportDialog dialog(session, nullptr);
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("lstsinais"));
+    QVERIFY(list);
+    // Every analysed run, none checked at first.
+    QCOMPARE(list->count(), session.lstboxflags.size());
+    QVERIFY(dialog.signalRuns().isEmpty());
+    list->item(3)->setCheckState(Qt::Checked);
+    list->item(1)->setCheckState(Qt::Checked);
+    QCOMPARE(dialog.signalRuns(),
+             (QList<int>{session.lstboxflags.at(1).toInt(), session.lstboxflags.at(3).toInt()}));
+    // What the dialog's choice prints.
+    const TestReportOptions options =
+        PdfExport::options(session, dialog.sections(), dialog.signalRuns());
+    QCOMPARE(options.signalRuns, dialog.signalRuns());
+}
+
+void TestPdfExport::dialogFitsASmallScreen()
+{
+    // With a long list of runs the dialog still fits a 1024 x 600 screen with a window
+    // manager's title bar and frames; the list scrolls.
+    Session session;
+    prepare(session);
+    for (int run = 5; run <= 400; ++run)
+        session.lstboxflags << QString::number(run);
+    PdfExportDialog dialog(session, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QSize size = dialog.size();
+    QVERIFY2(size.width() <= 1024 - 8 && size.height() <= 600 - 40,
+             qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+    QVERIFY(dialog.minimumSizeHint().height() <= 600 - 40);
+    for (QWidget *child : dialog.findChildren<QWidget *>()) {
+        if (child->isVisible())
+            QVERIFY2(dialog.rect().contains(QRect(child->mapTo(&dialog, QPoint()), child->size())),
+                     qPrintable(child->objectName()));
+    }
 }
 
 void TestPdfExport::chosenColumnsOfTheResultsTable()
