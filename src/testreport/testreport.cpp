@@ -46,7 +46,7 @@ constexpr double kIndexPoints = 520;
 // Two charts a page.
 constexpr double kChartPoints = 340;
 // Four signals a page.
-constexpr double kSignalPoints = 172;
+constexpr double kSignalPoints = 168;
 
 QString programText()
 {
@@ -576,7 +576,11 @@ private:
                 m_pages.paragraph(QStringLiteral("Em destaque, o trecho analisado: %1.")
                                       .arg(stretch->text(m_locale)),
                                   Style::Small);
-            for (const LineChart &chart : run.charts) {
+            for (int i = 0; i < run.charts.size(); ++i) {
+                const LineChart &chart = run.charts.at(i);
+                // Apart from the time axis' label above, unless at a page's top.
+                if (i > 0 && m_pages.spaceLeft() >= kSignalPoints + 5)
+                    m_pages.skip(5);
                 const QRectF area = m_pages.block(kSignalPoints);
                 LineChartPainter::paint(m_pages.painter(), area, m_pages.unit(), chart,
                                         m_pages.font(Style::Body), m_locale);
