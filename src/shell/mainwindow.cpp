@@ -78,6 +78,7 @@ MainWindow::MainWindow(Session &session, QWidget *parent)
       m_pdfExport(std::make_unique<PdfExport>(session, this))
 {
     m_ui->setupUi(this);
+    m_pdfExport->setImportedFingerprint([this] { return m_imports->importedFingerprint(); });
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);

@@ -43,8 +43,10 @@ QString chooseWithDialog(QWidget *parent, const QString &suggested)
 
 } // namespace
 
-PdfExportDialog::PdfExportDialog(const Session &session, QWidget *parent)
-    : QDialog(parent), m_session(session), m_ui(std::make_unique<Ui::PdfExportDialog>())
+PdfExportDialog::PdfExportDialog(const Session &session, QWidget *parent,
+                                 const FileFingerprint &imported)
+    : QDialog(parent), m_session(session), m_imported(imported),
+      m_ui(std::make_unique<Ui::PdfExportDialog>())
 {
     m_ui->setupUi(this);
     // Only the sections the session has something for.
@@ -101,7 +103,8 @@ void PdfExportDialog::preview()
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Visualizar relatório PDF"));
-    const TestReportOptions options = PdfExport::options(m_session, sections(), signalRuns());
+    TestReportOptions options = PdfExport::options(m_session, sections(), signalRuns());
+    options.importedFingerprint = m_imported;
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this, &options](QPrinter *target) { TestReport::paint(m_session, options, target); });
     dialog.resize(900, 700);
@@ -111,6 +114,11 @@ void PdfExportDialog::preview()
 PdfExport::PdfExport(const Session &session, QWidget *window) : m_session(session), m_window(window)
 {
     setFileChooser(nullptr);
+}
+
+void PdfExport::setImportedFingerprint(std::function<FileFingerprint()> imported)
+{
+    m_imported = std::move(imported);
 }
 
 void PdfExport::setFileChooser(SaveFileChooser chooser)
@@ -142,7 +150,7 @@ TestReportOptions PdfExport::options(const Session &session, unsigned sections,
 
 void PdfExport::writeWithDialog(const QString &importedFile)
 {
-    PdfExportDialog sections(m_session, m_window);
+    PdfExportDialog sections(m_session, m_window, m_imported ? m_imported() : FileFingerprint());
     if (sections.exec() != QDialog::Accepted)
         return;
     QString suggested = QStringLiteral("relatorio.pdf");
@@ -167,7 +175,10 @@ bool PdfExport::write(const QString &path, unsigned sections, const QList<int> &
     QByteArray pdf;
     {
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        pdf = TestReport::pdf(m_session, options(m_session, sections, signalRuns), &reason);
+        TestReportOptions chosen = options(m_session, sections, signalRuns);
+        if (m_imported)
+            chosen.importedFingerprint = m_imported();
+        pdf = TestReport::pdf(m_session, chosen, &reason);
         QApplication::restoreOverrideCursor();
     }
     // Whole or not at all: a file of an earlier export stays as it was on failure.

@@ -28,7 +28,8 @@ class PdfExportDialog : public QDialog
     Q_OBJECT
 
 public:
-    PdfExportDialog(const Session &session, QWidget *parent);
+    // `imported`: the datalogger file as the import read it, for the preview's signals.
+    PdfExportDialog(const Session &session, QWidget *parent, const FileFingerprint &imported = {});
     ~PdfExportDialog() override;
 
     // TestReportOptions::Section flags of the boxes checked.
@@ -40,6 +41,7 @@ private:
     void preview();
 
     const Session &m_session;
+    FileFingerprint m_imported;
     std::unique_ptr<Ui::PdfExportDialog> m_ui;
 };
 
@@ -58,6 +60,9 @@ public:
     PdfExport &operator=(const PdfExport &) = delete;
 
     void setFileChooser(SaveFileChooser chooser);
+    // Where the datalogger file as the import read it comes from (the window's import), so that
+    // a file changed since is told even before the session has its SHA-256.
+    void setImportedFingerprint(std::function<FileFingerprint()> imported);
 
     // The sections dialog, then the save dialog (beside `importedFile`), then write().
     void writeWithDialog(const QString &importedFile);
@@ -75,6 +80,7 @@ private:
     const Session &m_session;
     QPointer<QWidget> m_window;
     SaveFileChooser m_choose;
+    std::function<FileFingerprint()> m_imported;
 };
 
 } // namespace tarvek

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testreport/signalcharts.h"
 
-#include "datalogger/filefingerprint.h"
 #include "datalogger/runrecords.h"
 #include "model/runstretch.h"
 #include "model/session.h"
@@ -60,14 +59,17 @@ QVector<LineChart> chartsOf(const RunSignals &recorded, const std::optional<RunS
 
 } // namespace
 
-QVector<RunSignalCharts> SignalCharts::read(const Session &session, const QList<int> &runs)
+QVector<RunSignalCharts> SignalCharts::read(const Session &session, const QList<int> &runs,
+                                            const FileFingerprint &imported)
 {
     QVector<RunSignalCharts> all;
     const QString name = session.importedFromStandardInput
                              ? Session::standardInputText()
                              : QFileInfo(session.importedFile).fileName();
     const FileFingerprint expected =
-        FileFingerprint::stored(session.importedFileSize, session.importedFileSha256);
+        imported.isValid()
+            ? imported
+            : FileFingerprint::stored(session.importedFileSize, session.importedFileSha256);
     for (const int run : runs) {
         RunSignalCharts charts;
         charts.run = run;

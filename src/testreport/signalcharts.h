@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "datalogger/filefingerprint.h"
 #include "testreport/linechart.h"
 
 #include <QList>
@@ -30,9 +31,10 @@ public:
 
     // The charts of `runs` from the datalogger file the session names, one run read at a time,
     // its records streamed into bounded buckets and the buckets into the charts' points. A
-    // file changed since the import (the session's size and SHA-256), gone, or the session's
-    // data from standard input give the run a problem instead.
-    static QVector<RunSignalCharts> read(const Session &session, const QList<int> &runs);
+    // file changed since the import (unlike `imported`, when valid, else the session's size and
+    // SHA-256), gone, or the session's data from standard input give the run a problem instead.
+    static QVector<RunSignalCharts> read(const Session &session, const QList<int> &runs,
+                                         const FileFingerprint &imported = {});
 };
 
 } // namespace tarvek

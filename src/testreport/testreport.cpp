@@ -679,7 +679,7 @@ QVector<RunSignalCharts> signalChartsOf(const Session &session, const TestReport
             !runs.contains(run))
             runs << run;
     }
-    return SignalCharts::read(session, runs);
+    return SignalCharts::read(session, runs, options.importedFingerprint);
 }
 
 void describe(QPdfWriter &writer)

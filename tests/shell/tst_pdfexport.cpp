@@ -10,6 +10,7 @@
 #include "common/sampleinputs.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
+#include "datalogger/runrecords.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
 #include "shell/mainwindow.h"
@@ -93,6 +94,7 @@ private slots:
     void sameBytesAsTheBatch();
     void sameBytesAsTheBatchWithSignals();
     void dialogSignalRuns();
+    void signalsOfAFileChangedSinceTheImport();
     void dialogFitsASmallScreen();
     void chosenColumnsOfTheResultsTable();
     void enabledOnceAnalysed();
@@ -162,6 +164,54 @@ void TestPdfExport::sameBytesAsTheBatchWithSignals()
     }());
     QVERIFY(text.contains(QStringLiteral("Sinais do ensaio 3 (ensaio-exemplo.dat)")));
     QVERIFY(text.contains(QStringLiteral("Sinais do ensaio 1 (ensaio-exemplo.dat)")));
+}
+
+void TestPdfExport::signalsOfAFileChangedSinceTheImport()
+{
+    // Imported in the window, the session has no SHA-256 yet: the import's own fingerprint
+    // tells a change of one digit, the size and the modification time kept.
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("ensaio.dat"));
+    QVERIFY(QFile::copy(kExample, copy));
+    QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+    Session session;
+    MainWindow w(session);
+    QVERIFY(w.importFile(copy));
+    session.commands.enable({Cmd::cmbcalcular, Cmd::cmbcalcularm});
+    QList<int> entries;
+    for (int i = 0; i < session.lstarquivos.size(); ++i)
+        entries << i;
+    const auto refused = AnalysisCommand::runEntries(session, sampleInputs(), kPt, entries);
+    QVERIFY(!refused || refused->done);
+    QVERIFY(session.importedFileSha256.isEmpty());
+    const QString out = dir.filePath(QStringLiteral("r.pdf"));
+    const auto textOf = [&out] {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
+        p.waitForFinished();
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    };
+    QVERIFY(w.exportPdf(out, {2}));
+    QVERIFY(textOf().contains(QStringLiteral("Tempo (s)")));
+    {
+        QFile f(copy);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const QDateTime modified = f.fileTime(QFileDevice::FileModificationTime);
+        QByteArray bytes = f.readAll();
+        const qsizetype at = bytes.indexOf("1582.2");
+        QVERIFY(at > 0);
+        bytes[at + 5] = '3';
+        QVERIFY(f.seek(0));
+        QCOMPARE(f.write(bytes), bytes.size());
+        f.flush();
+        QVERIFY(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(w.exportPdf(out, {2}));
+    const QString text = textOf();
+    QVERIFY2(text.contains(QStringLiteral("Sinais do ensaio 2 (ensaio.dat) ") +
+                           RunRecords::changedText()),
+             qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("Tempo (s)")));
 }
 
 void TestPdfExport::dialogSignalRuns()
