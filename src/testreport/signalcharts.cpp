@@ -70,7 +70,11 @@ QVector<RunSignalCharts> SignalCharts::read(const Session &session, const QList<
         imported.isValid()
             ? imported
             : FileFingerprint::stored(session.importedFileSize, session.importedFileSha256);
+    QList<int> done;
     for (const int run : runs) {
+        if (done.contains(run) || !session.lstboxflags.contains(QString::number(run)))
+            continue;
+        done << run;
         RunSignalCharts charts;
         charts.run = run;
         charts.title = session.importedFromStandardInput || session.importedFile.isEmpty()

@@ -29,10 +29,11 @@ public:
     // the run, whatever its length.
     static constexpr int kColumns = 600;
 
-    // The charts of `runs` from the datalogger file the session names, one run read at a time,
-    // its records streamed into bounded buckets and the buckets into the charts' points. A
-    // file changed since the import (unlike `imported`, when valid, else the session's size and
-    // SHA-256), gone, or the session's data from standard input give the run a problem instead.
+    // The charts of `runs` that were analysed, each once, from the datalogger file the session
+    // names, one run read at a time, its records streamed into bounded buckets and the buckets into
+    // the charts' points. A file changed since the import (unlike `imported`, when valid, else the
+    // session's size and SHA-256), gone, or the session's data from standard input give the run a
+    // problem instead.
     static QVector<RunSignalCharts> read(const Session &session, const QList<int> &runs,
                                          const FileFingerprint &imported = {});
 };

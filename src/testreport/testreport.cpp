@@ -9,12 +9,11 @@
 #include "comparison/sessioncomparison.h"
 #include "model/runstretch.h"
 #include "model/session.h"
-#include "model/slipband.h"
 #include "pdf/pdffinish.h"
 #include "report/reporttext.h"
 #include "testreport/barchart.h"
 #include "testreport/reportpages.h"
-#include "testreport/signalcharts.h"
+#include "testreport/reportparts.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -45,8 +44,6 @@ constexpr int kResolution = 1200;
 constexpr double kIndexPoints = 520;
 // Two charts a page.
 constexpr double kChartPoints = 340;
-// Four signals a page.
-constexpr double kSignalPoints = 168;
 
 QString programText()
 {
@@ -327,7 +324,7 @@ private:
             show(QStringLiteral("Massa do trator (kg)"), extras.massa);
             show(QStringLiteral("Preço do combustível (R$/L)"), extras.precocombustivel);
         }
-        slipBands();
+        ReportParts::slipBands(m_pages, m_session, m_runs, m_locale);
 
         ReportTable stretches;
         stretches.header =
@@ -365,31 +362,6 @@ private:
             m_pages.heading(QStringLiteral("Descrição dos ensaios"), 2);
             m_pages.table(described);
         }
-    }
-
-    // The band each analysis lit its lamps by, as the analysis screen names it, and the
-    // radar's tolerance the checks were made with (the session's, not kept per analysis).
-    void slipBands()
-    {
-        const SlipBand &first = m_session.table.row(m_runs.front()).faixa;
-        const bool shared = std::all_of(m_runs.begin(), m_runs.end(), [&](int run) {
-            return m_session.table.row(run).faixa == first;
-        });
-        m_pages.heading(QStringLiteral("Faixa de patinagem"), 2);
-        if (shared) {
-            m_pages.field(QStringLiteral("Todas as análises"), first.caption(m_locale), 220);
-        } else {
-            ReportTable bands;
-            bands.header =
-                QStringList{RunColumns::run().header(), QStringLiteral("Faixa de patinagem")};
-            bands.rightAligned = {true, false};
-            for (const int run : m_runs)
-                bands.rows << QStringList{QString::number(run),
-                                          m_session.table.row(run).faixa.caption(m_locale)};
-            m_pages.table(bands);
-        }
-        m_pages.field(QStringLiteral("Tolerância do radar (%)"),
-                      NumberText::general(m_session.toleranciaradar, m_locale), 220);
     }
 
     ReportTable resultsTable() const
@@ -558,34 +530,7 @@ private:
     void charts()
     {
         barCharts();
-        signalCharts();
-    }
-
-    // Each chosen run's signals over time, four a page, or why they are not there.
-    void signalCharts()
-    {
-        for (const RunSignalCharts &run : m_signalCharts) {
-            if (!m_pages.atTop())
-                m_pages.skip(14);
-            m_pages.heading(run.title, 2, run.problem.isEmpty() ? kSignalPoints : 40);
-            if (!run.problem.isEmpty()) {
-                m_pages.paragraph(run.problem);
-                continue;
-            }
-            if (const auto stretch = RunStretch::ofRow(m_session.table.row(run.run)))
-                m_pages.paragraph(QStringLiteral("Em destaque, o trecho analisado: %1.")
-                                      .arg(stretch->text(m_locale)),
-                                  Style::Small);
-            for (int i = 0; i < run.charts.size(); ++i) {
-                const LineChart &chart = run.charts.at(i);
-                // Apart from the time axis' label above, unless at a page's top.
-                if (i > 0 && m_pages.spaceLeft() >= kSignalPoints + 5)
-                    m_pages.skip(5);
-                const QRectF area = m_pages.block(kSignalPoints);
-                LineChartPainter::paint(m_pages.painter(), area, m_pages.unit(), chart,
-                                        m_pages.font(Style::Body), m_locale);
-            }
-        }
+        ReportParts::signalCharts(m_pages, m_session, m_signalCharts, m_locale);
     }
 
     void barCharts()
@@ -669,19 +614,6 @@ void stableSubsetTags(QByteArray &pdf)
     }
 }
 
-// The chosen runs' signals, read once for both passes; those of runs not analysed are left out.
-QVector<RunSignalCharts> signalChartsOf(const Session &session, const TestReportOptions &options)
-{
-    const std::vector<int> analysed = analysedRuns(session);
-    QList<int> runs;
-    for (const int run : options.signalRuns) {
-        if (std::find(analysed.begin(), analysed.end(), run) != analysed.end() &&
-            !runs.contains(run))
-            runs << run;
-    }
-    return SignalCharts::read(session, runs, options.importedFingerprint);
-}
-
 void describe(QPdfWriter &writer)
 {
     writer.setResolution(kResolution);
@@ -721,7 +653,8 @@ QDateTime TestReport::dateTimeOf(const TestReportOptions &options)
 QByteArray TestReport::pdf(const Session &session, const TestReportOptions &options, QString *error)
 {
     const QDateTime when = dateTimeOf(options);
-    const QVector<RunSignalCharts> signalCharts = signalChartsOf(session, options);
+    const QVector<RunSignalCharts> signalCharts =
+        SignalCharts::read(session, options.signalRuns, options.importedFingerprint);
     // The first pass finds the page of each section for the contents and the page count.
     Plan first;
     {
@@ -761,7 +694,8 @@ bool TestReport::paint(const Session &session, const TestReportOptions &options,
                        QPagedPaintDevice *device)
 {
     const QDateTime when = dateTimeOf(options);
-    const QVector<RunSignalCharts> signalCharts = signalChartsOf(session, options);
+    const QVector<RunSignalCharts> signalCharts =
+        SignalCharts::read(session, options.signalRuns, options.importedFingerprint);
     Plan first;
     {
         QBuffer scratch;

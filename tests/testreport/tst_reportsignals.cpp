@@ -248,7 +248,10 @@ void TestReportSignals::boundedPointsOfALongRun()
     Session s;
     const ImportResult result = DatalogReader::readFile(path);
     QVERIFY(result.ok && ImportCommand::apply(s, result, path));
-    const QVector<RunSignalCharts> charts = SignalCharts::read(s, {7});
+    // Only analysed runs are drawn; the analysis itself is not needed for the signals.
+    QVERIFY(SignalCharts::read(s, {7}).isEmpty());
+    s.lstboxflags << QStringLiteral("7");
+    const QVector<RunSignalCharts> charts = SignalCharts::read(s, {7, 7});
     QCOMPARE(charts.size(), 1);
     QVERIFY2(charts.first().problem.isEmpty(), qPrintable(charts.first().problem));
     QCOMPARE(charts.first().charts.size(), SignalKinds::kCount);
