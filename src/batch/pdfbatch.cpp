@@ -52,7 +52,7 @@ QString analysisExtrasHelp()
                "      Desenha também os sinais desses ensaios (entre os analisados) nos\n"
                "      gráficos, lidos de novo do arquivo do datalogger; se o arquivo mudou desde\n"
                "      a importação ou veio da entrada padrão, o relatório diz isso no lugar.\n"
-               "      Com --sessao, das análises da sessão também.\n");
+               "      Também com --sessao, entre os analisados da sessão.\n");
 }
 
 const char kSignalsOption[] = "sinais";

@@ -280,6 +280,17 @@ void TestReportSignals::batchGivesTheSameBytes()
     const QString text = textOf(r.out);
     QVERIFY(text.contains(QStringLiteral("Sinais do ensaio 3 (ensaio-exemplo.dat)")));
     QVERIFY(text.contains(QStringLiteral("Tempo (s)")));
+
+    // From standard input the records cannot be read again: said in their place.
+    const BatchProcess::Result piped = BatchProcess::runRedirected(
+        QStringList{QStringLiteral("pdf"), QStringLiteral("-")} + kParameters +
+            QStringList{QStringLiteral("--ensaios"), QStringLiteral("1,2"),
+                        QStringLiteral("--sinais"), QStringLiteral("2"), QStringLiteral("--saida"),
+                        QStringLiteral("-")},
+        kExample, QString());
+    QVERIFY2(piped.exitCode == 0, qPrintable(piped.err));
+    QVERIFY(textOf(piped.out).simplified().contains(QStringLiteral("Sinais do ensaio 2 ") +
+                                                    Session::standardInputText()));
 }
 
 void TestReportSignals::batchExplainsAChangedFile()
