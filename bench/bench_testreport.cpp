@@ -5,22 +5,32 @@
 //   bench_testreport comparison   20 analysed runs under 4 treatments: every section, the
 //                                 panel's 18 indices compared, the 8 charts of the 20 runs
 //   bench_testreport table        5000 analysed runs: the results table only
-//   bench_testreport MODE FILE    also writes the PDF as FILE
+//   bench_testreport signals [N]  20 runs of N records (3000) in a datalogger file, imported and
+//                                 analysed under 4 treatments: every section as in comparison,
+//                                 and the signals of runs 2, 9 and 17 read again from the file
+//   bench_testreport MODE FILE    also writes the PDF as FILE (signals: MODE N FILE)
 //
 // Prints the time of each of 3 repetitions, the PDF's size and pages, and the peak memory.
 
 #include "analysis/analysiscommand.h"
 #include "common/sampleinputs.h"
+#include "datalogger/datalogreader.h"
+#include "datalogger/filefingerprint.h"
+#include "datalogger/importcommand.h"
+#include "datalogger/sessionfingerprint.h"
 #include "model/session.h"
+#include "model/sessionfile.h"
 #include "testreport/testreport.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -71,6 +81,53 @@ Session session(int count)
     return s;
 }
 
+// A datalogger file of 20 runs of `records` records each at 5 Hz, imported and analysed as
+// session() analyses, 4 treatments, every run in the chart list.
+Session fileSession(const QString &path, int records)
+{
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("the datalogger file could not be written");
+        std::mt19937 random(20);
+        std::uniform_real_distribution<double> noise(-1, 1);
+        QByteArray lines;
+        for (int run = 1; run <= 20; ++run) {
+            for (int i = 0; i < records; ++i) {
+                const double force = 1500 + 40 * (run % 4) + 150 * noise(random);
+                const double fuel = 0.45 + 0.05 * noise(random);
+                const double speed = (4 + run % 4) / 3.6 * (1 + 0.05 * noise(random));
+                lines += "1," + QByteArray::number(i * 0.2, 'f', 1) + ',' + QByteArray::number(i) +
+                         ',' + QByteArray::number(force, 'f', 1) + ',' +
+                         QByteArray::number(fuel, 'f', 3) + ',' +
+                         QByteArray::number(speed, 'f', 3) + ",5,5,4,4," + QByteArray::number(run) +
+                         '\n';
+                if (lines.size() > (1 << 20)) {
+                    file.write(lines);
+                    lines.clear();
+                }
+            }
+        }
+        file.write(lines);
+    }
+    Session s;
+    const ImportResult result = DatalogReader::readFile(path);
+    if (!result.ok || !ImportCommand::apply(s, result, path))
+        qFatal("the datalogger file was not imported");
+    SessionFingerprint::complete(s, FileFingerprint());
+    s.commands.enable({Cmd::cmbcalcular, Cmd::cmbcalcularm});
+    QList<int> entries;
+    for (int i = 0; i < s.lstarquivos.size(); ++i)
+        entries << i;
+    const auto refused = AnalysisCommand::runEntries(
+        s, sampleInputs(), QLocale(QLocale::Portuguese, QLocale::Brazil), entries);
+    if (refused && !refused->done)
+        qFatal("the runs were not analysed");
+    for (int run = 1; run <= 20; ++run)
+        s.design.tratamento[size_t(run)] = QStringLiteral("T%1").arg(run % 4 + 1);
+    return s;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -79,8 +136,16 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const bool table = argc > 1 && std::strcmp(argv[1], "table") == 0;
-    Session s = session(table ? 5000 : 20);
+    const bool withSignals = argc > 1 && std::strcmp(argv[1], "signals") == 0;
+    // The signals' mode takes the run's length before the PDF's name.
+    const int records = withSignals && argc > 2 ? std::atoi(argv[2]) : 3000;
+    const int fileArgument = withSignals ? 3 : 2;
+    QTemporaryDir dir;
+    Session s = withSignals ? fileSession(dir.filePath(QStringLiteral("ensaios.dat")), records)
+                            : session(table ? 5000 : 20);
     TestReportOptions options;
+    if (withSignals)
+        options.signalRuns = {2, 9, 17};
     options.dateTime = QDateTime(QDate(2026, 12, 6), QTime(21, 5, 9));
     if (table) {
         options.sections = TestReportOptions::Results;
@@ -101,8 +166,8 @@ int main(int argc, char **argv)
         "PDF: %lld bytes, %lld pages; peak memory %ld MB\n", qint64(pdf.size()),
         qint64(pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page>")),
         usage.ru_maxrss / 1024);
-    if (argc > 2) {
-        QFile file(QString::fromLocal8Bit(argv[2]));
+    if (argc > fileArgument) {
+        QFile file(QString::fromLocal8Bit(argv[fileArgument]));
         if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
             return 1;
     }

@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/analysebatch.h"
 
-#include "analysis/analysiscommand.h"
 #include "analysis/resultcolumns.h"
 #include "analysis/resultcsv.h"
+#include "batch/analysisextras.h"
 #include "batch/batchcommandline.h"
 #include "batch/batchio.h"
 #include "batch/batchsession.h"
 #include "model/runstretch.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
-#include "model/slipband.h"
 
 namespace tarvek
 {
@@ -28,31 +27,6 @@ const char kSynopsis[] =
     "a,b,...]\n"
     "       [--separador ';'] [--tolerancia-radar X]\n"
     "       tarvek-batch analisar --colunas '?'\n";
-
-struct Optional {
-    const char *option;
-    std::optional<double> ExtraParameters::*value;
-    const char *subject; // what "Informe um valor numérico para ..." names
-    const char *help;
-};
-
-const Optional kOptionals[] = {
-    {"densidade", &ExtraParameters::densidade, "a densidade do combustível",
-     "Densidade do combustível (kg/L), para o consumo específico em g/kWh."},
-    {"massa", &ExtraParameters::massa, "a massa do trator",
-     "Massa do trator (kg), para a relação tração/peso."},
-    {"preco-combustivel", &ExtraParameters::precocombustivel, "o preço do combustível",
-     "Preço do combustível (R$/L), para o custo de combustível por área."},
-};
-
-QString optionalsHelp()
-{
-    QString text;
-    for (const Optional &o : kOptionals)
-        text += QStringLiteral("  --%1 X\n      %2\n")
-                    .arg(QString::fromLatin1(o.option), QString::fromUtf8(o.help));
-    return text;
-}
 
 // "--colunas ?": every column with its unit, one a line.
 QString columnList()
@@ -85,7 +59,7 @@ QString helpText()
                "contra a distância pelo radar (patradarrde ... patradarrtd).\n"
                "\n"
                "Opções:\n") +
-           BatchSession::analysisOptionsHelp() + optionalsHelp() +
+           BatchSession::analysisOptionsHelp() + AnalysisExtras::valuesHelp() +
            QStringLiteral(
                "  --ensaios 3,5,...\n"
                "      Ensaios da lista do arquivo, na ordem; cada nome é uma análise (um ensaio\n"
@@ -93,14 +67,9 @@ QString helpText()
                "      todas as entradas da lista.\n"
                "  --colunas a,b,...\n"
                "      Só essas colunas, nessa ordem. --colunas '?' lista as colunas com as\n"
-               "      unidades e termina.\n"
-               "  --faixa-patinagem MIN:MAX\n"
-               "      Faixa de patinagem das lâmpadas, em %: até MIN amarela, acima de MIN até\n"
-               "      MAX verde, acima de MAX vermelha (0 <= MIN < MAX <= 100; vírgula ou ponto\n"
-               "      decimal). Sem a opção: 7:15. Cada análise guarda a sua faixa.\n"
-               "  --tolerancia-radar X\n"
-               "      Diferença, em %, entre a distância pelo radar e o comprimento da parcela\n"
-               "      acima da qual há um aviso (de 0 a 100). Sem a opção: 3.\n"
+               "      unidades e termina.\n") +
+           AnalysisExtras::bandHelp() +
+           QStringLiteral(
                "  --separador ';'\n"
                "      Campos separados por ';' e vírgula decimal, como as planilhas em português\n"
                "      abrem direto. Sem a opção: ',' e ponto decimal.\n"
@@ -129,10 +98,7 @@ QString helpText()
 // What analisar was asked, read from its options.
 struct Request {
     ResultCsv::Options csv;
-    std::optional<RunStretch> stretch;
-    ExtraParameters extras;
-    std::optional<SlipBand> band;
-    std::optional<double> tolerance;
+    AnalysisExtras::Request analysis;
 };
 
 QString valueOf(const BatchCommandLine &line, const char *option)
@@ -151,23 +117,14 @@ void addOptions(QCommandLineParser &parser)
     parser.addOption(QCommandLineOption(QStringLiteral("saida"),
                                         QStringLiteral("Grava o CSV nesse arquivo."),
                                         QStringLiteral("ARQUIVO.csv")));
-    for (const Optional &o : kOptionals)
-        parser.addOption(QCommandLineOption(QString::fromLatin1(o.option),
-                                            QString::fromUtf8(o.help), QStringLiteral("X")));
+    AnalysisExtras::addValueOptions(parser);
     parser.addOption(QCommandLineOption(
         QStringLiteral("colunas"), QStringLiteral("Colunas do CSV."), QStringLiteral("a,b,...")));
     parser.addOption(QCommandLineOption(
         QStringLiteral("separador"), QStringLiteral("Separador dos campos."), QStringLiteral("S")));
-    parser.addOption(QCommandLineOption(QStringLiteral("faixa-patinagem"),
-                                        QStringLiteral("Faixa de patinagem das lâmpadas."),
-                                        QStringLiteral("MIN:MAX")));
-    parser.addOption(QCommandLineOption(QStringLiteral("tolerancia-radar"),
-                                        QStringLiteral("Tolerância do radar, %."),
-                                        QStringLiteral("X")));
+    AnalysisExtras::addBandOptions(parser);
     parser.addOption(BatchSession::saveSessionOption());
-    parser.addOption(QCommandLineOption(QStringLiteral("trecho"),
-                                        QStringLiteral("Trecho analisado de cada ensaio."),
-                                        QStringLiteral("INICIO:FIM")));
+    AnalysisExtras::addStretchOption(parser);
 }
 
 // --colunas and --separador: what the CSV holds and how.
@@ -196,74 +153,12 @@ std::optional<int> readCsvOptions(const BatchCommandLine &line, ResultCsv::Optio
     return std::nullopt;
 }
 
-// --densidade, --massa and --preco-combustivel.
-std::optional<int> readExtras(const BatchCommandLine &line, ExtraParameters *extras)
-{
-    for (const Optional &o : kOptionals) {
-        if (!isSet(line, o.option))
-            continue;
-        // As the six parameters: ',' or '.' as the decimal point, under C conventions.
-        const QString option = QString::fromLatin1(o.option);
-        double value = 0;
-        if (!AnalysisCommand::parseField(valueOf(line, o.option), QLocale::c(), &value)) {
-            return line.usage(QStringLiteral("Informe um valor numérico para %1 (--%2).")
-                                  .arg(QString::fromUtf8(o.subject), option));
-        }
-        // A mass, a density or a price below zero means nothing to the indices.
-        if (value < 0)
-            return line.usage(QStringLiteral("Informe um valor não negativo para %1 (--%2).")
-                                  .arg(QString::fromUtf8(o.subject), option));
-        extras->*o.value = value;
-    }
-    return std::nullopt;
-}
-
-// --trecho: the stretch of every run analysed.
-std::optional<int> readStretch(const BatchCommandLine &line, std::optional<RunStretch> *stretch)
-{
-    if (!isSet(line, "trecho"))
-        return std::nullopt;
-    *stretch = RunStretch::parse(valueOf(line, "trecho"));
-    if (!*stretch)
-        return line.usage(QStringLiteral("Trecho inválido em --trecho: \"%1\" (INICIO:FIM em "
-                                         "segundos, INICIO ≥ 0, FIM > INICIO ou vazio).")
-                              .arg(valueOf(line, "trecho")));
-    return std::nullopt;
-}
-
-// --faixa-patinagem and --tolerancia-radar: the lamps' band and the radar check.
-std::optional<int> readBandAndTolerance(const BatchCommandLine &line, Request *request)
-{
-    if (isSet(line, "faixa-patinagem")) {
-        request->band = SlipBand::parse(valueOf(line, "faixa-patinagem"));
-        if (!request->band)
-            return line.usage(QStringLiteral("Informe a faixa de patinagem como MIN:MAX, de 0 a "
-                                             "100 e MIN menor que MAX (--faixa-patinagem)."));
-        // 7:15 typed is the designed band itself.
-        if (request->band->min == SlipBand().min && request->band->max == SlipBand().max)
-            request->band = SlipBand();
-    }
-    if (isSet(line, "tolerancia-radar")) {
-        double value = 0;
-        if (!AnalysisCommand::parseField(valueOf(line, "tolerancia-radar"), QLocale::c(), &value) ||
-            !(value >= 0 && value <= 100))
-            return line.usage(QStringLiteral("Informe uma tolerância do radar de 0 a 100 "
-                                             "(--tolerancia-radar)."));
-        request->tolerance = value;
-    }
-    return std::nullopt;
-}
-
 // Every option read, in the order of its checks; the exit code of the first refused.
 std::optional<int> readRequest(const BatchCommandLine &line, Request *request)
 {
     if (const auto refused = readCsvOptions(line, &request->csv))
         return refused;
-    if (const auto refused = readStretch(line, &request->stretch))
-        return refused;
-    if (const auto refused = readExtras(line, &request->extras))
-        return refused;
-    return readBandAndTolerance(line, request);
+    return AnalysisExtras::read(line, &request->analysis);
 }
 
 // The CSV and the saved session may be neither the data read nor each other.
@@ -286,24 +181,15 @@ std::optional<int> readSession(const BatchCommandLine &line, const Request &requ
                                Session *session)
 {
     QString extra = BatchSession::analysisOptionGiven(line.parser());
-    // Each analysis keeps the band and the stretch it was made with.
-    if (extra.isEmpty() && isSet(line, "faixa-patinagem"))
-        extra = QStringLiteral("--faixa-patinagem");
-    if (extra.isEmpty() && request.stretch)
-        extra = QStringLiteral("--trecho");
+    if (extra.isEmpty())
+        extra = AnalysisExtras::refusedBesideSession(line.parser());
     if (!extra.isEmpty() || line.parser().isSet(BatchSession::saveSessionOption()))
         return line.usage(QStringLiteral("A opção %1 não se combina com --sessao.")
                               .arg(extra.isEmpty() ? QStringLiteral("--gravar-sessao") : extra));
     QString error;
     if (!BatchSession::readSession(line.sessionFile(), session, &error))
         return line.inputError(error);
-    // The session's own, but for those given here.
-    for (const Optional &o : kOptionals) {
-        if (isSet(line, o.option))
-            session->extras.*o.value = request.extras.*o.value;
-    }
-    if (request.tolerance)
-        session->toleranciaradar = *request.tolerance;
+    AnalysisExtras::overSession(request.analysis, line.parser(), session);
     return std::nullopt;
 }
 
@@ -311,16 +197,14 @@ std::optional<int> readSession(const BatchCommandLine &line, const Request &requ
 std::optional<int> analyseFile(const BatchCommandLine &line, const Request &request,
                                Session *session)
 {
-    if (request.band)
-        session->faixa = *request.band;
-    if (request.tolerance)
-        session->toleranciaradar = *request.tolerance;
+    AnalysisExtras::beforeAnalyses(request.analysis, session);
+    const std::optional<RunStretch> &stretch = request.analysis.stretch;
     BatchSession::Failure failure;
     if (!BatchSession::prepareEach(*session, line.file(), line.parser(),
                                    BatchSession::runsOption(line.parser()), &failure, nullptr,
-                                   request.stretch ? &*request.stretch : nullptr))
+                                   stretch ? &*stretch : nullptr))
         return line.fail(failure);
-    session->extras = request.extras;
+    AnalysisExtras::afterAnalyses(request.analysis, session);
     if (!BatchSession::saveSessionIfAsked(line.parser(), *session, &failure))
         return line.fail(failure);
     return std::nullopt;

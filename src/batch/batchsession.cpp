@@ -293,9 +293,10 @@ void BatchSession::addAnalysisOptions(QCommandLineParser &parser)
 }
 
 bool BatchSession::prepare(Session &session, const QString &file, const QCommandLineParser &parser,
-                           const QStringList &runs, Failure *failure, QStringList *analysed)
+                           const QStringList &runs, Failure *failure, QStringList *analysed,
+                           const RunStretch *stretch)
 {
-    return prepareRuns(session, file, parser, runs, true, failure, analysed, nullptr);
+    return prepareRuns(session, file, parser, runs, true, failure, analysed, stretch);
 }
 
 bool BatchSession::prepareEach(Session &session, const QString &file,

@@ -40,9 +40,11 @@ public:
     // after another. The parameters and the names are checked before the file is read, every
     // run before the first analysis. Returns false with the failure in *failure. `analysed`
     // receives the runs analysed, in order. After a successful import the import's summary
-    // line goes to stderr, and so does a note on each index left not computed.
+    // line goes to stderr, and so does a note on each index left not computed. A `stretch` is
+    // taken as prepareEach() takes it.
     static bool prepare(Session &session, const QString &file, const QCommandLineParser &parser,
-                        const QStringList &runs, Failure *failure, QStringList *analysed = nullptr);
+                        const QStringList &runs, Failure *failure, QStringList *analysed = nullptr,
+                        const RunStretch *stretch = nullptr);
 
     // As prepare(), but every entry of `runs` is one analysis: a run the file lists twice may be
     // named twice (the second analysis takes the run's second list entry); empty = every list

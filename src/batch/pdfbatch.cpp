@@ -2,6 +2,7 @@
 #include "batch/pdfbatch.h"
 
 #include "analysis/resultcolumns.h"
+#include "batch/analysisextras.h"
 #include "batch/batchcommandline.h"
 #include "batch/batchio.h"
 #include "batch/batchsession.h"
@@ -31,11 +32,73 @@ namespace
 const char kSynopsis[] =
     "Uso: tarvek-batch pdf ARQUIVO.dat --perimetrord X --perimetrort X --comprimento X\n"
     "       --largura X --eficiencia X --frequencia N --ensaios 3,5,...\n"
+    "       [--densidade X] [--massa X] [--preco-combustivel X] [--faixa-patinagem MIN:MAX]\n"
+    "       [--tolerancia-radar X] [--trecho INICIO:FIM] [--sinais 3,5,...]\n"
     "       [--delineamento D.csv] [--indices a,b,...] [--colunas a,b,...]\n"
     "       [--regressao X,Y[,GRAU]] [--data-hora AAAA-MM-DDTHH:MM:SS] --saida ARQUIVO.pdf\n"
     "   ou: tarvek-batch pdf --sessao ARQUIVO.tarvek [--delineamento D.csv] [--indices a,b,...]\n"
-    "       [--colunas a,b,...] [--regressao X,Y[,GRAU]] [--data-hora AAAA-MM-DDTHH:MM:SS]\n"
-    "       --saida ARQUIVO.pdf\n";
+    "       [--densidade X] [--massa X] [--preco-combustivel X] [--tolerancia-radar X]\n"
+    "       [--sinais 3,5,...] [--colunas a,b,...] [--regressao X,Y[,GRAU]]\n"
+    "       [--data-hora AAAA-MM-DDTHH:MM:SS] --saida ARQUIVO.pdf\n";
+
+// The optional values of the analyses, as analisar takes them, and the runs whose signals are
+// drawn.
+QString analysisExtrasHelp()
+{
+    return AnalysisExtras::valuesHelp() + AnalysisExtras::bandHelp() +
+           QStringLiteral(
+               "  --trecho INICIO:FIM\n"
+               "      Analisa de cada ensaio só os registros de INICIO a FIM segundos (FIM fora),\n"
+               "      como em analisar; as condições de ensaio mostram o trecho.\n"
+               "  --sinais 3,5,...\n"
+               "      Desenha também os sinais desses ensaios (entre os analisados) nos\n"
+               "      gráficos, lidos de novo do arquivo do datalogger; se o arquivo mudou desde\n"
+               "      a importação ou veio da entrada padrão, o relatório diz isso no lugar.\n"
+               "      Também com --sessao, entre os analisados da sessão.\n");
+}
+
+const char kSignalsOption[] = "sinais";
+
+void addAnalysisExtras(QCommandLineParser &parser)
+{
+    AnalysisExtras::addValueOptions(parser);
+    AnalysisExtras::addBandOptions(parser);
+    AnalysisExtras::addStretchOption(parser);
+    parser.addOption(QCommandLineOption(QString::fromLatin1(kSignalsOption),
+                                        QStringLiteral("Ensaios cujos sinais são desenhados."),
+                                        QStringLiteral("3,5,...")));
+}
+
+// --sinais: run numbers, each once, in order.
+std::optional<int> readSignalRuns(const BatchCommandLine &line, QList<int> *runs)
+{
+    const QString option = QString::fromLatin1(kSignalsOption);
+    if (!line.parser().isSet(option))
+        return std::nullopt;
+    for (const QString &text : line.parser().value(option).split(QLatin1Char(','))) {
+        bool ok = false;
+        const int run = text.trimmed().toInt(&ok);
+        if (!ok || !TestTable::isValidRun(run))
+            return line.usage(
+                QStringLiteral("Número de ensaio inválido em --sinais: \"%1\".").arg(text));
+        if (!runs->contains(run))
+            runs->append(run);
+    }
+    return std::nullopt;
+}
+
+// Every run of --sinais among the analysed ones.
+std::optional<int> checkSignalRuns(const BatchCommandLine &line, const Session &session,
+                                   const QList<int> &runs)
+{
+    for (const int run : runs) {
+        if (!session.lstboxflags.contains(QString::number(run)))
+            return line.usage(
+                QStringLiteral("O ensaio %1 de --sinais não está entre os ensaios analisados.")
+                    .arg(run));
+    }
+    return std::nullopt;
+}
 
 QString helpText()
 {
@@ -46,7 +109,8 @@ QString helpText()
                "do datalogger e o sumário; condições de ensaio; a tabela de resultados;\n"
                "a verificação dos dados; a comparação de tratamentos, quando a sessão tem um\n"
                "delineamento, e no fim dela a regressão escolhida (em \"Comparar tratamentos\"\n"
-               "ou --regressao); os gráficos da lista de gráficos. Importa ARQUIVO.dat e analisa\n"
+               "ou --regressao); os gráficos da lista de gráficos e os sinais dos ensaios de\n"
+               "--sinais. Importa ARQUIVO.dat e analisa\n"
                "cada ensaio de --ensaios (uma vez, na primeira vez que aparece), que formam\n"
                "também a lista de gráficos; ou lê uma sessão salva. A mesma sessão com a mesma\n"
                "--data-hora (ou SOURCE_DATE_EPOCH) dá os mesmos bytes, os mesmos que\n"
@@ -54,9 +118,10 @@ QString helpText()
                "\n"
                "Opções:\n") +
            BatchSession::analysisOptionsHelp() +
+           QStringLiteral("  --ensaios 3,5,...\n"
+                          "      Ensaios a analisar, na ordem (obrigatório com ARQUIVO.dat).\n") +
+           analysisExtrasHelp() +
            QStringLiteral(
-               "  --ensaios 3,5,...\n"
-               "      Ensaios a analisar, na ordem (obrigatório com ARQUIVO.dat).\n"
                "  --delineamento D.csv\n"
                "      O delineamento da comparação de tratamentos: CSV com o cabeçalho\n"
                "      ensaio,tratamento ou ensaio,tratamento,bloco (',' ou ';'), como em\n"
@@ -144,6 +209,7 @@ int runPdfBatch(const QStringList &arguments)
 {
     BatchCommandLine line(QStringLiteral("pdf"), QString::fromUtf8(kSynopsis), helpText());
     BatchSession::addAnalysisOptions(line.parser());
+    addAnalysisExtras(line.parser());
     const QCommandLineOption indices = textOption("indices", "Índices comparados.", "a,b,...");
     const QCommandLineOption columns = textOption("colunas", "Colunas da tabela.", "a,b,...");
     const QCommandLineOption clock =
@@ -161,8 +227,16 @@ int runPdfBatch(const QStringList &arguments)
         return *done;
     const QCommandLineParser &parser = line.parser();
     const bool fromSession = !line.sessionFile().isEmpty();
+    AnalysisExtras::Request extras;
+    if (const auto refused = AnalysisExtras::read(line, &extras))
+        return *refused;
+    TestReportOptions options;
+    if (const auto refused = readSignalRuns(line, &options.signalRuns))
+        return *refused;
     if (fromSession) {
-        const QString extra = BatchSession::analysisOptionGiven(parser);
+        QString extra = BatchSession::analysisOptionGiven(parser);
+        if (extra.isEmpty())
+            extra = AnalysisExtras::refusedBesideSession(parser);
         if (!extra.isEmpty())
             return line.usage(QStringLiteral("A opção %1 não se combina com --sessao.").arg(extra));
     }
@@ -172,7 +246,6 @@ int runPdfBatch(const QStringList &arguments)
     if (!parser.isSet(output))
         return line.usage(QStringLiteral("Falta a opção --saida."));
 
-    TestReportOptions options;
     options.locale = NumberText::displayLocale();
     if (parser.isSet(clock)) {
         options.dateTime = clockValue(parser.value(clock));
@@ -226,11 +299,15 @@ int runPdfBatch(const QStringList &arguments)
         QString error;
         if (!BatchSession::readSession(line.sessionFile(), &session, &error, false))
             return line.inputError(error);
+        AnalysisExtras::overSession(extras, parser, &session);
     } else {
         BatchSession::Failure failure;
         QStringList analysed;
-        if (!BatchSession::prepare(session, line.file(), parser, runs, &failure, &analysed))
+        AnalysisExtras::beforeAnalyses(extras, &session);
+        if (!BatchSession::prepare(session, line.file(), parser, runs, &failure, &analysed,
+                                   extras.stretch ? &*extras.stretch : nullptr))
             return line.fail(failure);
+        AnalysisExtras::afterAnalyses(extras, &session);
         // The runs analysed are the charts' runs too, as INCLUIR would list each.
         session.lstboxgraficos = analysed;
         session.graficos = qint16(analysed.size());
@@ -255,6 +332,8 @@ int runPdfBatch(const QStringList &arguments)
     }
     if (regression)
         session.regressao = regression;
+    if (const auto refused = checkSignalRuns(line, session, options.signalRuns))
+        return *refused;
     // The fingerprint the title page prints, of the file as it is when it is still the one
     // imported (same size).
     SessionFingerprint::complete(session, FileFingerprint());

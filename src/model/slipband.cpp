@@ -41,6 +41,11 @@ bool number(const QString &text, double *value)
     return ec == std::errc() && ptr == end && std::isfinite(*value);
 }
 
+QString typedCaption(const QString &limits)
+{
+    return QStringLiteral("Digitada (%1)").arg(limits);
+}
+
 } // namespace
 
 SlipBand SlipBand::of(Kind kind)
@@ -84,11 +89,19 @@ QString SlipBand::limits(const QLocale &locale) const
 QString SlipBand::caption(Kind kind, const QLocale &locale)
 {
     if (kind == Typed)
-        return QStringLiteral("Digitada (de X a Y %)");
+        return typedCaption(QStringLiteral("de X a Y %"));
     const QString numbers = of(kind).limits(locale);
     if (kind == Designed)
         return QStringLiteral("Padrão: ") + numbers;
     return QString::fromUtf8(kChoices[kind].source) + QStringLiteral(": ") + numbers;
+}
+
+QString SlipBand::caption(const QLocale &locale) const
+{
+    // A band of a listed kind with other limits (an older session's) shows what it holds.
+    if (kind == Typed || *this != of(kind))
+        return typedCaption(limits(locale));
+    return caption(kind, locale);
 }
 
 const char *SlipBand::name(Kind kind)

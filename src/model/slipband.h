@@ -46,6 +46,9 @@ struct SlipBand {
     QString limits(const QLocale &locale) const;
     // What the choice beside the six inputs shows for `kind`.
     static QString caption(Kind kind, const QLocale &locale);
+    // That choice's caption for this band, a typed band with its own limits:
+    // "Digitada (de 5 a 12 %)".
+    QString caption(const QLocale &locale) const;
     // The stable name a session file keeps for `kind`.
     static const char *name(Kind kind);
     static std::optional<Kind> kindNamed(const QString &name);

@@ -78,6 +78,7 @@ MainWindow::MainWindow(Session &session, QWidget *parent)
       m_pdfExport(std::make_unique<PdfExport>(session, this))
 {
     m_ui->setupUi(this);
+    m_pdfExport->setImportedFingerprint([this] { return m_imports->importedFingerprint(); });
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -425,10 +426,10 @@ void MainWindow::exportPdfWithDialog()
     m_pdfExport->writeWithDialog(m_imports->importedFile());
 }
 
-bool MainWindow::exportPdf(const QString &path)
+bool MainWindow::exportPdf(const QString &path, const QList<int> &signalRuns)
 {
     m_life->completeFingerprint();
-    return m_pdfExport->write(path);
+    return m_pdfExport->write(path, TestReportOptions::AllSections, signalRuns);
 }
 
 void MainWindow::showResultsTable()

@@ -98,9 +98,9 @@ public slots:
     // "Exportar relatório PDF…": the sections, the file, then the PDF written whole or not at
     // all.
     void exportPdfWithDialog();
-    // Writes the test report with every section as `path`; false when it could not (the user
-    // has been told).
-    bool exportPdf(const QString &path);
+    // Writes the test report with every section (and the signals of `signalRuns`) as `path`;
+    // false when it could not (the user has been told).
+    bool exportPdf(const QString &path, const QList<int> &signalRuns = {});
 
     // "Tabela de resultados": the analysed runs side by side, in a window of its own.
     void showResultsTable();

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QWidget>
@@ -42,8 +43,10 @@ QString chooseWithDialog(QWidget *parent, const QString &suggested)
 
 } // namespace
 
-PdfExportDialog::PdfExportDialog(const Session &session, QWidget *parent)
-    : QDialog(parent), m_session(session), m_ui(std::make_unique<Ui::PdfExportDialog>())
+PdfExportDialog::PdfExportDialog(const Session &session, QWidget *parent,
+                                 const FileFingerprint &imported)
+    : QDialog(parent), m_session(session), m_imported(imported),
+      m_ui(std::make_unique<Ui::PdfExportDialog>())
 {
     m_ui->setupUi(this);
     // Only the sections the session has something for.
@@ -54,6 +57,18 @@ PdfExportDialog::PdfExportDialog(const Session &session, QWidget *parent)
     m_ui->chkgraficos->setEnabled(!session.lstboxgraficos.isEmpty());
     m_ui->chkgraficos->setChecked(!session.lstboxgraficos.isEmpty());
     connect(m_ui->cmbvisualizar, &QPushButton::clicked, this, &PdfExportDialog::preview);
+    // Every analysed run once, in the order of analysis, none checked.
+    QList<int> listed;
+    for (const QString &name : session.lstboxflags) {
+        const int run = name.toInt();
+        if (!TestTable::isValidRun(run) || listed.contains(run))
+            continue;
+        listed << run;
+        auto *item = new QListWidgetItem(QStringLiteral("Ensaio %1").arg(run), m_ui->lstsinais);
+        item->setData(Qt::UserRole, run);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
 }
 
 PdfExportDialog::~PdfExportDialog() = default;
@@ -73,13 +88,25 @@ unsigned PdfExportDialog::sections() const
     return s;
 }
 
+QList<int> PdfExportDialog::signalRuns() const
+{
+    QList<int> runs;
+    for (int i = 0; i < m_ui->lstsinais->count(); ++i) {
+        const QListWidgetItem *item = m_ui->lstsinais->item(i);
+        if (item->checkState() == Qt::Checked)
+            runs << item->data(Qt::UserRole).toInt();
+    }
+    return runs;
+}
+
 void PdfExportDialog::preview()
 {
     // The same painting as the PDF, on the preview's pages.
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Visualizar relatório PDF"));
-    const TestReportOptions options = PdfExport::options(m_session, sections());
+    TestReportOptions options = PdfExport::options(m_session, sections(), signalRuns());
+    options.importedFingerprint = m_imported;
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this, &options](QPrinter *target) { TestReport::paint(m_session, options, target); });
     dialog.resize(900, 700);
@@ -91,15 +118,22 @@ PdfExport::PdfExport(const Session &session, QWidget *window) : m_session(sessio
     setFileChooser(nullptr);
 }
 
+void PdfExport::setImportedFingerprint(std::function<FileFingerprint()> imported)
+{
+    m_imported = std::move(imported);
+}
+
 void PdfExport::setFileChooser(SaveFileChooser chooser)
 {
     m_choose = chooser ? std::move(chooser) : SaveFileChooser(chooseWithDialog);
 }
 
-TestReportOptions PdfExport::options(const Session &session, unsigned sections)
+TestReportOptions PdfExport::options(const Session &session, unsigned sections,
+                                     const QList<int> &signalRuns)
 {
     TestReportOptions options;
     options.sections = sections;
+    options.signalRuns = signalRuns;
     options.locale = NumberText::displayLocale();
     // The columns shown on the results table, in its order, when the user chose them.
     if (const std::optional<QStringList> hidden = ResultsTableWindow::hiddenColumns()) {
@@ -118,7 +152,7 @@ TestReportOptions PdfExport::options(const Session &session, unsigned sections)
 
 void PdfExport::writeWithDialog(const QString &importedFile)
 {
-    PdfExportDialog sections(m_session, m_window);
+    PdfExportDialog sections(m_session, m_window, m_imported ? m_imported() : FileFingerprint());
     if (sections.exec() != QDialog::Accepted)
         return;
     QString suggested = QStringLiteral("relatorio.pdf");
@@ -130,10 +164,10 @@ void PdfExport::writeWithDialog(const QString &importedFile)
     const QString path = m_choose(m_window, suggested);
     if (path.isEmpty())
         return;
-    write(path, sections.sections());
+    write(path, sections.sections(), sections.signalRuns());
 }
 
-bool PdfExport::write(const QString &path, unsigned sections) const
+bool PdfExport::write(const QString &path, unsigned sections, const QList<int> &signalRuns) const
 {
     if (const auto same = FileCheck::sameAsData(path, m_session.dataFile)) {
         showUserMessage(m_window, UserMessage{*same, QString()});
@@ -143,7 +177,10 @@ bool PdfExport::write(const QString &path, unsigned sections) const
     QByteArray pdf;
     {
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        pdf = TestReport::pdf(m_session, options(m_session, sections), &reason);
+        TestReportOptions chosen = options(m_session, sections, signalRuns);
+        if (m_imported)
+            chosen.importedFingerprint = m_imported();
+        pdf = TestReport::pdf(m_session, chosen, &reason);
         QApplication::restoreOverrideCursor();
     }
     // Whole or not at all: a file of an earlier export stays as it was on failure.

@@ -28,16 +28,20 @@ class PdfExportDialog : public QDialog
     Q_OBJECT
 
 public:
-    PdfExportDialog(const Session &session, QWidget *parent);
+    // `imported`: the datalogger file as the import read it, for the preview's signals.
+    PdfExportDialog(const Session &session, QWidget *parent, const FileFingerprint &imported = {});
     ~PdfExportDialog() override;
 
     // TestReportOptions::Section flags of the boxes checked.
     unsigned sections() const;
+    // The runs whose signals are checked, in the order of analysis (none at first).
+    QList<int> signalRuns() const;
 
 private:
     void preview();
 
     const Session &m_session;
+    FileFingerprint m_imported;
     std::unique_ptr<Ui::PdfExportDialog> m_ui;
 };
 
@@ -56,21 +60,27 @@ public:
     PdfExport &operator=(const PdfExport &) = delete;
 
     void setFileChooser(SaveFileChooser chooser);
+    // Where the datalogger file as the import read it comes from (the window's import), so that
+    // a file changed since is told even before the session has its SHA-256.
+    void setImportedFingerprint(std::function<FileFingerprint()> imported);
 
     // The sections dialog, then the save dialog (beside `importedFile`), then write().
     void writeWithDialog(const QString &importedFile);
     // The report with `sections` as `path`; false when it could not (the user has been told,
     // and a file that was there stays as it was).
-    bool write(const QString &path, unsigned sections = TestReportOptions::AllSections) const;
+    bool write(const QString &path, unsigned sections = TestReportOptions::AllSections,
+               const QList<int> &signalRuns = {}) const;
 
     // What the window prints: the results table's chosen columns, the regional numbers, the
-    // date and time now (SOURCE_DATE_EPOCH when it is set).
-    static TestReportOptions options(const Session &session, unsigned sections);
+    // date and time now (SOURCE_DATE_EPOCH when it is set), the signals of `signalRuns`.
+    static TestReportOptions options(const Session &session, unsigned sections,
+                                     const QList<int> &signalRuns = {});
 
 private:
     const Session &m_session;
     QPointer<QWidget> m_window;
     SaveFileChooser m_choose;
+    std::function<FileFingerprint()> m_imported;
 };
 
 } // namespace tarvek

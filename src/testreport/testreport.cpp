@@ -13,6 +13,7 @@
 #include "report/reporttext.h"
 #include "testreport/barchart.h"
 #include "testreport/reportpages.h"
+#include "testreport/reportparts.h"
 #include "testreport/scatterchart.h"
 
 #include <QBuffer>
@@ -128,9 +129,9 @@ class Writer
 {
 public:
     Writer(const Session &session, const TestReportOptions &options, const QDateTime &when,
-           ReportPages &pages)
+           ReportPages &pages, const QVector<RunSignalCharts> &signalCharts)
         : m_session(session), m_options(options), m_when(when), m_pages(pages),
-          m_locale(options.locale), m_runs(analysedRuns(session))
+          m_locale(options.locale), m_runs(analysedRuns(session)), m_signalCharts(signalCharts)
     {
         for (const QByteArray &name :
              options.columns.isEmpty() ? TestReport::defaultColumns() : options.columns) {
@@ -171,7 +172,9 @@ public:
                                 regression();
                             },
                             QPageLayout::Portrait};
-        if ((s & TestReportOptions::Charts) && !chartRuns().isEmpty())
+        // The chosen runs' signals whether or not the chart list's charts are wanted.
+        if (((s & TestReportOptions::Charts) && !chartRuns().isEmpty()) ||
+            !m_signalCharts.isEmpty())
             list << Section{QStringLiteral("Gráficos"), [this] { charts(); },
                             QPageLayout::Portrait};
         return list;
@@ -331,6 +334,7 @@ private:
             show(QStringLiteral("Massa do trator (kg)"), extras.massa);
             show(QStringLiteral("Preço do combustível (R$/L)"), extras.precocombustivel);
         }
+        ReportParts::slipBands(m_pages, m_session, m_runs, m_locale);
 
         ReportTable stretches;
         stretches.header =
@@ -342,7 +346,8 @@ private:
         }
         if (!stretches.rows.isEmpty()) {
             m_pages.heading(QStringLiteral("Trechos analisados"), 2);
-            m_pages.paragraph(QStringLiteral("Os demais ensaios foram analisados inteiros."));
+            if (stretches.rows.size() < qsizetype(m_runs.size()))
+                m_pages.paragraph(QStringLiteral("Os demais ensaios foram analisados inteiros."));
             m_pages.table(stretches);
         }
 
@@ -395,7 +400,9 @@ private:
     {
         int warned = 0;
         for (const int run : m_runs) {
-            const QStringList texts = QualityWarnings::texts(m_session.table.row(run), m_locale);
+            // The session's values and tolerance, as the window's warnings.
+            const QStringList texts = QualityWarnings::texts(
+                m_session.table.row(run), m_locale, {m_session.extras, m_session.toleranciaradar});
             if (texts.isEmpty())
                 continue;
             ++warned;
@@ -585,7 +592,15 @@ private:
 
     void charts()
     {
+        barCharts();
+        ReportParts::signalCharts(m_pages, m_session, m_signalCharts, m_locale);
+    }
+
+    void barCharts()
+    {
         const QStringList runs = chartRuns();
+        if (!(m_options.sections & TestReportOptions::Charts) || runs.isEmpty())
+            return;
         for (int kind = 1; kind <= PlotterFiles::kKindCount; ++kind) {
             const PlotterFiles::Legend legend = PlotterFiles::legend(kind);
             BarChart chart;
@@ -620,14 +635,16 @@ private:
     QVector<const ResultColumn *> m_columns;
     ReportTable m_results;
     std::optional<QVector<Section>> m_list;
+    const QVector<RunSignalCharts> &m_signalCharts;
 };
 
 Plan render(const Session &session, const TestReportOptions &options, const QDateTime &when,
-            QPagedPaintDevice *device, const Plan *known)
+            const QVector<RunSignalCharts> &signalCharts, QPagedPaintDevice *device,
+            const Plan *known)
 {
     Plan plan;
     ReportPages pages(device, known ? known->pages : 0);
-    Writer writer(session, options, when, pages);
+    Writer writer(session, options, when, pages, signalCharts);
     if (!pages.begin(writer.firstOrientation()))
         return plan;
     plan.outline << PdfOutlineEntry{QString::fromUtf8(kTitle), 1, 0, 0};
@@ -699,6 +716,8 @@ QDateTime TestReport::dateTimeOf(const TestReportOptions &options)
 QByteArray TestReport::pdf(const Session &session, const TestReportOptions &options, QString *error)
 {
     const QDateTime when = dateTimeOf(options);
+    const QVector<RunSignalCharts> signalCharts =
+        SignalCharts::read(session, options.signalRuns, options.importedFingerprint);
     // The first pass finds the page of each section for the contents and the page count.
     Plan first;
     {
@@ -706,7 +725,7 @@ QByteArray TestReport::pdf(const Session &session, const TestReportOptions &opti
         scratch.open(QIODevice::WriteOnly);
         QPdfWriter writer(&scratch);
         describe(writer);
-        first = render(session, options, when, &writer, nullptr);
+        first = render(session, options, when, signalCharts, &writer, nullptr);
     }
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -714,7 +733,7 @@ QByteArray TestReport::pdf(const Session &session, const TestReportOptions &opti
     {
         QPdfWriter writer(&buffer);
         describe(writer);
-        plan = render(session, options, when, &writer, &first);
+        plan = render(session, options, when, signalCharts, &writer, &first);
     }
     if (!first.ok || !plan.ok) {
         if (error)
@@ -738,15 +757,17 @@ bool TestReport::paint(const Session &session, const TestReportOptions &options,
                        QPagedPaintDevice *device)
 {
     const QDateTime when = dateTimeOf(options);
+    const QVector<RunSignalCharts> signalCharts =
+        SignalCharts::read(session, options.signalRuns, options.importedFingerprint);
     Plan first;
     {
         QBuffer scratch;
         scratch.open(QIODevice::WriteOnly);
         QPdfWriter writer(&scratch);
         describe(writer);
-        first = render(session, options, when, &writer, nullptr);
+        first = render(session, options, when, signalCharts, &writer, nullptr);
     }
-    return render(session, options, when, device, &first).ok;
+    return render(session, options, when, signalCharts, device, &first).ok;
 }
 
 } // namespace tarvek

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "datalogger/filefingerprint.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -36,6 +38,12 @@ struct TestReportOptions {
     QLocale locale = QLocale(QLocale::Portuguese, QLocale::Brazil);
     // The significance level of the comparison.
     double alpha = 0.05;
+    // Analysed runs whose signals the charts section draws after the chart list's charts (with
+    // or without those), in this order, read again from the datalogger file.
+    QList<int> signalRuns;
+    // The datalogger file as the import read it, which the file must still be for its records
+    // to be drawn; not valid: the session's (its size and SHA-256, when known).
+    FileFingerprint importedFingerprint;
 };
 
 // The test report of a session as an A4 PDF: the same session and options give the same

@@ -11,6 +11,7 @@
 #include "datalogger/datalogreader.h"
 #include "datalogger/filefingerprint.h"
 #include "datalogger/importcommand.h"
+#include "datalogger/runrecords.h"
 #include "datalogger/sessionfingerprint.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QListWidget>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -94,6 +96,10 @@ private slots:
     void init();
     void cleanupTestCase();
     void sameBytesAsTheBatch();
+    void sameBytesAsTheBatchWithSignals();
+    void dialogSignalRuns();
+    void signalsOfAFileChangedSinceTheImport();
+    void dialogFitsASmallScreen();
     void chosenColumnsOfTheResultsTable();
     void enabledOnceAnalysed();
     void dialogSections();
@@ -137,6 +143,121 @@ void TestPdfExport::sameBytesAsTheBatch()
     // Again: the same bytes.
     QVERIFY(w.exportPdf(out));
     QCOMPARE(fileBytes(out), window);
+}
+
+void TestPdfExport::sameBytesAsTheBatchWithSignals()
+{
+    QTemporaryDir dir;
+    Session session;
+    prepare(session);
+    const QString saved = dir.filePath(QStringLiteral("s.tarvek"));
+    QVERIFY(SessionFile::write(saved, session));
+    Session opened;
+    QVERIFY(SessionFile::read(saved, &opened));
+    MainWindow w(opened);
+    const QString out = dir.filePath(QStringLiteral("r.pdf"));
+    QVERIFY(w.exportPdf(out, {3, 1}));
+    const QByteArray window = fileBytes(out);
+    QCOMPARE(window, batchPdf(saved, {QStringLiteral("--sinais"), QStringLiteral("3,1")}));
+    QVERIFY(window != batchPdf(saved));
+    const QString text = QString::fromUtf8([&] {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
+        p.waitForFinished();
+        return p.readAllStandardOutput();
+    }());
+    QVERIFY(text.contains(QStringLiteral("Sinais do ensaio 3 (ensaio-exemplo.dat)")));
+    QVERIFY(text.contains(QStringLiteral("Sinais do ensaio 1 (ensaio-exemplo.dat)")));
+}
+
+void TestPdfExport::signalsOfAFileChangedSinceTheImport()
+{
+    // Imported in the window, the session has no SHA-256 yet: the import's own fingerprint
+    // tells a change of one digit, the size and the modification time kept.
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("ensaio.dat"));
+    QVERIFY(QFile::copy(kExample, copy));
+    QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+    Session session;
+    MainWindow w(session);
+    QVERIFY(w.importFile(copy));
+    session.commands.enable({Cmd::cmbcalcular, Cmd::cmbcalcularm});
+    QList<int> entries;
+    for (int i = 0; i < session.lstarquivos.size(); ++i)
+        entries << i;
+    const auto refused = AnalysisCommand::runEntries(session, sampleInputs(), kPt, entries);
+    QVERIFY(!refused || refused->done);
+    QVERIFY(session.importedFileSha256.isEmpty());
+    const QString out = dir.filePath(QStringLiteral("r.pdf"));
+    const auto textOf = [&out] {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
+        p.waitForFinished();
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    };
+    QVERIFY(w.exportPdf(out, {2}));
+    QVERIFY(textOf().contains(QStringLiteral("Tempo (s)")));
+    {
+        QFile f(copy);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const QDateTime modified = f.fileTime(QFileDevice::FileModificationTime);
+        QByteArray bytes = f.readAll();
+        const qsizetype at = bytes.indexOf("1582.2");
+        QVERIFY(at > 0);
+        bytes[at + 5] = '3';
+        QVERIFY(f.seek(0));
+        QCOMPARE(f.write(bytes), bytes.size());
+        f.flush();
+        QVERIFY(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(w.exportPdf(out, {2}));
+    const QString text = textOf();
+    QVERIFY2(text.contains(QStringLiteral("Sinais do ensaio 2 (ensaio.dat) ") +
+                           RunRecords::changedText()),
+             qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("Tempo (s)")));
+}
+
+void TestPdfExport::dialogSignalRuns()
+{
+    Session session;
+    prepare(session);
+    PdfExportDialog dialog(session, nullptr);
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("lstsinais"));
+    QVERIFY(list);
+    // Every analysed run, none checked at first.
+    QCOMPARE(list->count(), session.lstboxflags.size());
+    QVERIFY(dialog.signalRuns().isEmpty());
+    list->item(3)->setCheckState(Qt::Checked);
+    list->item(1)->setCheckState(Qt::Checked);
+    QCOMPARE(dialog.signalRuns(),
+             (QList<int>{session.lstboxflags.at(1).toInt(), session.lstboxflags.at(3).toInt()}));
+    // What the dialog's choice prints.
+    const TestReportOptions options =
+        PdfExport::options(session, dialog.sections(), dialog.signalRuns());
+    QCOMPARE(options.signalRuns, dialog.signalRuns());
+}
+
+void TestPdfExport::dialogFitsASmallScreen()
+{
+    // With a long list of runs the dialog still fits a 1024 x 600 screen with a window
+    // manager's title bar and frames; the list scrolls.
+    Session session;
+    prepare(session);
+    for (int run = 5; run <= 400; ++run)
+        session.lstboxflags << QString::number(run);
+    PdfExportDialog dialog(session, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QSize size = dialog.size();
+    QVERIFY2(size.width() <= 1024 - 8 && size.height() <= 600 - 40,
+             qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+    QVERIFY(dialog.minimumSizeHint().height() <= 600 - 40);
+    for (QWidget *child : dialog.findChildren<QWidget *>()) {
+        if (child->isVisible())
+            QVERIFY2(dialog.rect().contains(QRect(child->mapTo(&dialog, QPoint()), child->size())),
+                     qPrintable(child->objectName()));
+    }
 }
 
 void TestPdfExport::chosenColumnsOfTheResultsTable()
