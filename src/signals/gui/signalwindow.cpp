@@ -3,12 +3,14 @@
 
 #include "ui_signalwindow.h"
 
+#include "common/numbertext.h"
 #include "signals/decimation.h"
 #include "signals/gui/signalchartview.h"
 #include "signals/gui/signaljob.h"
 #include "signals/recordpipe.h"
 #include "signals/recordquality.h"
 #include "widgets/messagebox.h"
+#include "widgets/windowplacement.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -19,6 +21,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QScrollBar>
+#include <QSettings>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
@@ -29,6 +32,7 @@
 #include <malloc.h>
 #endif
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 namespace tarvek
@@ -40,8 +44,12 @@ namespace
 constexpr int kProgressDelayMs = 500;
 constexpr int kProgressSteps = 1000;
 constexpr int kPlotHeight = 170;
+// The window as designed.
+constexpr QSize kDesignedSize(1100, 820);
 // The narrowest span a zoom goes to, in records.
 constexpr double kNarrowestRecords = 4;
+// The dot of a run of one record, px.
+constexpr double kSinglePointSize = 9;
 
 const QColor kColours[SignalKinds::kCount] = {QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28),
                                               QColor(0x2c, 0xa0, 0x2c), QColor(0x8c, 0x56, 0x4b),
@@ -62,6 +70,11 @@ QString labelFormat(double span)
         return QStringLiteral("%.2f");
     const int decimals = std::clamp(static_cast<int>(1 - std::floor(std::log10(span / 5))), 0, 6);
     return QStringLiteral("%.%1f").arg(decimals);
+}
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("tarvek"), QStringLiteral("tarvek"));
 }
 
 QString megabytes(qint64 bytes, const QLocale &locale)
@@ -118,14 +131,58 @@ SignalWindow::SignalWindow(SignalSource source, QWidget *parent)
     m_ui->cmbsugerirtrecho->setEnabled(false);
     m_stretch = m_source.stretch;
     showStretch();
+
+    // The size the user left it at, else the designed one; never more than the screen holds.
+    QSize size = settings().value(sizeKey()).toSize();
+    if (!size.isValid() || size.isEmpty())
+        size = kDesignedSize;
+    if (const QSize room = roomOnScreen(this); room.isValid())
+        size = size.boundedTo(room);
+    resize(size);
 }
 
 SignalWindow::~SignalWindow()
 {
+    // Still open as the program ends: closing the main window does not hide it first.
+    if (isVisible())
+        saveSize();
     // A field that has the focus finishes its editing as the widgets go, after this window
     // stopped being a SignalWindow: nothing of it may be called then.
     m_ui->txttrechoinicio->disconnect(this);
     m_ui->txttrechofim->disconnect(this);
+}
+
+QString SignalWindow::sizeKey()
+{
+    return QStringLiteral("sinais/tamanho");
+}
+
+void SignalWindow::saveSize() const
+{
+    QSettings s = settings();
+    s.setValue(sizeKey(), size());
+}
+
+void SignalWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    centreOnScreen(this);
+}
+
+void SignalWindow::hideEvent(QHideEvent *event)
+{
+    saveSize();
+    QWidget::hideEvent(event);
+}
+
+QString SignalWindow::recordCount(qint64 records)
+{
+    const QLocale locale = NumberText::displayLocale();
+    return records == 1 ? QStringLiteral("1 registro")
+                        : QStringLiteral("%1 registros").arg(locale.toString(records));
 }
 
 QString SignalWindow::message() const
@@ -270,6 +327,13 @@ void SignalWindow::finishLoad()
         line->append(0, mean);
         line->append(std::max(m_signals->duration(), 1 / m_source.parameters.frequency), mean);
     }
+    // A line needs two points: a single record is drawn as a dot.
+    if (m_signals->records() == 1) {
+        for (Plot &plot : m_plots) {
+            plot.data->setMarkerSize(kSinglePointSize);
+            plot.data->setPointsVisible(true);
+        }
+    }
     m_ui->lblmensagem->hide();
     for (QWidget *command :
          {static_cast<QWidget *>(m_ui->cmbajustar), static_cast<QWidget *>(m_ui->cmbsalvarimagem),
@@ -277,16 +341,18 @@ void SignalWindow::finishLoad()
           static_cast<QWidget *>(m_ui->cmbsugerirtrecho)})
         command->setEnabled(true);
     showStretch();
-    const QLocale locale;
-    QString info = QStringLiteral("%1 registros, %2 s a %3 registros/s")
-                       .arg(locale.toString(m_signals->records()),
-                            locale.toString(m_signals->duration(), 'f', 1),
-                            locale.toString(m_source.parameters.frequency));
+    const QLocale locale = NumberText::displayLocale();
+    const double frequency = m_source.parameters.frequency;
+    QString info =
+        QStringLiteral("%1, %2 s a %3 %4")
+            .arg(recordCount(m_signals->records()), locale.toString(m_signals->duration(), 'f', 1),
+                 locale.toString(frequency),
+                 frequency == 1 ? QStringLiteral("registro/s") : QStringLiteral("registros/s"));
     if (!m_source.parameters.hasPerimeters)
         info += QStringLiteral("; rodas em pulsos por registro (ensaio não analisado)");
     if (m_signals->bucketSize() > 1)
-        info += QStringLiteral("; lidos em grupos de %1 registros (mínimo e máximo de cada)")
-                    .arg(locale.toString(m_signals->bucketSize()));
+        info += QStringLiteral("; lidos em grupos de %1 (mínimo e máximo de cada)")
+                    .arg(recordCount(m_signals->bucketSize()));
     m_ui->lblinfo->setText(info);
     fitAll();
     emit loaded(true);
@@ -294,8 +360,18 @@ void SignalWindow::finishLoad()
 
 void SignalWindow::showMessage(const QString &text)
 {
-    m_ui->areagraficos->hide();
+    // Nothing is left to zoom, export or mark, nor a plot to point at.
+    for (QWidget *part : std::initializer_list<QWidget *>{
+             m_ui->areagraficos, m_ui->lblcursor, m_ui->lblinfo, m_ui->cmbajustar,
+             m_ui->cmbsalvarimagem, m_ui->cmbexportarsinais, m_ui->lbltrechode,
+             m_ui->txttrechoinicio, m_ui->lbltrechoa, m_ui->txttrechofim, m_ui->lbltrechos,
+             m_ui->cmbsugerirtrecho, m_ui->cmbtrechointeiro, m_ui->cmbanalisartrecho}) {
+        part->setEnabled(false);
+        part->hide();
+    }
     m_ui->lblmensagem->setText(text);
+    // Alone in the window, in its middle.
+    m_ui->lblmensagem->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     m_ui->lblmensagem->show();
 }
 
@@ -406,11 +482,19 @@ void SignalWindow::setTimeRange(double from, double to)
     if (!m_loaded || !(to > from) || !std::isfinite(from) || !std::isfinite(to))
         return;
     const double step = 1 / m_source.parameters.frequency;
-    const double low = -0.5 * step;
-    const double high = m_signals->duration() + 0.5 * step;
-    const double narrowest = kNarrowestRecords * step;
-    double span = std::clamp(to - from, narrowest, high - low);
-    from = std::clamp(from, low, high - span);
+    const double duration = m_signals->duration();
+    if (!(duration > 0)) {
+        // One record: it stays in the middle, a record's time either side.
+        m_from = -step;
+        m_to = step;
+        redraw();
+        return;
+    }
+    // Never before the first record nor after the last, and never narrower than a few
+    // records (or the whole run, when it is shorter).
+    const double narrowest = std::min(kNarrowestRecords * step, duration);
+    const double span = std::clamp(to - from, narrowest, duration);
+    from = std::clamp(from, 0.0, duration - span);
     m_from = from;
     m_to = from + span;
     redraw();
