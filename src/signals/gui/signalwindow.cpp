@@ -9,6 +9,7 @@
 #include "signals/gui/signaljob.h"
 #include "signals/recordpipe.h"
 #include "signals/recordquality.h"
+#include "widgets/flowlayout.h"
 #include "widgets/messagebox.h"
 #include "widgets/windowplacement.h"
 
@@ -89,6 +90,16 @@ SignalWindow::SignalWindow(SignalSource source, QWidget *parent)
       m_source(std::move(source)), m_signals(std::make_unique<RunSignals>(m_source.parameters))
 {
     m_ui->setupUi(this);
+    // The commands go on in another line rather than make the window wider than the screen.
+    const auto flow = [](QWidget *holder, std::initializer_list<QWidget *> parts) {
+        auto *layout = new FlowLayout(holder);
+        layout->setContentsMargins(QMargins());
+        for (QWidget *part : parts)
+            layout->addWidget(part);
+    };
+    flow(m_ui->comandos, {m_ui->cmbajustar, m_ui->cmbsalvarimagem, m_ui->cmbexportarsinais});
+    flow(m_ui->trecho, {m_ui->trechocampos, m_ui->cmbsugerirtrecho, m_ui->cmbtrechointeiro,
+                        m_ui->cmbanalisartrecho});
     chooseSaveFile = defaultChooser;
     setWindowTitle(QStringLiteral("Sinais do ensaio %1").arg(m_source.run));
     m_ui->lblmensagem->hide();
@@ -362,10 +373,7 @@ void SignalWindow::showMessage(const QString &text)
 {
     // Nothing is left to zoom, export or mark, nor a plot to point at.
     for (QWidget *part : std::initializer_list<QWidget *>{
-             m_ui->areagraficos, m_ui->lblcursor, m_ui->lblinfo, m_ui->cmbajustar,
-             m_ui->cmbsalvarimagem, m_ui->cmbexportarsinais, m_ui->lbltrechode,
-             m_ui->txttrechoinicio, m_ui->lbltrechoa, m_ui->txttrechofim, m_ui->lbltrechos,
-             m_ui->cmbsugerirtrecho, m_ui->cmbtrechointeiro, m_ui->cmbanalisartrecho}) {
+             m_ui->areagraficos, m_ui->lblcursor, m_ui->lblinfo, m_ui->comandos, m_ui->trecho}) {
         part->setEnabled(false);
         part->hide();
     }
