@@ -73,6 +73,19 @@ QString labelFormat(double span)
     return QStringLiteral("%.%1f").arg(decimals);
 }
 
+// A tick step of 1, 2 or 5 times a power of ten, the first of them at least `least`.
+double roundStep(double least)
+{
+    if (!(least > 0) || !std::isfinite(least))
+        return 1;
+    const double power = std::pow(10.0, std::floor(std::log10(least)));
+    for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
+        if (factor * power >= least * (1 - 1e-9))
+            return factor * power;
+    }
+    return 10 * power;
+}
+
 QSettings settings()
 {
     return QSettings(QStringLiteral("tarvek"), QStringLiteral("tarvek"));
@@ -142,6 +155,8 @@ SignalWindow::SignalWindow(SignalSource source, QWidget *parent)
     m_ui->cmbsugerirtrecho->setEnabled(false);
     m_stretch = m_source.stretch;
     showStretch();
+    // The keys scroll the plots from the start, rather than type into the stretch's start.
+    m_ui->areagraficos->setFocus();
 
     // The size the user left it at, else the designed one; never more than the screen holds.
     QSize size = settings().value(sizeKey()).toSize();
@@ -617,7 +632,14 @@ void SignalWindow::redrawPlot(SignalKind kind)
     plot.shadeTop->clear();
     plot.shadeBottom->clear();
     plot.time->setRange(m_from, m_to);
-    plot.time->setLabelFormat(labelFormat(m_to - m_from));
+    // Ticks at round times (0, 30, 60...), not at fifths of the range shown: "120" under the
+    // end of a run of 119,8 s would be a time that is not there.
+    const double tick = roundStep((m_to - m_from) / 6);
+    plot.time->setTickType(QValueAxis::TicksDynamic);
+    plot.time->setTickAnchor(0);
+    plot.time->setTickInterval(tick);
+    plot.time->setLabelFormat(QStringLiteral("%.%1f").arg(
+        std::max(0, static_cast<int>(-std::floor(std::log10(tick) + 1e-9)))));
     plot.value->setRange(low - margin, high + margin);
     plot.value->applyNiceNumbers();
     const double bottom = plot.value->min();

@@ -112,6 +112,7 @@ private slots:
     void zoomMovesEveryTimeAxis();
     void wheelScrollsCtrlWheelZooms();
     void rangeStaysWithinTheRun();
+    void timeTicksAtRoundTimes();
     void oneRecordIsADot();
     void recordCounts_data();
     void recordCounts();
@@ -377,6 +378,42 @@ void TestSignalWindow::rangeStaysWithinTheRun()
     window->setTimeRange(-50, end + 50);
     QCOMPARE(window->timeFrom(), 0.0);
     QCOMPARE(window->timeTo(), end);
+}
+
+// The time axes' ticks fall on round times whatever the range: 1, 2 or 5 times a power of
+// ten apart, from 0, four to eight of them in sight.
+void TestSignalWindow::timeTicksAtRoundTimes()
+{
+    const auto window = openWindow(sourceOf(kExample, 3));
+    QVERIFY(window->isLoaded());
+    const auto check = [&] {
+        for (SignalKind kind : kAll) {
+            const QValueAxis *axis = window->timeAxis(kind);
+            if (axis->tickType() != QValueAxis::TicksDynamic || axis->tickAnchor() != 0)
+                return QStringLiteral("ticks not anchored at 0");
+            const double step = axis->tickInterval();
+            const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+            if (std::abs(mantissa - 1) > 1e-6 && std::abs(mantissa - 2) > 1e-6 &&
+                std::abs(mantissa - 5) > 1e-6)
+                return QStringLiteral("a step of %1").arg(step);
+            const double ticks =
+                std::floor(axis->max() / step + 1e-9) - std::ceil(axis->min() / step - 1e-9) + 1;
+            if (ticks < 4 || ticks > 8)
+                return QStringLiteral("%1 ticks over %2 to %3")
+                    .arg(ticks)
+                    .arg(axis->min())
+                    .arg(axis->max());
+        }
+        return QString();
+    };
+    // The whole run of 41,4 s: every 10 s, not at fifths of it ("41" at its end).
+    QCOMPARE(check(), QString());
+    QCOMPARE(window->timeAxis(SignalKind::Speed)->tickInterval(), 10.0);
+    for (const auto &[from, to] : {std::pair{3.3, 7.9}, std::pair{10.0, 10.9}, std::pair{0.0, 1.0},
+                                   std::pair{12.34, 40.1}}) {
+        window->setTimeRange(from, to);
+        QVERIFY2(check().isEmpty(), qPrintable(check()));
+    }
 }
 
 // A line needs two points: the single record of a run is drawn as a dot on every plot.
