@@ -347,14 +347,17 @@ void SignalWindow::finishLoad()
     }
     m_shownFile = m_read.file;
     m_loaded = true;
+    // Across the run; across the whole view about a single record.
+    const double step = 1 / m_source.parameters.frequency;
+    const bool single = m_signals->records() == 1;
     for (int k = 0; k < SignalKinds::kCount; ++k) {
         const double mean = m_signals->mean(SignalKinds::at(k));
         QLineSeries *line = m_plots[static_cast<size_t>(k)].mean;
-        line->append(0, mean);
-        line->append(std::max(m_signals->duration(), 1 / m_source.parameters.frequency), mean);
+        line->append(single ? -step : 0, mean);
+        line->append(single ? step : m_signals->duration(), mean);
     }
     // A line needs two points: a single record is drawn as a dot.
-    if (m_signals->records() == 1) {
+    if (single) {
         for (Plot &plot : m_plots) {
             plot.data->setMarkerSize(kSinglePointSize);
             plot.data->setPointsVisible(true);

@@ -431,6 +431,11 @@ void TestSignalWindow::oneRecordIsADot()
         QVERIFY2(dot >= 9, qPrintable(SignalKinds::shortName(kind) + QStringLiteral(": ") +
                                       QString::number(dot)));
     }
+    // The mean, the record's value, across the whole view.
+    const QList<QPointF> mean = window->meanSeries(SignalKind::Force)->points();
+    QCOMPARE(mean.size(), 2);
+    QCOMPARE(mean.first(), QPointF(window->timeFrom(), 1000));
+    QCOMPARE(mean.last(), QPointF(window->timeTo(), 1000));
     // Zooming changes nothing of it.
     turnWheel(window->chartView(SignalKind::Speed), -3, Qt::ControlModifier);
     turnWheel(window->chartView(SignalKind::Speed), 5, Qt::ControlModifier);
