@@ -155,8 +155,6 @@ SignalWindow::SignalWindow(SignalSource source, QWidget *parent)
     m_ui->cmbsugerirtrecho->setEnabled(false);
     m_stretch = m_source.stretch;
     showStretch();
-    // The keys scroll the plots from the start, rather than type into the stretch's start.
-    m_ui->areagraficos->setFocus();
 
     // The size the user left it at, else the designed one; never more than the screen holds.
     QSize size = settings().value(sizeKey()).toSize();
@@ -364,6 +362,11 @@ void SignalWindow::finishLoad()
         }
     }
     m_ui->lblmensagem->hide();
+    // The keys scroll the plots, rather than type into the stretch's start, which had the
+    // focus as the first field enabled while the run was read.
+    if (!focusWidget() ||
+        (focusWidget() == m_ui->txttrechoinicio && !m_ui->txttrechoinicio->isModified()))
+        m_ui->areagraficos->setFocus();
     for (QWidget *command :
          {static_cast<QWidget *>(m_ui->cmbajustar), static_cast<QWidget *>(m_ui->cmbsalvarimagem),
           static_cast<QWidget *>(m_ui->cmbexportarsinais),

@@ -164,6 +164,8 @@ void TestSignalWindow::showsEveryRecordOfTheRun()
     QCOMPARE(window->timeFrom(), 0.0);
     QCOMPARE(window->timeTo(), 0.8);
     QCOMPARE(window->timeAxis(SignalKind::WheelRearRight)->max(), 0.8);
+    // The keys scroll the plots; nothing is typed into the stretch unasked.
+    QCOMPARE(window->focusWidget(), window->findChild<QWidget *>(QStringLiteral("areagraficos")));
 }
 
 void TestSignalWindow::valuesAtGivenTimes_data()
