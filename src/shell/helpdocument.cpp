@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/helpdocument.h"
 
+#include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace tarvek
 {
@@ -20,6 +23,13 @@ QString HelpDocument::locate(const QString &fileName, const QString &programDir)
             return info.absoluteFilePath();
     }
     return QString();
+}
+
+void HelpDocument::open(const QString &fileName)
+{
+    const QString path = locate(fileName, QCoreApplication::applicationDirPath());
+    if (!path.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace tarvek

@@ -16,6 +16,9 @@ public:
 
     // The document's full path, empty when it is in neither place.
     static QString locate(const QString &fileName, const QString &programDir);
+    // Opens the document beside this program in the desktop's viewer. A missing document or
+    // viewer is not the user's concern here: nothing is said.
+    static void open(const QString &fileName);
 };
 
 } // namespace tarvek

@@ -25,8 +25,6 @@
 #include "ui_mainwindow.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
@@ -35,7 +33,6 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolButton>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -58,14 +55,6 @@ bool runsDuringImport(Cmd cmd)
 {
     return cmd == Cmd::cmbfecharm || cmd == Cmd::cmbajudam || cmd == Cmd::cmbrevblib ||
            cmd == Cmd::cmbcreditos;
-}
-
-void openHelpDocument(const QString &fileName)
-{
-    // A missing document or viewer is not the user's concern here: nothing is said.
-    const QString path = HelpDocument::locate(fileName, QCoreApplication::applicationDirPath());
-    if (!path.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace
@@ -309,9 +298,9 @@ void MainWindow::connectCommands()
     on(ui.cmbgraficom, this, &MainWindow::showChartScreen);
     on(ui.cmbexibirrelatoriom, this, &MainWindow::showReportScreen);
 
-    on(ui.cmbajudam, this, &MainWindow::openTutorial);
-    on(ui.cmbrevblib, this, &MainWindow::openLiteratureReview);
-    on(ui.cmbcreditos, this, &MainWindow::showCredits);
+    on(ui.cmbajudam, this, [] { HelpDocument::open(HelpDocument::tutorial()); });
+    on(ui.cmbrevblib, this, [] { HelpDocument::open(HelpDocument::literatureReview()); });
+    on(ui.cmbcreditos, this, [] { CreditsWindow::showInstance(); });
 }
 
 void MainWindow::fitToContents()
@@ -605,21 +594,6 @@ void MainWindow::closeProgram()
     // The plots end cleanly, their windows staying on the screen.
     GnuplotRunner::closeAll();
     emit endProgramRequested();
-}
-
-void MainWindow::openTutorial()
-{
-    openHelpDocument(HelpDocument::tutorial());
-}
-
-void MainWindow::openLiteratureReview()
-{
-    openHelpDocument(HelpDocument::literatureReview());
-}
-
-void MainWindow::showCredits()
-{
-    CreditsWindow::showInstance();
 }
 
 void MainWindow::applyScreenCommand(ScreenCommand command)

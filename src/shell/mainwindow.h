@@ -137,9 +137,6 @@ public slots:
     // "Fechar": ends the program at once.
     void closeProgram();
     // The two help documents and the credits window of the "Ajuda" menu.
-    void openTutorial();
-    void openLiteratureReview();
-    void showCredits();
 
     // The four screen commands: "Analisar ensaios", "Gerar relátorio", "Gráficos",
     // "Relátorio".
