@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
-# Sourced by the screenshot scripts (screenshots.sh, screenshot-tabela.sh): the virtual
-# display, the window manager and the xdotool steps they share. The clicks are at the
-# positions of the windows as laid out at 96 dpi with the Debian fonts.
+# Sourced by the screenshot scripts (screenshots.sh, screenshot-tabela.sh,
+# screenshot-sinais.sh): the virtual display, the window manager and the xdotool steps they
+# share. The clicks are at the positions of the windows as laid out at 96 dpi with the Debian
+# fonts.
 #
 #   shots_begin WIDTHxHEIGHT PREFIX [BUILD_DIR] [OUT_DIR]
 #

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtCharts/QLineSeries>
@@ -48,6 +49,7 @@ class TestSignalsMenu : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void menuEntry();
     void doubleClickAndTypedPerimeters();
     void analysedRunTakesItsParameters();
@@ -55,6 +57,12 @@ private slots:
     void openedSessionChecksTheFile_data();
     void openedSessionChecksTheFile();
 };
+
+void TestSignalsMenu::initTestCase()
+{
+    // The run views keep their size in the settings: never the user's own.
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void TestSignalsMenu::menuEntry()
 {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "signals/gui/signalchartview.h"
 
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
@@ -46,11 +48,30 @@ double SignalChartView::timeAt(double x) const
 void SignalChartView::wheelEvent(QWheelEvent *event)
 {
     const int steps = event->angleDelta().y();
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        // The wheel scrolls the page of plots around this one. Handed on rather than left
+        // to propagate: Qt does not propagate a wheel event that did not come from the
+        // system.
+        for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+            auto *area = qobject_cast<QAbstractScrollArea *>(up);
+            if (!area)
+                continue;
+            const QPointF at = area->viewport()->mapFromGlobal(event->globalPosition());
+            QWheelEvent handed(at, event->globalPosition(), event->pixelDelta(),
+                               event->angleDelta(), event->buttons(), event->modifiers(),
+                               event->phase(), event->inverted(), event->source());
+            QCoreApplication::sendEvent(area->viewport(), &handed);
+            event->setAccepted(handed.isAccepted());
+            return;
+        }
+        event->ignore();
+        return;
+    }
     if (steps == 0) {
         event->ignore();
         return;
     }
-    // One notch in: 80 % of the span, about the time under the pointer.
+    // Ctrl + one notch in: 80 % of the span, about the time under the pointer.
     const double factor = std::pow(0.8, steps / 120.0);
     const double at = timeAt(event->position().x());
     emit rangeRequested(at - (at - m_from) * factor, at + (m_to - at) * factor);

@@ -8,10 +8,11 @@ class QRubberBand;
 namespace tarvek
 {
 
-// One plot of the run view. It does not change its own time range: the wheel, a rubber band
+// One plot of the run view. It does not change its own time range: Ctrl + wheel, a rubber band
 // (Shift + drag, or drag with the right button) and dragging ask the window for a new range,
 // which the window then gives to every plot, so that their time axes move together. Ctrl +
 // drag marks a stretch the same way (stretchMarked()); the window's stretch is drawn shaded.
+// The wheel alone scrolls the scroll area the plot is in.
 class SignalChartView : public QChartView
 {
     Q_OBJECT

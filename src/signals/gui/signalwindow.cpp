@@ -3,12 +3,15 @@
 
 #include "ui_signalwindow.h"
 
+#include "common/numbertext.h"
 #include "signals/decimation.h"
 #include "signals/gui/signalchartview.h"
 #include "signals/gui/signaljob.h"
 #include "signals/recordpipe.h"
 #include "signals/recordquality.h"
+#include "widgets/flowlayout.h"
 #include "widgets/messagebox.h"
+#include "widgets/windowplacement.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -19,6 +22,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QScrollBar>
+#include <QSettings>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
@@ -29,6 +33,7 @@
 #include <malloc.h>
 #endif
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 namespace tarvek
@@ -40,8 +45,12 @@ namespace
 constexpr int kProgressDelayMs = 500;
 constexpr int kProgressSteps = 1000;
 constexpr int kPlotHeight = 170;
+// The window as designed.
+constexpr QSize kDesignedSize(1100, 820);
 // The narrowest span a zoom goes to, in records.
 constexpr double kNarrowestRecords = 4;
+// The dot of a run of one record, px.
+constexpr double kSinglePointSize = 9;
 
 const QColor kColours[SignalKinds::kCount] = {QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28),
                                               QColor(0x2c, 0xa0, 0x2c), QColor(0x8c, 0x56, 0x4b),
@@ -64,6 +73,24 @@ QString labelFormat(double span)
     return QStringLiteral("%.%1f").arg(decimals);
 }
 
+// A tick step of 1, 2 or 5 times a power of ten, the first of them at least `least`.
+double roundStep(double least)
+{
+    if (!(least > 0) || !std::isfinite(least))
+        return 1;
+    const double power = std::pow(10.0, std::floor(std::log10(least)));
+    for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
+        if (factor * power >= least * (1 - 1e-9))
+            return factor * power;
+    }
+    return 10 * power;
+}
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("tarvek"), QStringLiteral("tarvek"));
+}
+
 QString megabytes(qint64 bytes, const QLocale &locale)
 {
     return locale.toString(std::llround(static_cast<double>(bytes) / 1e6)) + QStringLiteral(" MB");
@@ -76,6 +103,16 @@ SignalWindow::SignalWindow(SignalSource source, QWidget *parent)
       m_source(std::move(source)), m_signals(std::make_unique<RunSignals>(m_source.parameters))
 {
     m_ui->setupUi(this);
+    // The commands go on in another line rather than make the window wider than the screen.
+    const auto flow = [](QWidget *holder, std::initializer_list<QWidget *> parts) {
+        auto *layout = new FlowLayout(holder);
+        layout->setContentsMargins(QMargins());
+        for (QWidget *part : parts)
+            layout->addWidget(part);
+    };
+    flow(m_ui->comandos, {m_ui->cmbajustar, m_ui->cmbsalvarimagem, m_ui->cmbexportarsinais});
+    flow(m_ui->trecho, {m_ui->trechocampos, m_ui->cmbsugerirtrecho, m_ui->cmbtrechointeiro,
+                        m_ui->cmbanalisartrecho});
     chooseSaveFile = defaultChooser;
     setWindowTitle(QStringLiteral("Sinais do ensaio %1").arg(m_source.run));
     m_ui->lblmensagem->hide();
@@ -118,14 +155,58 @@ SignalWindow::SignalWindow(SignalSource source, QWidget *parent)
     m_ui->cmbsugerirtrecho->setEnabled(false);
     m_stretch = m_source.stretch;
     showStretch();
+
+    // The size the user left it at, else the designed one; never more than the screen holds.
+    QSize size = settings().value(sizeKey()).toSize();
+    if (!size.isValid() || size.isEmpty())
+        size = kDesignedSize;
+    if (const QSize room = roomOnScreen(this); room.isValid())
+        size = size.boundedTo(room);
+    resize(size);
 }
 
 SignalWindow::~SignalWindow()
 {
+    // Still open as the program ends: closing the main window does not hide it first.
+    if (isVisible())
+        saveSize();
     // A field that has the focus finishes its editing as the widgets go, after this window
     // stopped being a SignalWindow: nothing of it may be called then.
     m_ui->txttrechoinicio->disconnect(this);
     m_ui->txttrechofim->disconnect(this);
+}
+
+QString SignalWindow::sizeKey()
+{
+    return QStringLiteral("sinais/tamanho");
+}
+
+void SignalWindow::saveSize() const
+{
+    QSettings s = settings();
+    s.setValue(sizeKey(), size());
+}
+
+void SignalWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    centreOnScreen(this);
+}
+
+void SignalWindow::hideEvent(QHideEvent *event)
+{
+    saveSize();
+    QWidget::hideEvent(event);
+}
+
+QString SignalWindow::recordCount(qint64 records)
+{
+    const QLocale locale = NumberText::displayLocale();
+    return records == 1 ? QStringLiteral("1 registro")
+                        : QStringLiteral("%1 registros").arg(locale.toString(records));
 }
 
 QString SignalWindow::message() const
@@ -264,29 +345,46 @@ void SignalWindow::finishLoad()
     }
     m_shownFile = m_read.file;
     m_loaded = true;
+    // Across the run; across the whole view about a single record.
+    const double step = 1 / m_source.parameters.frequency;
+    const bool single = m_signals->records() == 1;
     for (int k = 0; k < SignalKinds::kCount; ++k) {
         const double mean = m_signals->mean(SignalKinds::at(k));
         QLineSeries *line = m_plots[static_cast<size_t>(k)].mean;
-        line->append(0, mean);
-        line->append(std::max(m_signals->duration(), 1 / m_source.parameters.frequency), mean);
+        line->append(single ? -step : 0, mean);
+        line->append(single ? step : m_signals->duration(), mean);
+    }
+    // A line needs two points: a single record is drawn as a dot.
+    if (single) {
+        for (Plot &plot : m_plots) {
+            plot.data->setMarkerSize(kSinglePointSize);
+            plot.data->setPointsVisible(true);
+        }
     }
     m_ui->lblmensagem->hide();
+    // The keys scroll the plots, rather than type into the stretch's start, which had the
+    // focus as the first field enabled while the run was read.
+    if (!focusWidget() ||
+        (focusWidget() == m_ui->txttrechoinicio && !m_ui->txttrechoinicio->isModified()))
+        m_ui->areagraficos->setFocus();
     for (QWidget *command :
          {static_cast<QWidget *>(m_ui->cmbajustar), static_cast<QWidget *>(m_ui->cmbsalvarimagem),
           static_cast<QWidget *>(m_ui->cmbexportarsinais),
           static_cast<QWidget *>(m_ui->cmbsugerirtrecho)})
         command->setEnabled(true);
     showStretch();
-    const QLocale locale;
-    QString info = QStringLiteral("%1 registros, %2 s a %3 registros/s")
-                       .arg(locale.toString(m_signals->records()),
-                            locale.toString(m_signals->duration(), 'f', 1),
-                            locale.toString(m_source.parameters.frequency));
+    const QLocale locale = NumberText::displayLocale();
+    const double frequency = m_source.parameters.frequency;
+    QString info =
+        QStringLiteral("%1, %2 s a %3 %4")
+            .arg(recordCount(m_signals->records()), locale.toString(m_signals->duration(), 'f', 1),
+                 locale.toString(frequency),
+                 frequency == 1 ? QStringLiteral("registro/s") : QStringLiteral("registros/s"));
     if (!m_source.parameters.hasPerimeters)
         info += QStringLiteral("; rodas em pulsos por registro (ensaio não analisado)");
     if (m_signals->bucketSize() > 1)
-        info += QStringLiteral("; lidos em grupos de %1 registros (mínimo e máximo de cada)")
-                    .arg(locale.toString(m_signals->bucketSize()));
+        info += QStringLiteral("; lidos em grupos de %1 (mínimo e máximo de cada)")
+                    .arg(recordCount(m_signals->bucketSize()));
     m_ui->lblinfo->setText(info);
     fitAll();
     emit loaded(true);
@@ -294,8 +392,15 @@ void SignalWindow::finishLoad()
 
 void SignalWindow::showMessage(const QString &text)
 {
-    m_ui->areagraficos->hide();
+    // Nothing is left to zoom, export or mark, nor a plot to point at.
+    for (QWidget *part : std::initializer_list<QWidget *>{
+             m_ui->areagraficos, m_ui->lblcursor, m_ui->lblinfo, m_ui->comandos, m_ui->trecho}) {
+        part->setEnabled(false);
+        part->hide();
+    }
     m_ui->lblmensagem->setText(text);
+    // Alone in the window, in its middle.
+    m_ui->lblmensagem->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     m_ui->lblmensagem->show();
 }
 
@@ -406,11 +511,19 @@ void SignalWindow::setTimeRange(double from, double to)
     if (!m_loaded || !(to > from) || !std::isfinite(from) || !std::isfinite(to))
         return;
     const double step = 1 / m_source.parameters.frequency;
-    const double low = -0.5 * step;
-    const double high = m_signals->duration() + 0.5 * step;
-    const double narrowest = kNarrowestRecords * step;
-    double span = std::clamp(to - from, narrowest, high - low);
-    from = std::clamp(from, low, high - span);
+    const double duration = m_signals->duration();
+    if (!(duration > 0)) {
+        // One record: it stays in the middle, a record's time either side.
+        m_from = -step;
+        m_to = step;
+        redraw();
+        return;
+    }
+    // Never before the first record nor after the last, and never narrower than a few
+    // records (or the whole run, when it is shorter).
+    const double narrowest = std::min(kNarrowestRecords * step, duration);
+    const double span = std::clamp(to - from, narrowest, duration);
+    from = std::clamp(from, 0.0, duration - span);
     m_from = from;
     m_to = from + span;
     redraw();
@@ -525,7 +638,14 @@ void SignalWindow::redrawPlot(SignalKind kind)
     plot.shadeTop->clear();
     plot.shadeBottom->clear();
     plot.time->setRange(m_from, m_to);
-    plot.time->setLabelFormat(labelFormat(m_to - m_from));
+    // Ticks at round times (0, 30, 60...), not at fifths of the range shown: "120" under the
+    // end of a run of 119,8 s would be a time that is not there.
+    const double tick = roundStep((m_to - m_from) / 6);
+    plot.time->setTickType(QValueAxis::TicksDynamic);
+    plot.time->setTickAnchor(0);
+    plot.time->setTickInterval(tick);
+    plot.time->setLabelFormat(QStringLiteral("%.%1f").arg(
+        std::max(0, static_cast<int>(-std::floor(std::log10(tick) + 1e-9)))));
     plot.value->setRange(low - margin, high + margin);
     plot.value->applyNiceNumbers();
     const double bottom = plot.value->min();

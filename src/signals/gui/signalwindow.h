@@ -59,6 +59,11 @@ public:
     bool isLoaded() const { return m_loaded; }
     // What the window says instead of plots (the changed file, a read error), or empty.
     QString message() const;
+    // "1 registro", "2 registros", "1.000 registros": a count of records in the program's
+    // number format.
+    static QString recordCount(qint64 records);
+    // Where the window's size is kept.
+    static QString sizeKey();
 
     const SignalSource &source() const { return m_source; }
     const RunSignals &runSignals() const { return *m_signals; }
@@ -115,6 +120,11 @@ signals:
     // "Analisar trecho": the run to be analysed over the stretch marked.
     void analyseRequested(int run);
 
+protected:
+    // Centred in the screen's available area the first time; the size kept on hiding.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     struct Plot {
         QChart *chart = nullptr;
@@ -133,7 +143,9 @@ private:
 
     void finishLoad();
     void showProgress();
+    // The message alone in place of the plots, without the commands that act on them.
     void showMessage(const QString &text);
+    void saveSize() const;
     void buildPlots();
     // The plots in sight now; the others when they come into sight.
     void redraw();
@@ -142,7 +154,10 @@ private:
     void drawStaleInSight();
     // The same left and right edges for every plot area, so that one time is one x on all.
     void alignPlotAreas();
+    // "<file>-ensaio-<run>-sinais.png" (the CSV without "-sinais") beside the file.
     QString suggestedName(const QString &extension) const;
+    // The line above the plots in an image: the window's title and the file's name.
+    QString imageTitle() const;
     QString valueText(SignalKind kind, qint64 record) const;
     void takeTypedStretch();
     void markDragged(double from, double to);
@@ -163,6 +178,7 @@ private:
     std::optional<RunStretch> m_stretch;
     QTimer m_relayout; // a plot area that changed width is drawn again once, later
     QTimer m_align;    // plot areas lined up once the labels have settled
+    bool m_placed = false;
 };
 
 } // namespace tarvek

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
@@ -23,13 +24,41 @@
 namespace tarvek
 {
 
+namespace
+{
+
+// A name from the file's as the user may see it: no control characters, nor (in a file
+// name) a separator that would put it in another folder.
+QString printable(QString text, bool asFileName)
+{
+    for (QChar &c : text) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph ||
+            (asFileName && (c == QLatin1Char('/') || c == QLatin1Char('\\'))))
+            c = QLatin1Char('_');
+    }
+    return text;
+}
+
+} // namespace
+
 QString SignalWindow::suggestedName(const QString &extension) const
 {
     const QFileInfo file(m_source.path);
-    return file.dir().filePath(QStringLiteral("%1-ensaio-%2.%3")
-                                   .arg(file.completeBaseName())
-                                   .arg(m_source.run)
-                                   .arg(extension));
+    QString base = printable(file.completeBaseName(), true);
+    if (base.isEmpty())
+        base = QStringLiteral("sinais");
+    // The image says what it is; the CSV keeps its name.
+    const QString kind = extension == QLatin1String("csv") ? QString() : QStringLiteral("-sinais");
+    return file.dir().filePath(
+        QStringLiteral("%1-ensaio-%2%3.%4").arg(base).arg(m_source.run).arg(kind, extension));
+}
+
+QString SignalWindow::imageTitle() const
+{
+    return QStringLiteral("%1 – %2").arg(windowTitle(),
+                                         printable(QFileInfo(m_source.path).fileName(), false));
 }
 
 void SignalWindow::chooseImage()
@@ -59,24 +88,38 @@ bool SignalWindow::saveImage(const QString &path)
         if (m_plots[static_cast<size_t>(k)].stale)
             redrawPlot(SignalKinds::at(k));
     }
+    // A line above the plots names the file and the run, as the window's title does.
+    QFont font = this->font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int titleHeight = metrics.height() * 2;
+    const QSize size(plots->width(), plots->height() + titleHeight);
+    const auto paint = [&](QPainter &painter) {
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const QRect line(metrics.height() / 2, 0, size.width() - metrics.height(), titleHeight);
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(imageTitle(), Qt::ElideMiddle, line.width()));
+        plots->render(&painter, QPoint(0, titleHeight));
+    };
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
-        svg.setSize(plots->size());
-        svg.setViewBox(QRect(QPoint(0, 0), plots->size()));
-        svg.setTitle(windowTitle());
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(imageTitle());
         QPainter painter(&svg);
-        plots->render(&painter);
+        paint(painter);
     } else {
-        QImage image(plots->size() * 2, QImage::Format_RGB32);
+        QImage image(size * 2, QImage::Format_RGB32);
         image.setDevicePixelRatio(2);
         image.fill(Qt::white);
         {
             QPainter painter(&image);
-            plots->render(&painter);
+            paint(painter);
         }
         image.save(&buffer, "PNG");
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The run view on the offscreen platform: the records of the run, their values at given times,
-// the time axes moving together, the changed file, and the CSV equal to tarvek-batch sinais.
+// the time axes moving together, the wheel, a run of one record, the changed file and the
+// run without records, the images, and the CSV equal to tarvek-batch sinais.
 
 #include "common/batchprocess.h"
 #include "common/filebytes.h"
@@ -10,13 +11,19 @@
 #include "signals/gui/signalchartview.h"
 #include "signals/gui/signalwindow.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtCharts/QAreaSeries>
@@ -32,6 +39,7 @@ namespace
 
 const QString kFive = QStringLiteral(TARVEK_TEST_DATA "/signals/cinco-registros.dat");
 const QString kExample = QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat");
+const QString kOne = QStringLiteral(TARVEK_TEST_DATA "/signals/um-registro.dat");
 
 SignalSource sourceOf(const QString &path, int run, bool perimeters = false)
 {
@@ -64,6 +72,27 @@ std::unique_ptr<SignalWindow> openWindow(const SignalSource &source, bool *ok = 
 
 using FileBytes::readAll;
 
+// A turn of the wheel over the middle of a plot, as the system sends it.
+void turnWheel(SignalChartView *view, int notches, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF middle(view->viewport()->width() / 2.0, view->viewport()->height() / 2.0);
+    QWheelEvent wheel(middle, view->viewport()->mapToGlobal(middle), QPoint(),
+                      QPoint(0, 120 * notches), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &wheel);
+}
+
+// Pixels of exactly that colour in what the widget paints.
+int pixelsOf(QWidget *widget, const QColor &colour)
+{
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y).rgb() == colour.rgb();
+    }
+    return count;
+}
+
 const SignalKind kAll[] = {SignalKind::Speed,          SignalKind::Force,
                            SignalKind::Power,          SignalKind::Fuel,
                            SignalKind::WheelFrontLeft, SignalKind::WheelFrontRight,
@@ -81,13 +110,23 @@ private slots:
     void valuesAtGivenTimes();
     void meanAndShading();
     void zoomMovesEveryTimeAxis();
+    void wheelScrollsCtrlWheelZooms();
+    void rangeStaysWithinTheRun();
+    void timeTicksAtRoundTimes();
+    void oneRecordIsADot();
+    void recordCounts_data();
+    void recordCounts();
     void changedFileShowsNothing();
+    void emptyStateHasNothingToActOn_data();
+    void emptyStateHasNothingToActOn();
     void csvEqualsBatch_data();
     void csvEqualsBatch();
     void visibleRecordsOnly();
     void failedExportIsTold();
     void changedBeforeExportIsTold();
     void images();
+    void imageNameIsSafe_data();
+    void imageNameIsSafe();
     void cancelClosesTheWindow();
     void stretchMarkedTypedSuggested();
 };
@@ -96,6 +135,9 @@ void TestSignalWindow::initTestCase()
 {
     // Numbers as the user's regional format writes them.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // The window keeps its size in settings of the tests' own.
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings(QStringLiteral("tarvek"), QStringLiteral("tarvek")).remove(SignalWindow::sizeKey());
 }
 
 void TestSignalWindow::showsEveryRecordOfTheRun()
@@ -122,6 +164,8 @@ void TestSignalWindow::showsEveryRecordOfTheRun()
     QCOMPARE(window->timeFrom(), 0.0);
     QCOMPARE(window->timeTo(), 0.8);
     QCOMPARE(window->timeAxis(SignalKind::WheelRearRight)->max(), 0.8);
+    // The keys scroll the plots; nothing is typed into the stretch unasked.
+    QCOMPARE(window->focusWidget(), window->findChild<QWidget *>(QStringLiteral("areagraficos")));
 }
 
 void TestSignalWindow::valuesAtGivenTimes_data()
@@ -196,13 +240,12 @@ void TestSignalWindow::zoomMovesEveryTimeAxis()
         return true;
     };
 
-    // The wheel over the power plot zooms in about the pointer, on every plot.
+    // Ctrl + wheel over the power plot zooms in about the pointer, on every plot.
     SignalChartView *power = window->chartView(SignalKind::Power);
-    const QPointF middle(power->viewport()->width() / 2.0, power->viewport()->height() / 2.0);
-    QWheelEvent wheel(middle, power->viewport()->mapToGlobal(middle), QPoint(), QPoint(0, 240),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(power->viewport(), &wheel);
+    turnWheel(power, 2, Qt::ControlModifier);
     QVERIFY(window->timeTo() - window->timeFrom() < 0.7 * (to - from));
+    const double middle = power->timeAt(power->viewport()->width() / 2.0);
+    QVERIFY(window->timeFrom() < middle && middle < window->timeTo());
     QVERIFY(sameEverywhere());
     QVERIFY(window->dataSeries(SignalKind::WheelRearLeft)->count() < 208);
 
@@ -248,6 +291,185 @@ void TestSignalWindow::zoomMovesEveryTimeAxis()
     QVERIFY(sameEverywhere());
 }
 
+// The wheel alone scrolls the page of plots down to the last and leaves the time range; with
+// Ctrl it zooms.
+void TestSignalWindow::wheelScrollsCtrlWheelZooms()
+{
+    const auto window = openWindow(sourceOf(kExample, 3));
+    QVERIFY(window->isLoaded());
+    window->resize(900, 600);
+    QTest::qWait(50);
+    auto *area = window->findChild<QScrollArea *>(QStringLiteral("areagraficos"));
+    QScrollBar *bar = area->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), 0);
+    const double from = window->timeFrom();
+    const double to = window->timeTo();
+
+    SignalChartView *speed = window->chartView(SignalKind::Speed);
+    turnWheel(speed, -3, Qt::NoModifier);
+    QVERIFY(bar->value() > 0);
+    QCOMPARE(window->timeFrom(), from);
+    QCOMPARE(window->timeTo(), to);
+    // Down to the end, whichever plot is under the pointer as the page moves.
+    for (int i = 0; i < 100 && bar->value() < bar->maximum(); ++i) {
+        QWidget *under = area->viewport()->childAt(area->viewport()->rect().center());
+        SignalChartView *view = nullptr;
+        for (QWidget *w = under; w && !view; w = w->parentWidget())
+            view = qobject_cast<SignalChartView *>(w);
+        QVERIFY(view);
+        turnWheel(view, -1, Qt::NoModifier);
+    }
+    QCOMPARE(bar->value(), bar->maximum());
+    SignalChartView *last = window->chartView(SignalKind::WheelRearRight);
+    const QRect lastSeen =
+        QRect(last->mapTo(area->viewport(), QPoint()), last->size()) & area->viewport()->rect();
+    QCOMPARE(lastSeen.height(), last->height());
+    QCOMPARE(window->timeFrom(), from);
+    QCOMPARE(window->timeTo(), to);
+    // Back up a notch, and Ctrl zooms without scrolling.
+    const int at = bar->value();
+    turnWheel(last, 1, Qt::NoModifier);
+    QVERIFY(bar->value() < at);
+    const int scrolled = bar->value();
+    turnWheel(last, 1, Qt::ControlModifier);
+    QCOMPARE(bar->value(), scrolled);
+    QVERIFY(window->timeTo() - window->timeFrom() < to - from);
+}
+
+// Zooming out and dragging stop at the first and the last record.
+void TestSignalWindow::rangeStaysWithinTheRun()
+{
+    const auto window = openWindow(sourceOf(kExample, 3));
+    QVERIFY(window->isLoaded());
+    const double end = window->runSignals().duration();
+    QCOMPARE(window->timeFrom(), 0.0);
+    QCOMPARE(window->timeTo(), end);
+    SignalChartView *force = window->chartView(SignalKind::Force);
+    turnWheel(force, -10, Qt::ControlModifier);
+    QCOMPARE(window->timeFrom(), 0.0);
+    QCOMPARE(window->timeTo(), end);
+    QCOMPARE(force->chart()->axes(Qt::Horizontal).size(), 1);
+    QCOMPARE(window->timeAxis(SignalKind::Force)->min(), 0.0);
+    QCOMPARE(window->timeAxis(SignalKind::Force)->max(), end);
+
+    // Zoomed in, then dragged far to the right (back in time) and far to the left.
+    turnWheel(force, 6, Qt::ControlModifier);
+    const double span = window->timeTo() - window->timeFrom();
+    QVERIFY(span < 0.5 * end);
+    const QRectF area = force->chart()->plotArea();
+    const auto drag = [&](int dx) {
+        const QPoint start(static_cast<int>(area.center().x()),
+                           static_cast<int>(area.center().y()));
+        QTest::mousePress(force->viewport(), Qt::LeftButton, {}, start);
+        QMouseEvent move(QEvent::MouseMove, start + QPoint(dx, 0),
+                         force->viewport()->mapToGlobal(start + QPoint(dx, 0)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(force->viewport(), &move);
+        QTest::mouseRelease(force->viewport(), Qt::LeftButton, {}, start + QPoint(dx, 0));
+    };
+    for (int i = 0; i < 20; ++i)
+        drag(400);
+    QCOMPARE(window->timeFrom(), 0.0);
+    QCOMPARE(window->timeTo(), span);
+    for (int i = 0; i < 20; ++i)
+        drag(-400);
+    QCOMPARE(window->timeTo(), end);
+    QVERIFY(std::abs(window->timeTo() - window->timeFrom() - span) < 1e-9);
+    // Asked for directly, too.
+    window->setTimeRange(-50, end + 50);
+    QCOMPARE(window->timeFrom(), 0.0);
+    QCOMPARE(window->timeTo(), end);
+}
+
+// The time axes' ticks fall on round times whatever the range: 1, 2 or 5 times a power of
+// ten apart, from 0, four to eight of them in sight.
+void TestSignalWindow::timeTicksAtRoundTimes()
+{
+    const auto window = openWindow(sourceOf(kExample, 3));
+    QVERIFY(window->isLoaded());
+    const auto check = [&] {
+        for (SignalKind kind : kAll) {
+            const QValueAxis *axis = window->timeAxis(kind);
+            if (axis->tickType() != QValueAxis::TicksDynamic || axis->tickAnchor() != 0)
+                return QStringLiteral("ticks not anchored at 0");
+            const double step = axis->tickInterval();
+            const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+            if (std::abs(mantissa - 1) > 1e-6 && std::abs(mantissa - 2) > 1e-6 &&
+                std::abs(mantissa - 5) > 1e-6)
+                return QStringLiteral("a step of %1").arg(step);
+            const double ticks =
+                std::floor(axis->max() / step + 1e-9) - std::ceil(axis->min() / step - 1e-9) + 1;
+            if (ticks < 4 || ticks > 8)
+                return QStringLiteral("%1 ticks over %2 to %3")
+                    .arg(ticks)
+                    .arg(axis->min())
+                    .arg(axis->max());
+        }
+        return QString();
+    };
+    // The whole run of 41,4 s: every 10 s, not at fifths of it ("41" at its end).
+    QCOMPARE(check(), QString());
+    QCOMPARE(window->timeAxis(SignalKind::Speed)->tickInterval(), 10.0);
+    for (const auto &[from, to] : {std::pair{3.3, 7.9}, std::pair{10.0, 10.9}, std::pair{0.0, 1.0},
+                                   std::pair{12.34, 40.1}}) {
+        window->setTimeRange(from, to);
+        QVERIFY2(check().isEmpty(), qPrintable(check()));
+    }
+}
+
+// A line needs two points: the single record of a run is drawn as a dot on every plot.
+void TestSignalWindow::oneRecordIsADot()
+{
+    bool ok = false;
+    const auto window = openWindow(sourceOf(kOne, 4), &ok);
+    QVERIFY(ok);
+    QCOMPARE(window->runSignals().records(), qint64(1));
+    QVERIFY(window->timeFrom() < 0 && 0 < window->timeTo());
+    for (SignalKind kind : kAll) {
+        QLineSeries *data = window->dataSeries(kind);
+        QCOMPARE(data->count(), 1);
+        const int dot = pixelsOf(window->chartView(kind), data->pen().color());
+        QVERIFY2(dot >= 9, qPrintable(SignalKinds::shortName(kind) + QStringLiteral(": ") +
+                                      QString::number(dot)));
+    }
+    // The mean, the record's value, across the whole view.
+    const QList<QPointF> mean = window->meanSeries(SignalKind::Force)->points();
+    QCOMPARE(mean.size(), 2);
+    QCOMPARE(mean.first(), QPointF(window->timeFrom(), 1000));
+    QCOMPARE(mean.last(), QPointF(window->timeTo(), 1000));
+    // Zooming changes nothing of it.
+    turnWheel(window->chartView(SignalKind::Speed), -3, Qt::ControlModifier);
+    turnWheel(window->chartView(SignalKind::Speed), 5, Qt::ControlModifier);
+    QVERIFY(window->timeFrom() < 0 && 0 < window->timeTo());
+    QCOMPARE(window->dataSeries(SignalKind::Speed)->count(), 1);
+    QCOMPARE(window->findChild<QLabel *>(QStringLiteral("lblinfo"))->text(),
+             QStringLiteral("1 registro, 0,0 s a 5 registros/s; rodas em pulsos por registro "
+                            "(ensaio não analisado)"));
+}
+
+void TestSignalWindow::recordCounts_data()
+{
+    QTest::addColumn<qint64>("records");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << qint64(0) << QStringLiteral("0 registros");
+    QTest::newRow("one") << qint64(1) << QStringLiteral("1 registro");
+    QTest::newRow("two") << qint64(2) << QStringLiteral("2 registros");
+    QTest::newRow("a thousand") << qint64(1000) << QStringLiteral("1.000 registros");
+    QTest::newRow("millions") << qint64(12345678) << QStringLiteral("12.345.678 registros");
+}
+
+void TestSignalWindow::recordCounts()
+{
+    QFETCH(qint64, records);
+    QFETCH(QString, text);
+    // The program's format whatever the system's.
+    QLocale::setDefault(QLocale::c());
+    const QString count = SignalWindow::recordCount(records);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QCOMPARE(count, text);
+}
+
 void TestSignalWindow::changedFileShowsNothing()
 {
     QTemporaryDir dir;
@@ -265,6 +487,58 @@ void TestSignalWindow::changedFileShowsNothing()
     QCOMPARE(window->dataSeries(SignalKind::Speed)->count(), 0);
     QVERIFY(!window->findChild<QWidget *>(QStringLiteral("areagraficos"))->isVisible());
     QVERIFY(!window->findChild<QWidget *>(QStringLiteral("cmbexportarsinais"))->isEnabled());
+}
+
+void TestSignalWindow::emptyStateHasNothingToActOn_data()
+{
+    QTest::addColumn<int>("run");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("changed file") << 2 << true
+                                  << QStringLiteral("O arquivo foi alterado depois da importação.");
+    QTest::newRow("run without records")
+        << 9 << false << QStringLiteral("O ensaio 9 não tem registros no arquivo.");
+}
+
+// One message where the plots were; no command that acts on plots or on the stretch, no hint
+// about the plots, whatever was marked before.
+void TestSignalWindow::emptyStateHasNothingToActOn()
+{
+    QFETCH(int, run);
+    QFETCH(bool, changed);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ensaio.dat"));
+    QVERIFY(QFile::copy(kFive, path));
+    SignalSource source = sourceOf(path, run);
+    source.stretch = RunStretch{0.2, 0.6};
+    if (changed) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("1,0,0,1000,2,1.5,60,60,60,60,2\n");
+    }
+    bool ok = true;
+    const auto window = openWindow(source, &ok);
+    QVERIFY(!ok);
+    QCOMPARE(window->message(), message);
+    auto *text = window->findChild<QLabel *>(QStringLiteral("lblmensagem"));
+    QVERIFY(text->isVisible());
+    QVERIFY(!window->findChild<QWidget *>(QStringLiteral("areagraficos"))->isVisible());
+    QVERIFY(!window->findChild<QWidget *>(QStringLiteral("lblcursor"))->isVisible());
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w))
+            QVERIFY2(!w->isVisible() || !w->isEnabled(), qPrintable(w->objectName()));
+    }
+    // It takes the window's height, so nothing floats in the middle of it.
+    QTRY_VERIFY(text->height() > window->height() / 2);
+    // Nor does anything act on the plots from outside.
+    QSignalSpy analyse(window.get(), &SignalWindow::analyseRequested);
+    window->fitAll();
+    window->chooseImage();
+    window->chooseExport(true);
+    QVERIFY(!window->saveImage(dir.filePath(QStringLiteral("sinais.png"))));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("sinais.png"))));
+    QVERIFY(analyse.isEmpty());
 }
 
 void TestSignalWindow::csvEqualsBatch_data()
@@ -350,23 +624,92 @@ void TestSignalWindow::images()
     QVERIFY(window->saveImage(png));
     const QImage image(png);
     const QWidget *plots = window->findChild<QWidget *>(QStringLiteral("graficos"));
-    QCOMPARE(image.size(), plots->size() * 2);
+    // The plots at twice their size under a title line.
+    QCOMPARE(image.width(), plots->width() * 2);
+    const int title = image.height() - plots->height() * 2;
+    QVERIFY2(title >= 20 && title <= 120, qPrintable(QString::number(title)));
+    // The line is written: dark pixels in it, none above or below its text.
+    int dark = 0;
+    for (int y = 0; y < title; ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 100;
+    }
+    QVERIFY(dark > 200);
     const QString svg = dir.filePath(QStringLiteral("sinais.svg"));
     QVERIFY(window->saveImage(svg));
     const QByteArray text = readAll(svg);
     QVERIFY(text.startsWith("<?xml"));
     QVERIFY(text.contains("<svg"));
     QVERIFY(text.contains("Velocidade (km/h)"));
+    QVERIFY(text.contains(">Sinais do ensaio 2 – ensaio-exemplo.dat</text>"));
+    QVERIFY(text.contains("<title>Sinais do ensaio 2 – ensaio-exemplo.dat</title>"));
 
     // The dialog's name without extension takes the filter's.
+    QString offered;
     window->chooseSaveFile = [&](QWidget *, const QString &, const QString &suggested,
                                  const QString &filters, QString *chosen) {
-        [&] { QVERIFY(suggested.endsWith(QStringLiteral("ensaio-exemplo-ensaio-2.png"))); }();
+        offered = suggested;
         *chosen = filters.split(QStringLiteral(";;")).last();
         return dir.filePath(QStringLiteral("escolhido"));
     };
     window->chooseImage();
+    QCOMPARE(offered, QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo-ensaio-2-sinais.png"));
     QVERIFY(readAll(dir.filePath(QStringLiteral("escolhido.svg"))).contains("<svg"));
+    // The CSV keeps its name.
+    window->chooseSaveFile = [&](QWidget *, const QString &, const QString &suggested,
+                                 const QString &, QString *) {
+        offered = suggested;
+        return QString();
+    };
+    window->chooseExport(true);
+    QCOMPARE(offered, QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo-ensaio-2.csv"));
+}
+
+void TestSignalWindow::imageNameIsSafe_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("plain") << "campo 3.dat"
+                           << "campo 3-ensaio-2-sinais.png";
+    QTest::newRow("a backslash") << "a\\..\\b.dat"
+                                 << "a_.._b-ensaio-2-sinais.png";
+    QTest::newRow("a line break and a tab") << "linha\nnova\tum.dat"
+                                            << "linha_nova_um-ensaio-2-sinais.png";
+    QTest::newRow("escape and delete") << "x\x1b[1my\x7f.dat"
+                                       << "x_[1my_-ensaio-2-sinais.png";
+    QTest::newRow("no base name") << ".dat"
+                                  << "sinais-ensaio-2-sinais.png";
+    QTest::newRow("accents kept") << "Ensaio de tração.dat"
+                                  << "Ensaio de tração-ensaio-2-sinais.png";
+}
+
+// The name offered for the image stays in the file's folder and carries nothing of the file's
+// name that could not be typed; the title line in the image neither.
+void TestSignalWindow::imageNameIsSafe()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, offered);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName);
+    QVERIFY(QFile::copy(kFive, path));
+    const auto window = openWindow(sourceOf(path, 2));
+    QVERIFY(window->isLoaded());
+    QString suggested;
+    window->chooseSaveFile = [&](QWidget *, const QString &, const QString &name, const QString &,
+                                 QString *) {
+        suggested = name;
+        return QString();
+    };
+    window->chooseImage();
+    QCOMPARE(suggested, dir.filePath(offered));
+    const QString svg = dir.filePath(QStringLiteral("sinais.svg"));
+    QVERIFY(window->saveImage(svg));
+    const QString text = QString::fromUtf8(readAll(svg));
+    const qsizetype at = text.indexOf(QStringLiteral(">Sinais do ensaio 2 – "));
+    QVERIFY(at > 0);
+    const QString line = text.mid(at + 1, text.indexOf(QLatin1Char('<'), at) - at - 1);
+    for (const QChar c : line)
+        QVERIFY2(c.category() != QChar::Other_Control, qPrintable(line));
 }
 
 void TestSignalWindow::cancelClosesTheWindow()
