@@ -13,11 +13,8 @@
 // Prints the time of each of 3 repetitions, the PDF's size and pages, and the peak memory.
 
 #include "analysis/analysiscommand.h"
+#include "common/reportsession.h"
 #include "common/sampleinputs.h"
-#include "datalogger/datalogreader.h"
-#include "datalogger/filefingerprint.h"
-#include "datalogger/importcommand.h"
-#include "datalogger/sessionfingerprint.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
 #include "testreport/testreport.h"
@@ -111,18 +108,7 @@ Session fileSession(const QString &path, int records)
         file.write(lines);
     }
     Session s;
-    const ImportResult result = DatalogReader::readFile(path);
-    if (!result.ok || !ImportCommand::apply(s, result, path))
-        qFatal("the datalogger file was not imported");
-    SessionFingerprint::complete(s, FileFingerprint());
-    s.commands.enable({Cmd::cmbcalcular, Cmd::cmbcalcularm});
-    QList<int> entries;
-    for (int i = 0; i < s.lstarquivos.size(); ++i)
-        entries << i;
-    const auto refused = AnalysisCommand::runEntries(
-        s, sampleInputs(), QLocale(QLocale::Portuguese, QLocale::Brazil), entries);
-    if (refused && !refused->done)
-        qFatal("the runs were not analysed");
+    ReportSession::importAndAnalyse(s, path);
     for (int run = 1; run <= 20; ++run)
         s.design.tratamento[size_t(run)] = QStringLiteral("T%1").arg(run % 4 + 1);
     return s;
@@ -143,16 +129,13 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     Session s = withSignals ? fileSession(dir.filePath(QStringLiteral("ensaios.dat")), records)
                             : session(table ? 5000 : 20);
-    TestReportOptions options;
+    TestReportOptions options = ReportSession::options();
     if (withSignals)
         options.signalRuns = {2, 9, 17};
-    options.dateTime = QDateTime(QDate(2026, 12, 6), QTime(21, 5, 9));
-    if (table) {
+    if (table)
         options.sections = TestReportOptions::Results;
-    } else {
-        s.lstboxgraficos = s.lstboxflags;
-        s.graficos = qint16(s.lstboxgraficos.size());
-    }
+    else
+        ReportSession::chartEveryRun(s);
     QByteArray pdf;
     for (int repetition = 0; repetition < 3; ++repetition) {
         QElapsedTimer timer;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testreport/barchart.h"
 
-#include <QFontMetricsF>
+#include "testreport/chartframe.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -17,51 +18,16 @@ namespace
 // The series' fills, told apart also in grey print.
 const QColor kFills[] = {QColor(0x4c, 0x72, 0xb0), QColor(0xdd, 0x84, 0x52),
                          QColor(0x55, 0xa8, 0x68), QColor(0xc4, 0x4e, 0x52)};
-const QColor kGrid(0xd8, 0xd8, 0xd8);
-
-QFont sized(QFont font, double points, bool bold = false)
-{
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-// Decimals that show a step of `step` exactly enough.
-int decimalsOf(double step)
-{
-    int decimals = 0;
-    while (decimals < 6 && std::abs(step * std::pow(10.0, decimals) -
-                                    std::round(step * std::pow(10.0, decimals))) > 1e-6)
-        ++decimals;
-    return decimals;
-}
 
 } // namespace
-
-double BarChartPainter::tickStep(double low, double high)
-{
-    const double range = high - low;
-    if (!(range > 0) || !std::isfinite(range))
-        return 1;
-    const double rough = range / 5;
-    const double power = std::pow(10.0, std::floor(std::log10(rough)));
-    for (const double factor : {1.0, 2.0, 5.0}) {
-        if (factor * power >= rough)
-            return factor * power;
-    }
-    return 10 * power;
-}
 
 void BarChartPainter::paint(QPainter &p, const QRectF &area, double unit, const BarChart &chart,
                             const QFont &font, const QLocale &locale)
 {
     p.save();
-    const QFont titleFont = sized(font, 11, true);
-    const QFont labelFont = sized(font, 8.5);
-    const QFont tickFont = sized(font, 7.5);
-    const QFontMetricsF titleMetrics(titleFont, p.device());
-    const QFontMetricsF labelMetrics(labelFont, p.device());
-    const QFontMetricsF tickMetrics(tickFont, p.device());
+    const ChartFrame frame(p, unit, font, 11);
+    const QFontMetricsF &labelMetrics = frame.labelMetrics;
+    const QFontMetricsF &tickMetrics = frame.tickMetrics;
 
     // The range, 0 always inside it, as the plotter's charts have it.
     double low = 0;
@@ -79,20 +45,19 @@ void BarChartPainter::paint(QPainter &p, const QRectF &area, double unit, const 
     }
     if (high == low)
         high = low + 1;
-    const double step = tickStep(low, high);
-    // Room above the bars for their labels.
-    const double top = std::ceil(high / step) * step;
-    const double bottom = std::floor(low / step) * step;
-    const int decimals = decimalsOf(step);
+    const ChartAxis axis(low, high);
+    const double step = axis.step;
+    const double top = axis.high;
+    const double bottom = axis.low;
 
     double tickWidth = 0;
     for (double t = bottom; t <= top + step / 2; t += step)
-        tickWidth =
-            std::max(tickWidth, tickMetrics.horizontalAdvance(locale.toString(t, 'f', decimals)));
+        tickWidth = std::max(tickWidth,
+                             tickMetrics.horizontalAdvance(locale.toString(t, 'f', axis.decimals)));
     const bool legend = chart.series.size() > 1;
-    const double titleHeight = titleMetrics.lineSpacing() + 4 * unit;
+    const double titleHeight = frame.titleMetrics.lineSpacing() + 4 * unit;
     const double legendHeight = legend ? labelMetrics.lineSpacing() + 6 * unit : 0;
-    const double left = area.left() + labelMetrics.lineSpacing() + tickWidth + 8 * unit;
+    const double left = frame.plotLeft(area, tickWidth);
     const double labelRoom = chart.labels.isEmpty() ? 0 : tickMetrics.lineSpacing();
     const QRectF plot(left, area.top() + titleHeight + labelRoom, area.right() - left - 4 * unit,
                       area.height() - titleHeight - labelRoom - legendHeight -
@@ -101,23 +66,12 @@ void BarChartPainter::paint(QPainter &p, const QRectF &area, double unit, const 
         return plot.bottom() - (v - bottom) / (top - bottom) * plot.height();
     };
 
-    p.setPen(Qt::black);
-    p.setFont(titleFont);
-    p.drawText(QRectF(area.left(), area.top(), area.width(), titleHeight),
-               Qt::AlignHCenter | Qt::AlignTop, chart.title);
+    frame.drawTitle(area, titleHeight, chart.title);
 
     // Grid and the y axis' numbers.
-    p.setFont(tickFont);
-    for (double t = bottom; t <= top + step / 2; t += step) {
-        const double y = yOf(t);
-        p.setPen(QPen(kGrid, 0.5 * unit));
-        p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        p.setPen(Qt::black);
-        const QString text = locale.toString(std::abs(t) < step / 1e6 ? 0.0 : t, 'f', decimals);
-        p.drawText(QPointF(plot.left() - 3 * unit - tickMetrics.horizontalAdvance(text),
-                           y + tickMetrics.ascent() / 2 - tickMetrics.descent() / 2),
-                   text);
-    }
+    p.setFont(frame.tickFont);
+    for (double t = bottom; t <= top + step / 2; t += step)
+        frame.drawYTick(plot, yOf(t), axis.text(t, locale));
 
     // The bars.
     const int categories = int(chart.categories.size());
@@ -158,7 +112,7 @@ void BarChartPainter::paint(QPainter &p, const QRectF &area, double unit, const 
         }
         const QString label = chart.labels.value(c);
         if (!label.isEmpty()) {
-            p.setFont(labelFont);
+            p.setFont(frame.labelFont);
             p.drawText(
                 QPointF(centre - labelMetrics.horizontalAdvance(label) / 2, labelY - 2 * unit),
                 label);
@@ -172,7 +126,7 @@ void BarChartPainter::paint(QPainter &p, const QRectF &area, double unit, const 
     p.drawRect(plot);
 
     // The categories under the axis, as many as fit side by side.
-    p.setFont(tickFont);
+    p.setFont(frame.tickFont);
     double widest = 0;
     for (const QString &c : chart.categories)
         widest = std::max(widest, tickMetrics.horizontalAdvance(c));
@@ -181,22 +135,11 @@ void BarChartPainter::paint(QPainter &p, const QRectF &area, double unit, const 
         const QString text = chart.categories.at(c);
         const double centre = plot.left() + slot * (c + 0.5);
         p.drawLine(QPointF(centre, plot.bottom()), QPointF(centre, plot.bottom() + 2 * unit));
-        p.drawText(QPointF(centre - tickMetrics.horizontalAdvance(text) / 2,
-                           plot.bottom() + 3 * unit + tickMetrics.ascent()),
-                   text);
+        frame.drawXTickText(centre, plot.bottom(), text);
     }
-    p.setFont(labelFont);
-    const double xLabelTop = plot.bottom() + 4 * unit + tickMetrics.lineSpacing();
-    p.drawText(QRectF(plot.left(), xLabelTop, plot.width(), labelMetrics.lineSpacing()),
-               Qt::AlignHCenter | Qt::AlignTop, chart.xLabel);
+    const double xLabelTop = frame.drawXLabel(plot, 4, chart.xLabel);
     // The y axis' label, turned up the side.
-    p.save();
-    p.translate(area.left() + labelMetrics.ascent(), plot.center().y());
-    p.rotate(-90);
-    p.drawText(QRectF(-plot.height() / 2 - 40 * unit, -labelMetrics.ascent(),
-                      plot.height() + 80 * unit, labelMetrics.lineSpacing()),
-               Qt::AlignHCenter | Qt::AlignTop, chart.yLabel);
-    p.restore();
+    frame.drawSideLabel(area.left() + labelMetrics.ascent(), plot, chart.yLabel);
 
     if (legend) {
         const double y = xLabelTop + labelMetrics.lineSpacing() + 4 * unit;

@@ -32,10 +32,6 @@ public:
     // the axis numbers in `locale`.
     static void paint(QPainter &painter, const QRectF &area, double unit, const BarChart &chart,
                       const QFont &font, const QLocale &locale);
-
-    // Round steps for an axis from `low` to `high`: 1, 2 or 5 times a power of ten, about five
-    // of them.
-    static double tickStep(double low, double high);
 };
 
 } // namespace tarvek

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testreport/linechart.h"
 
-#include "testreport/barchart.h"
+#include "testreport/chartframe.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -17,48 +16,17 @@ namespace
 {
 
 const QColor kLine(0x4c, 0x72, 0xb0);
-const QColor kGrid(0xd8, 0xd8, 0xd8);
 const QColor kSpan(0xf8, 0xef, 0xdc);
 
-QFont sized(QFont font, double points, bool bold = false)
+// An axis over `from` to `to`; a single value gets a unit each side.
+ChartAxis axisOver(double from, double to)
 {
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-int decimalsOf(double step)
-{
-    int decimals = 0;
-    while (decimals < 6 && std::abs(step * std::pow(10.0, decimals) -
-                                    std::round(step * std::pow(10.0, decimals))) > 1e-6)
-        ++decimals;
-    return decimals;
-}
-
-// An axis from `low` to `high` widened to whole steps.
-struct Axis {
-    double low = 0;
-    double high = 1;
-    double step = 1;
-    int decimals = 0;
-
-    Axis(double from, double to)
-    {
-        if (!(to > from)) {
-            from -= 1;
-            to += 1;
-        }
-        step = BarChartPainter::tickStep(from, to);
-        low = std::floor(from / step) * step;
-        high = std::ceil(to / step) * step;
-        decimals = decimalsOf(step);
+    if (!(to > from)) {
+        from -= 1;
+        to += 1;
     }
-    QString text(double t, const QLocale &locale) const
-    {
-        return locale.toString(std::abs(t) < step / 1e6 ? 0.0 : t, 'f', decimals);
-    }
-};
+    return ChartAxis(from, to);
+}
 
 } // namespace
 
@@ -66,12 +34,9 @@ void LineChartPainter::paint(QPainter &p, const QRectF &area, double unit, const
                              const QFont &font, const QLocale &locale)
 {
     p.save();
-    const QFont titleFont = sized(font, 10, true);
-    const QFont labelFont = sized(font, 8.5);
-    const QFont tickFont = sized(font, 7.5);
-    const QFontMetricsF titleMetrics(titleFont, p.device());
-    const QFontMetricsF labelMetrics(labelFont, p.device());
-    const QFontMetricsF tickMetrics(tickFont, p.device());
+    const ChartFrame frame(p, unit, font, 10);
+    const QFontMetricsF &labelMetrics = frame.labelMetrics;
+    const QFontMetricsF &tickMetrics = frame.tickMetrics;
 
     double xLow = 0;
     double xHigh = 0;
@@ -88,13 +53,13 @@ void LineChartPainter::paint(QPainter &p, const QRectF &area, double unit, const
         any = true;
     }
     // Time from 0 to the last record, the run's whole length and no more.
-    Axis x(std::min(0.0, xLow), xHigh);
+    ChartAxis x = axisOver(std::min(0.0, xLow), xHigh);
     x.low = std::min(0.0, xLow);
     x.high = xHigh > x.low ? xHigh : x.low + 1;
-    const Axis y(yLow, yHigh);
+    const ChartAxis y = axisOver(yLow, yHigh);
     // The right scale's own round numbers, placed where the left one has their values.
     const double factor = chart.rightFactor;
-    const Axis r(y.low * factor, y.high * factor);
+    const ChartAxis r = axisOver(y.low * factor, y.high * factor);
     const auto onRight = [&](double t) {
         return factor > 0 && t >= y.low * factor - r.step / 1e6 &&
                t <= y.high * factor + r.step / 1e6;
@@ -107,12 +72,12 @@ void LineChartPainter::paint(QPainter &p, const QRectF &area, double unit, const
         if (onRight(t))
             rightWidth = std::max(rightWidth, tickMetrics.horizontalAdvance(r.text(t, locale)));
     }
-    const double titleHeight = titleMetrics.lineSpacing() + 3 * unit;
+    const double titleHeight = frame.titleMetrics.lineSpacing() + 3 * unit;
     // The same room beside every chart, so that the time axes of the charts of a page line
     // up; wider numbers than the room push the plot in.
     const double room =
         std::max(tickWidth, tickMetrics.horizontalAdvance(QStringLiteral("8.888,8")));
-    const double left = area.left() + labelMetrics.lineSpacing() + room + 8 * unit;
+    const double left = frame.plotLeft(area, room);
     const double right =
         area.right() - labelMetrics.lineSpacing() - std::max(rightWidth, room) - 8 * unit;
     const QRectF plot(left, area.top() + titleHeight, right - left,
@@ -125,23 +90,12 @@ void LineChartPainter::paint(QPainter &p, const QRectF &area, double unit, const
         return plot.bottom() - (v - y.low) / (y.high - y.low) * plot.height();
     };
 
-    p.setPen(Qt::black);
-    p.setFont(titleFont);
-    p.drawText(QRectF(area.left(), area.top(), area.width(), titleHeight),
-               Qt::AlignHCenter | Qt::AlignTop, chart.title);
+    frame.drawTitle(area, titleHeight, chart.title);
 
     // Grid and numbers.
-    p.setFont(tickFont);
-    for (double t = y.low; t <= y.high + y.step / 2; t += y.step) {
-        const double at = yOf(t);
-        p.setPen(QPen(kGrid, 0.5 * unit));
-        p.drawLine(QPointF(plot.left(), at), QPointF(plot.right(), at));
-        p.setPen(Qt::black);
-        const double baseline = at + tickMetrics.ascent() / 2 - tickMetrics.descent() / 2;
-        const QString text = y.text(t, locale);
-        p.drawText(QPointF(plot.left() - 3 * unit - tickMetrics.horizontalAdvance(text), baseline),
-                   text);
-    }
+    p.setFont(frame.tickFont);
+    for (double t = y.low; t <= y.high + y.step / 2; t += y.step)
+        frame.drawYTick(plot, yOf(t), y.text(t, locale));
     for (double t = r.low; factor > 0 && t <= r.high + r.step / 2; t += r.step) {
         if (!onRight(t))
             continue;
@@ -153,13 +107,9 @@ void LineChartPainter::paint(QPainter &p, const QRectF &area, double unit, const
     }
     for (double t = std::ceil(x.low / x.step) * x.step; t <= x.high + x.step / 1e6; t += x.step) {
         const double at = xOf(t);
-        p.setPen(QPen(kGrid, 0.5 * unit));
-        p.drawLine(QPointF(at, plot.top()), QPointF(at, plot.bottom()));
+        frame.drawXGridLine(plot, at);
         p.setPen(Qt::black);
-        const QString text = x.text(t, locale);
-        p.drawText(QPointF(at - tickMetrics.horizontalAdvance(text) / 2,
-                           plot.bottom() + 3 * unit + tickMetrics.ascent()),
-                   text);
+        frame.drawXTickText(at, plot.bottom(), x.text(t, locale));
     }
 
     // The stretch analysed, shaded under the line.
@@ -189,22 +139,10 @@ void LineChartPainter::paint(QPainter &p, const QRectF &area, double unit, const
     p.drawRect(plot);
 
     // Axis labels: time under the plot, the units up the sides.
-    p.setFont(labelFont);
-    p.drawText(QRectF(plot.left(), plot.bottom() + 4 * unit + tickMetrics.lineSpacing(),
-                      plot.width(), labelMetrics.lineSpacing()),
-               Qt::AlignHCenter | Qt::AlignTop, chart.xLabel);
-    const auto upTheSide = [&](double at, const QString &text) {
-        p.save();
-        p.translate(at, plot.center().y());
-        p.rotate(-90);
-        p.drawText(QRectF(-plot.height() / 2 - 40 * unit, -labelMetrics.ascent(),
-                          plot.height() + 80 * unit, labelMetrics.lineSpacing()),
-                   Qt::AlignHCenter | Qt::AlignTop, text);
-        p.restore();
-    };
-    upTheSide(area.left() + labelMetrics.ascent(), chart.yLabel);
+    frame.drawXLabel(plot, 4, chart.xLabel);
+    frame.drawSideLabel(area.left() + labelMetrics.ascent(), plot, chart.yLabel);
     if (chart.rightFactor > 0)
-        upTheSide(area.right() - labelMetrics.descent(), chart.rightLabel);
+        frame.drawSideLabel(area.right() - labelMetrics.descent(), plot, chart.rightLabel);
     p.restore();
 }
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testreport/scatterchart.h"
 
-#include "testreport/barchart.h"
+#include "testreport/chartframe.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tarvek
 {
@@ -19,55 +19,26 @@ namespace
 // The colours of the comparison window's scatter.
 const QColor kPoints(0x4f, 0x81, 0xbd);
 const QColor kCurve(0xc0, 0x50, 0x4d);
-const QColor kGrid(0xd8, 0xd8, 0xd8);
 constexpr int kCurveSteps = 120;
 
-QFont sized(QFont font, double points, bool bold = false)
+// The range from `from` to `to`; a single value gets a step each side.
+std::pair<double, double> widened(double from, double to)
 {
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+    if (to > from)
+        return {from, to};
+    const double around = std::isfinite(from) ? from : 0;
+    const double spread = around == 0 ? 1 : std::abs(around) * 0.1;
+    return {around - spread, around + spread};
 }
 
-int decimalsOf(double step)
-{
-    int decimals = 0;
-    while (decimals < 6 && std::abs(step * std::pow(10.0, decimals) -
-                                    std::round(step * std::pow(10.0, decimals))) > 1e-6)
-        ++decimals;
-    return decimals;
-}
-
-// An axis from `low` to `high` widened to whole steps; a single value gets a step each side.
-struct Axis {
-    double low;
-    double high;
-    double step;
-    int decimals;
-
-    Axis(double from, double to)
-    {
-        if (!(to > from)) {
-            const double around = std::isfinite(from) ? from : 0;
-            const double spread = around == 0 ? 1 : std::abs(around) * 0.1;
-            from = around - spread;
-            to = around + spread;
-        }
-        step = BarChartPainter::tickStep(from, to);
-        low = std::floor(from / step) * step;
-        high = std::ceil(to / step) * step;
-        decimals = decimalsOf(step);
-    }
+struct ScatterAxis : ChartAxis {
+    explicit ScatterAxis(std::pair<double, double> range) : ChartAxis(range.first, range.second) {}
     // The frame a little wider than the outer ticks, so that no point sits on it.
     double first() const { return low - 0.03 * (high - low); }
     double last() const { return high + 0.03 * (high - low); }
     int ticks() const { return int(std::lround((high - low) / step)); }
     double tick(int i) const { return low + i * step; }
-    QString text(int i, const QLocale &locale) const
-    {
-        const double t = tick(i);
-        return locale.toString(std::abs(t) < step / 1e6 ? 0.0 : t, 'f', decimals);
-    }
+    QString text(int i, const QLocale &locale) const { return ChartAxis::text(tick(i), locale); }
 };
 
 double curveAt(const RegressionFit &fit, double x)
@@ -81,12 +52,9 @@ void ScatterChartPainter::paint(QPainter &p, const QRectF &area, double unit,
                                 const ScatterChart &chart, const QFont &font, const QLocale &locale)
 {
     p.save();
-    const QFont titleFont = sized(font, 11, true);
-    const QFont labelFont = sized(font, 8.5);
-    const QFont tickFont = sized(font, 7.5);
-    const QFontMetricsF titleMetrics(titleFont, p.device());
-    const QFontMetricsF labelMetrics(labelFont, p.device());
-    const QFontMetricsF tickMetrics(tickFont, p.device());
+    const ChartFrame frame(p, unit, font, 11);
+    const QFontMetricsF &labelMetrics = frame.labelMetrics;
+    const QFontMetricsF &tickMetrics = frame.tickMetrics;
 
     const size_t n = std::min(chart.xs.size(), chart.ys.size());
     double xLow = INFINITY;
@@ -110,14 +78,14 @@ void ScatterChartPainter::paint(QPainter &p, const QRectF &area, double unit,
             yHigh = std::max(yHigh, y);
         }
     }
-    const Axis xAxis(n > 0 ? xLow : 0, n > 0 ? xHigh : 1);
-    const Axis yAxis(n > 0 ? yLow : 0, n > 0 ? yHigh : 1);
+    const ScatterAxis xAxis(widened(n > 0 ? xLow : 0, n > 0 ? xHigh : 1));
+    const ScatterAxis yAxis(widened(n > 0 ? yLow : 0, n > 0 ? yHigh : 1));
 
     double tickWidth = 0;
     for (int i = 0; i <= yAxis.ticks(); ++i)
         tickWidth = std::max(tickWidth, tickMetrics.horizontalAdvance(yAxis.text(i, locale)));
-    const double titleHeight = titleMetrics.lineSpacing() + 6 * unit;
-    const double left = area.left() + labelMetrics.lineSpacing() + tickWidth + 8 * unit;
+    const double titleHeight = frame.titleMetrics.lineSpacing() + 6 * unit;
+    const double left = frame.plotLeft(area, tickWidth);
     const double right = area.right() - 4 * unit;
     const QRectF plot(left, area.top() + titleHeight, right - left,
                       area.height() - titleHeight - tickMetrics.lineSpacing() -
@@ -128,23 +96,12 @@ void ScatterChartPainter::paint(QPainter &p, const QRectF &area, double unit,
             plot.bottom() - (y - yAxis.first()) / (yAxis.last() - yAxis.first()) * plot.height());
     };
 
-    p.setPen(Qt::black);
-    p.setFont(titleFont);
-    p.drawText(QRectF(area.left(), area.top(), area.width(), titleHeight),
-               Qt::AlignHCenter | Qt::AlignTop, chart.title);
+    frame.drawTitle(area, titleHeight, chart.title);
 
     // Grid and numbers; the x numbers thinned out where they would touch.
-    p.setFont(tickFont);
-    for (int i = 0; i <= yAxis.ticks(); ++i) {
-        const double y = at(xAxis.low, yAxis.tick(i)).y();
-        p.setPen(QPen(kGrid, 0.5 * unit));
-        p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        p.setPen(Qt::black);
-        const QString text = yAxis.text(i, locale);
-        p.drawText(QPointF(plot.left() - 3 * unit - tickMetrics.horizontalAdvance(text),
-                           y + tickMetrics.ascent() / 2 - tickMetrics.descent() / 2),
-                   text);
-    }
+    p.setFont(frame.tickFont);
+    for (int i = 0; i <= yAxis.ticks(); ++i)
+        frame.drawYTick(plot, at(xAxis.low, yAxis.tick(i)).y(), yAxis.text(i, locale));
     double widest = 0;
     for (int i = 0; i <= xAxis.ticks(); ++i)
         widest = std::max(widest, tickMetrics.horizontalAdvance(xAxis.text(i, locale)));
@@ -152,16 +109,12 @@ void ScatterChartPainter::paint(QPainter &p, const QRectF &area, double unit,
     const int every = std::max(1, int(std::ceil((widest + 6 * unit) / spacing)));
     for (int i = 0; i <= xAxis.ticks(); ++i) {
         const double x = at(xAxis.tick(i), yAxis.low).x();
-        p.setPen(QPen(kGrid, 0.5 * unit));
-        p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        frame.drawXGridLine(plot, x);
         if (i % every != 0)
             continue;
         p.setPen(Qt::black);
         p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 2 * unit));
-        const QString text = xAxis.text(i, locale);
-        p.drawText(QPointF(x - tickMetrics.horizontalAdvance(text) / 2,
-                           plot.bottom() + 3 * unit + tickMetrics.ascent()),
-                   text);
+        frame.drawXTickText(x, plot.bottom(), xAxis.text(i, locale));
     }
 
     p.save();
@@ -185,17 +138,8 @@ void ScatterChartPainter::paint(QPainter &p, const QRectF &area, double unit,
     p.setBrush(Qt::NoBrush);
     p.drawRect(plot);
 
-    p.setFont(labelFont);
-    const double xLabelTop = plot.bottom() + 5 * unit + tickMetrics.lineSpacing();
-    p.drawText(QRectF(plot.left(), xLabelTop, plot.width(), labelMetrics.lineSpacing()),
-               Qt::AlignHCenter | Qt::AlignTop, chart.xLabel);
-    p.save();
-    p.translate(area.left() + labelMetrics.ascent(), plot.center().y());
-    p.rotate(-90);
-    p.drawText(QRectF(-plot.height() / 2 - 40 * unit, -labelMetrics.ascent(),
-                      plot.height() + 80 * unit, labelMetrics.lineSpacing()),
-               Qt::AlignHCenter | Qt::AlignTop, chart.yLabel);
-    p.restore();
+    frame.drawXLabel(plot, 5, chart.xLabel);
+    frame.drawSideLabel(area.left() + labelMetrics.ascent(), plot, chart.yLabel);
     p.restore();
 }
 

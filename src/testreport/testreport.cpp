@@ -12,9 +12,9 @@
 #include "pdf/pdffinish.h"
 #include "report/reporttext.h"
 #include "testreport/barchart.h"
+#include "testreport/comparisonsection.h"
 #include "testreport/reportpages.h"
 #include "testreport/reportparts.h"
-#include "testreport/scatterchart.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -24,7 +24,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -41,13 +40,8 @@ const char kTitle[] = "Relatório de ensaio";
 // Shown where a value could not be computed, as on the results table.
 const QString kNotComputable = QStringLiteral("—");
 constexpr int kResolution = 1200;
-// The tables and the chart of one index compared, without its means' rows.
-constexpr double kIndexPoints = 520;
 // Two charts a page.
 constexpr double kChartPoints = 340;
-// The regression's heading, chart and equation, kept on one page.
-constexpr double kScatterPoints = 300;
-constexpr double kRegressionPoints = kScatterPoints + 130;
 
 QString programText()
 {
@@ -98,22 +92,6 @@ QVector<const ResultColumn *> parameterColumns()
     return {&columnOf(&RunRow::perimetrord), &columnOf(&RunRow::perimetrort),
             &columnOf(&RunRow::comprimento), &columnOf(&RunRow::largura),
             &columnOf(&RunRow::eficiencia),  &RunColumns::frequency()};
-}
-
-QString fixed(double value, const QLocale &locale, int decimals = 4)
-{
-    if (!std::isfinite(value))
-        return kNotComputable;
-    return locale.toString(value, 'f', decimals);
-}
-
-QString pText(double p, const QLocale &locale)
-{
-    if (!std::isfinite(p))
-        return kNotComputable;
-    if (p < 0.0001)
-        return QStringLiteral("< ") + locale.toString(0.0001, 'f', 4);
-    return locale.toString(p, 'f', 4);
 }
 
 // Where each section landed on the first pass, for the contents of the second.
@@ -168,8 +146,9 @@ public:
             (!m_session.design.isEmpty() || m_session.regressao))
             list << Section{QStringLiteral("Comparação de tratamentos"),
                             [this] {
-                                comparison();
-                                regression();
+                                ComparisonSection::treatments(m_pages, m_session, m_options,
+                                                              m_locale);
+                                ComparisonSection::regression(m_pages, m_session, m_locale);
                             },
                             QPageLayout::Portrait};
         // The chosen runs' signals whether or not the chart list's charts are wanted.
@@ -418,164 +397,6 @@ private:
         else
             m_pages.paragraph(
                 QStringLiteral("%1 de %2 ensaios com avisos.").arg(warned).arg(m_runs.size()));
-    }
-
-    void comparison()
-    {
-        if (m_session.design.isEmpty()) {
-            m_pages.paragraph(QStringLiteral("A sessão não tem delineamento: nenhum tratamento "
-                                             "comparado."));
-            return;
-        }
-        const QList<QByteArray> indices =
-            m_options.indices.isEmpty() ? SessionComparison::defaultIndices() : m_options.indices;
-        const QVector<IndexComparison> compared =
-            SessionComparison::compare(m_session, indices, m_options.alpha);
-        m_pages.paragraph(QStringLiteral("Tratamentos comparados ao nível de significância de "
-                                         "%1 %.")
-                              .arg(m_locale.toString(m_options.alpha * 100, 'g', 6)));
-        for (const IndexComparison &index : compared) {
-            const int at = ResultColumns::indexOf(index.index);
-            const QString name =
-                at >= 0 ? ResultColumns::all().at(at).header() : QString::fromLatin1(index.index);
-            const ComparisonResult &r = index.result;
-            // An analysed index on one page, its chart with its tables; an explanation where
-            // it stands.
-            if (r.ok())
-                m_pages.keep(kIndexPoints + 14 * r.means.size());
-            m_pages.heading(name, 2, 40);
-            if (!r.ok()) {
-                m_pages.paragraph(QStringLiteral("Não analisado: %1").arg(r.error));
-                continue;
-            }
-            const int decimals = at >= 0 ? std::max(2, ResultColumns::all().at(at).decimals) : 2;
-            m_pages.paragraph(
-                r.design == ComparisonDesign::RandomisedBlocks
-                    ? QStringLiteral("Delineamento em blocos casualizados (DBC), %1 observações.")
-                          .arg(r.observations)
-                    : QStringLiteral("Delineamento inteiramente casualizado (DIC), %1 observações.")
-                          .arg(r.observations));
-            if (!r.leftOutRuns.isEmpty()) {
-                QStringList runs;
-                for (const int run : r.leftOutRuns)
-                    runs << QString::number(run);
-                m_pages.paragraph(QStringLiteral("Ensaios sem valor, deixados de fora: %1.")
-                                      .arg(runs.join(QStringLiteral(", "))));
-            }
-            ReportTable anova;
-            anova.header = QStringList{QStringLiteral("Fonte de variação"),
-                                       QStringLiteral("GL"),
-                                       QStringLiteral("SQ"),
-                                       QStringLiteral("QM"),
-                                       QStringLiteral("F"),
-                                       QStringLiteral("p")};
-            anova.rightAligned = {false, true, true, true, true, true};
-            for (const AnovaRow &row : r.anova)
-                anova.rows << QStringList{row.source,
-                                          QString::number(row.df),
-                                          fixed(row.sumOfSquares, m_locale),
-                                          row.meanSquare ? fixed(*row.meanSquare, m_locale)
-                                                         : QString(),
-                                          row.f ? fixed(*row.f, m_locale) : QString(),
-                                          row.p ? pText(*row.p, m_locale) : QString()};
-            m_pages.table(anova);
-            m_pages.field(QStringLiteral("Média geral"), fixed(r.overallMean, m_locale, decimals));
-            m_pages.field(QStringLiteral("CV"),
-                          r.cv ? fixed(*r.cv, m_locale, 2) + QStringLiteral(" %") : kNotComputable);
-            m_pages.field(QStringLiteral("DMS (Tukey)"),
-                          r.pairs.isEmpty()
-                              ? kNotComputable
-                              : fixed(r.pairs.first().minimumDifference, m_locale, decimals));
-            m_pages.skip(4);
-
-            ReportTable means;
-            means.header = QStringList{QStringLiteral("Tratamento"), QStringLiteral("n"),
-                                       QStringLiteral("Média"), QStringLiteral("Desvio padrão"),
-                                       QStringLiteral("Tukey")};
-            means.rightAligned = {false, true, true, true, false};
-            BarChart chart;
-            chart.title = QStringLiteral("Médias de %1").arg(name);
-            chart.xLabel = QStringLiteral("Tratamentos");
-            chart.yLabel = name;
-            chart.series << name;
-            chart.values.resize(1);
-            for (const TreatmentSummary &t : r.means) {
-                means.rows << QStringList{
-                    t.treatment, QString::number(t.n), fixed(t.mean, m_locale, decimals),
-                    fixed(t.standardDeviation, m_locale, decimals), t.letters};
-                chart.categories << t.treatment;
-                chart.values[0] << t.mean;
-                chart.errors << t.standardDeviation;
-                chart.labels << t.letters;
-            }
-            m_pages.table(means);
-            m_pages.paragraph(QStringLiteral("Médias seguidas da mesma letra não diferem pelo "
-                                             "teste de Tukey."),
-                              Style::Small);
-            const auto check = [&](const QString &label, const QString &statistic,
-                                   const AssumptionTest &test) {
-                m_pages.field(label,
-                              test.computed ? QStringLiteral("%1 = %2; p = %3")
-                                                  .arg(statistic, fixed(test.statistic, m_locale),
-                                                       pText(test.p, m_locale))
-                                            : test.reason,
-                              180);
-            };
-            check(QStringLiteral("Normalidade (Shapiro-Wilk)"), QStringLiteral("W"), r.shapiroWilk);
-            check(QStringLiteral("Homogeneidade (Bartlett)"), QStringLiteral("K²"), r.bartlett);
-            m_pages.skip(6);
-            const QRectF area = m_pages.block(260);
-            BarChartPainter::paint(m_pages.painter(), area, m_pages.unit(), chart,
-                                   m_pages.font(Style::Body), m_locale);
-        }
-    }
-
-    // The scatter of the regression chosen in the comparison window over the analysed runs,
-    // its fitted curve, the equation and R² as the window writes them; the reason where no fit
-    // could be made.
-    void regression()
-    {
-        if (!m_session.regressao)
-            return;
-        const RegressionChoice &choice = *m_session.regressao;
-        const ResultColumn *x = ResultColumns::named(choice.x);
-        const ResultColumn *y = ResultColumns::named(choice.y);
-        if (!x || !y)
-            return;
-        const QString xName = QString::fromUtf8(x->caption);
-        const QString yName = QString::fromUtf8(y->caption);
-        ScatterChart chart;
-        SessionComparison::points(m_session, choice.x, choice.y, {}, &chart.xs, &chart.ys);
-        chart.fit = Regression::fit(chart.xs, chart.ys, choice.grau);
-        chart.title = QStringLiteral("%1 × %2").arg(yName, xName);
-        chart.xLabel = x->header();
-        chart.yLabel = y->header();
-        const RegressionFit &fit = chart.fit;
-
-        m_pages.keep(kRegressionPoints);
-        if (!m_pages.atTop())
-            m_pages.skip(10);
-        m_pages.heading(QStringLiteral("Regressão: %1 × %2").arg(yName, xName), 2, 40);
-        m_pages.paragraph((choice.grau == 2
-                               ? QStringLiteral("Parábola (grau 2) ajustada por mínimos quadrados "
-                                                "aos ensaios analisados: ")
-                               : QStringLiteral("Reta (grau 1) ajustada por mínimos quadrados aos "
-                                                "ensaios analisados: ")) +
-                          QStringLiteral("x é %1, y é %2.").arg(x->header(), y->header()));
-        if (!chart.xs.empty()) {
-            m_pages.skip(4);
-            const QRectF area = m_pages.block(kScatterPoints);
-            ScatterChartPainter::paint(m_pages.painter(), area, m_pages.unit(), chart,
-                                       m_pages.font(Style::Body), m_locale);
-            m_pages.skip(6);
-        }
-        if (!fit.ok()) {
-            m_pages.paragraph(QStringLiteral("Sem ajuste: ") + fit.error, Style::Bold);
-            return;
-        }
-        m_pages.field(QStringLiteral("Equação"), Regression::equation(fit, m_locale), 90);
-        m_pages.field(QStringLiteral("R²"), fixed(fit.rSquared, m_locale), 90);
-        m_pages.field(QStringLiteral("Ensaios (n)"), QString::number(fit.n), 90);
     }
 
     QStringList chartRuns() const

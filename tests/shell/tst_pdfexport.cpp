@@ -6,13 +6,11 @@
 #include "analysis/analysiscommand.h"
 #include "analysis/gui/resultstablewindow.h"
 #include "common/batchprocess.h"
+#include "common/filebytes.h"
 #include "common/messagecatcher.h"
+#include "common/reportsession.h"
 #include "common/sampleinputs.h"
-#include "datalogger/datalogreader.h"
-#include "datalogger/filefingerprint.h"
-#include "datalogger/importcommand.h"
 #include "datalogger/runrecords.h"
-#include "datalogger/sessionfingerprint.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
 #include "shell/mainwindow.h"
@@ -39,37 +37,9 @@ namespace
 {
 
 const QLocale kPt(QLocale::Portuguese, QLocale::Brazil);
-const QString kExample = QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat");
+const QString kExample = ReportSession::exampleFile();
 // 2026-09-21 17:46:40 UTC.
 const char kEpoch[] = "1790012800";
-
-// The example file imported and every run analysed, in the chart list; runs 1 and 2 one
-// treatment, 3 and 4 another.
-void prepare(Session &s)
-{
-    const ImportResult result = DatalogReader::readFile(kExample);
-    if (!result.ok || !ImportCommand::apply(s, result, kExample))
-        qFatal("the example file was not imported");
-    s.commands.enable({Cmd::cmbcalcular, Cmd::cmbcalcularm});
-    QList<int> entries;
-    for (int i = 0; i < s.lstarquivos.size(); ++i)
-        entries << i;
-    const auto refused = AnalysisCommand::runEntries(s, sampleInputs(), kPt, entries);
-    if (refused && !refused->done)
-        qFatal("the runs were not analysed");
-    s.lstboxgraficos = s.lstboxflags;
-    s.graficos = qint16(s.lstboxgraficos.size());
-    // The file's hash, as "Salvar sessão" takes it.
-    SessionFingerprint::complete(s, FileFingerprint());
-    for (int run = 1; run <= 4; ++run)
-        s.design.tratamento[size_t(run)] = run <= 2 ? QStringLiteral("A") : QStringLiteral("B");
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QByteArray batchPdf(const QString &session, const QStringList &extra = {})
 {
@@ -128,7 +98,7 @@ void TestPdfExport::sameBytesAsTheBatch()
 {
     QTemporaryDir dir;
     Session session;
-    prepare(session);
+    ReportSession::prepareExample(session);
     const QString saved = dir.filePath(QStringLiteral("s.tarvek"));
     QVERIFY(SessionFile::write(saved, session));
     // The window of the session as it opens from the file.
@@ -137,19 +107,19 @@ void TestPdfExport::sameBytesAsTheBatch()
     MainWindow w(opened);
     const QString out = dir.filePath(QStringLiteral("r.pdf"));
     QVERIFY(w.exportPdf(out));
-    const QByteArray window = fileBytes(out);
+    const QByteArray window = FileBytes::readAll(out);
     QVERIFY(window.startsWith("%PDF-"));
     QCOMPARE(window, batchPdf(saved));
     // Again: the same bytes.
     QVERIFY(w.exportPdf(out));
-    QCOMPARE(fileBytes(out), window);
+    QCOMPARE(FileBytes::readAll(out), window);
 }
 
 void TestPdfExport::sameBytesAsTheBatchWithSignals()
 {
     QTemporaryDir dir;
     Session session;
-    prepare(session);
+    ReportSession::prepareExample(session);
     const QString saved = dir.filePath(QStringLiteral("s.tarvek"));
     QVERIFY(SessionFile::write(saved, session));
     Session opened;
@@ -157,7 +127,7 @@ void TestPdfExport::sameBytesAsTheBatchWithSignals()
     MainWindow w(opened);
     const QString out = dir.filePath(QStringLiteral("r.pdf"));
     QVERIFY(w.exportPdf(out, {3, 1}));
-    const QByteArray window = fileBytes(out);
+    const QByteArray window = FileBytes::readAll(out);
     QCOMPARE(window, batchPdf(saved, {QStringLiteral("--sinais"), QStringLiteral("3,1")}));
     QVERIFY(window != batchPdf(saved));
     const QString text = QString::fromUtf8([&] {
@@ -221,7 +191,7 @@ void TestPdfExport::signalsOfAFileChangedSinceTheImport()
 void TestPdfExport::dialogSignalRuns()
 {
     Session session;
-    prepare(session);
+    ReportSession::prepareExample(session);
     PdfExportDialog dialog(session, nullptr);
     auto *list = dialog.findChild<QListWidget *>(QStringLiteral("lstsinais"));
     QVERIFY(list);
@@ -243,7 +213,7 @@ void TestPdfExport::dialogFitsASmallScreen()
     // With a long list of runs the dialog still fits a 1024 x 600 screen with a window
     // manager's title bar and frames; the list scrolls.
     Session session;
-    prepare(session);
+    ReportSession::prepareExample(session);
     for (int run = 5; run <= 400; ++run)
         session.lstboxflags << QString::number(run);
     PdfExportDialog dialog(session, nullptr);
@@ -264,7 +234,7 @@ void TestPdfExport::chosenColumnsOfTheResultsTable()
 {
     QTemporaryDir dir;
     Session session;
-    prepare(session);
+    ReportSession::prepareExample(session);
     const QString saved = dir.filePath(QStringLiteral("s.tarvek"));
     QVERIFY(SessionFile::write(saved, session));
     // Everything hidden on the table but these, which the PDF prints in the table's order.
@@ -285,7 +255,7 @@ void TestPdfExport::chosenColumnsOfTheResultsTable()
     PdfExport exporter(opened, nullptr);
     const QString out = dir.filePath(QStringLiteral("r.pdf"));
     QVERIFY(exporter.write(out));
-    QCOMPARE(fileBytes(out),
+    QCOMPARE(FileBytes::readAll(out),
              batchPdf(saved, {QStringLiteral("--colunas"),
                               QStringLiteral("ensaio,tempoensaio,velmed,forcamed,tracaomed")}));
 }
@@ -300,7 +270,7 @@ void TestPdfExport::enabledOnceAnalysed()
     QVERIFY(!action->statusTip().isEmpty());
     w.refreshAll();
     QVERIFY(!action->isEnabled());
-    prepare(session);
+    ReportSession::prepareExample(session);
     w.refreshAll();
     QVERIFY(action->isEnabled());
 }
@@ -308,7 +278,7 @@ void TestPdfExport::enabledOnceAnalysed()
 void TestPdfExport::dialogSections()
 {
     Session session;
-    prepare(session);
+    ReportSession::prepareExample(session);
     PdfExportDialog dialog(session, nullptr);
     QCOMPARE(dialog.sections(), unsigned(TestReportOptions::AllSections));
     dialog.findChild<QCheckBox *>(QStringLiteral("chkgraficos"))->setChecked(false);
@@ -317,7 +287,7 @@ void TestPdfExport::dialogSections()
                                          ~(TestReportOptions::Charts | TestReportOptions::Title)));
     // Without a design or a chart list those sections cannot be chosen.
     Session plain;
-    prepare(plain);
+    ReportSession::prepareExample(plain);
     plain.design = TrialDesign();
     plain.lstboxgraficos.clear();
     PdfExportDialog other(plain, nullptr);
@@ -328,7 +298,7 @@ void TestPdfExport::dialogSections()
 void TestPdfExport::previewShowsThePages()
 {
     Session session;
-    prepare(session);
+    ReportSession::prepareExample(session);
     PdfExportDialog dialog(session, nullptr);
     int pages = -1;
     QTimer::singleShot(0, [&pages] {
@@ -370,7 +340,7 @@ void TestPdfExport::failedWriteKeepsTheOldFile()
         QCOMPARE(f.write(old), old.size());
     }
     Session session;
-    prepare(session);
+    ReportSession::prepareExample(session);
     MainWindow w(session);
     bool written = true;
     QStringList texts;
@@ -379,7 +349,7 @@ void TestPdfExport::failedWriteKeepsTheOldFile()
         written = w.exportPdf(out);
         texts = catcher.texts();
     }
-    const QByteArray after = fileBytes(out);
+    const QByteArray after = FileBytes::readAll(out);
     const QStringList left = QDir(disk).entryList(QDir::Files);
     QProcess::execute(QStringLiteral("umount"), {disk});
     QCOMPARE(after, old);

@@ -3,12 +3,10 @@
 // of the session, shown again when the session is opened, and printed in the exported PDF as
 // the window writes it, the same bytes as tarvek-batch pdf for the saved session.
 
-#include "analysis/analysiscommand.h"
 #include "common/batchprocess.h"
-#include "common/sampleinputs.h"
+#include "common/filebytes.h"
+#include "common/reportsession.h"
 #include "comparison/gui/comparewindow.h"
-#include "datalogger/datalogreader.h"
-#include "datalogger/importcommand.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
 #include "pdf/pdfreadback.h"
@@ -29,8 +27,6 @@ using namespace tarvek;
 namespace
 {
 
-const QLocale kPt(QLocale::Portuguese, QLocale::Brazil);
-const QString kExample = QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat");
 // 2026-09-21 17:46:40 UTC.
 const char kEpoch[] = "1790012800";
 
@@ -38,24 +34,8 @@ const char kEpoch[] = "1790012800";
 // another.
 void prepare(Session &s)
 {
-    const ImportResult result = DatalogReader::readFile(kExample);
-    if (!result.ok || !ImportCommand::apply(s, result, kExample))
-        qFatal("the example file was not imported");
-    s.commands.enable({Cmd::cmbcalcular, Cmd::cmbcalcularm});
-    QList<int> entries;
-    for (int i = 0; i < s.lstarquivos.size(); ++i)
-        entries << i;
-    const auto refused = AnalysisCommand::runEntries(s, sampleInputs(), kPt, entries);
-    if (refused && !refused->done)
-        qFatal("the runs were not analysed");
-    for (int run = 1; run <= 4; ++run)
-        s.design.tratamento[size_t(run)] = run <= 2 ? QStringLiteral("A") : QStringLiteral("B");
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    ReportSession::importAndAnalyse(s, ReportSession::exampleFile());
+    ReportSession::twoTreatments(s);
 }
 
 QByteArray batchPdf(const QString &session, const QStringList &extra = {})
@@ -128,7 +108,7 @@ private slots:
         QVERIFY2(parts.at(1).startsWith(QStringLiteral("R² = ")), qPrintable(title));
         const QString out = dir.filePath(QStringLiteral("r.pdf"));
         QVERIFY(w.exportPdf(out));
-        const QByteArray window = fileBytes(out);
+        const QByteArray window = FileBytes::readAll(out);
         QVERIFY(window.startsWith("%PDF-"));
         const QString text = PdfReadBack::popplerTool(QStringLiteral("pdftotext"),
                                                       {QStringLiteral("-layout")}, window);
@@ -151,7 +131,7 @@ private slots:
                           {QStringLiteral("--regressao"), QStringLiteral("velmed,consumohora,2")}),
                  window);
         QVERIFY(w.exportPdf(out));
-        QCOMPARE(fileBytes(out), window);
+        QCOMPARE(FileBytes::readAll(out), window);
 
         // Opened again, the scatter shows the choice.
         Session reopened;

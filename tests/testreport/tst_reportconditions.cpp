@@ -3,14 +3,9 @@
 // (once when shared, per run when not), the radar's tolerance the checks were made with, and
 // tarvek-batch pdf taking analisar's optional values with analisar's refusals.
 
-#include "analysis/analysiscommand.h"
 #include "analysis/qualitywarnings.h"
 #include "common/batchprocess.h"
-#include "common/sampleinputs.h"
-#include "datalogger/datalogreader.h"
-#include "datalogger/filefingerprint.h"
-#include "datalogger/importcommand.h"
-#include "datalogger/sessionfingerprint.h"
+#include "common/reportsession.h"
 #include "model/runstretch.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
@@ -27,25 +22,14 @@ namespace
 {
 
 const QLocale kPt(QLocale::Portuguese, QLocale::Brazil);
-const QDateTime kWhen(QDate(2026, 12, 6), QTime(21, 5, 9));
-const QString kExample = QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat");
+const QString kExample = ReportSession::exampleFile();
 
 // The example file, every run analysed under the sample conditions; `bands` the band each
 // analysis kept, in turn (the last for the rest), as analyses after a change of band keep it.
 Session exampleSession(const QList<SlipBand> &bands = {SlipBand()})
 {
     Session s;
-    const ImportResult result = DatalogReader::readFile(kExample);
-    if (!result.ok || !ImportCommand::apply(s, result, kExample))
-        qFatal("the example file was not imported");
-    SessionFingerprint::complete(s, FileFingerprint());
-    s.commands.enable({Cmd::cmbcalcular, Cmd::cmbcalcularm});
-    QList<int> entries;
-    for (int i = 0; i < s.lstarquivos.size(); ++i)
-        entries << i;
-    const auto refused = AnalysisCommand::runEntries(s, sampleInputs(), kPt, entries);
-    if (refused && !refused->done)
-        qFatal("the sample runs were not analysed");
+    ReportSession::importAndAnalyse(s, kExample);
     for (int i = 0; i < s.lstboxflags.size(); ++i)
         s.table.row(s.lstboxflags.at(i).toInt()).faixa = bands.value(i, bands.last());
     return s;
@@ -53,10 +37,7 @@ Session exampleSession(const QList<SlipBand> &bands = {SlipBand()})
 
 QString flatTextOf(const Session &s)
 {
-    TestReportOptions options;
-    options.dateTime = kWhen;
-    options.locale = kPt;
-    const QByteArray pdf = TestReport::pdf(s, options);
+    const QByteArray pdf = ReportSession::pdf(s);
     return PdfReadBack::popplerTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout")}, pdf)
         .simplified();
 }
@@ -191,12 +172,8 @@ void TestReportConditions::batchOptionalValuesReachThePdf()
     Session s;
     QVERIFY(SessionFile::read(saved, &s, nullptr, SessionFile::ReportText::Leave));
     // pdf puts its runs in the chart list, as INCLUIR would.
-    s.lstboxgraficos = s.lstboxflags;
-    s.graficos = qint16(s.lstboxgraficos.size());
-    TestReportOptions options;
-    options.dateTime = kWhen;
-    options.locale = kPt;
-    QCOMPARE(r.out, TestReport::pdf(s, options));
+    ReportSession::chartEveryRun(s);
+    QCOMPARE(r.out, ReportSession::pdf(s));
 }
 
 void TestReportConditions::batchOptionalValuesOverASession()

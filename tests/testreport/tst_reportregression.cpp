@@ -6,6 +6,7 @@
 
 #include "analysis/analysiscommand.h"
 #include "common/batchprocess.h"
+#include "common/reportsession.h"
 #include "common/sampleinputs.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
@@ -23,7 +24,6 @@ namespace
 {
 
 const QLocale kPt(QLocale::Portuguese, QLocale::Brazil);
-const QDateTime kWhen(QDate(2026, 12, 6), QTime(21, 5, 9));
 const QString kWhenText = QStringLiteral("2026-12-06T21:05:09");
 
 // R's datasets::cars: speed (mph) and stopping distance (ft) of 50 cars (Ezekiel 1930), here
@@ -62,18 +62,6 @@ Session carsSession(size_t count = kSpeed.size())
     if (refused && !refused->done)
         qFatal("the runs were not analysed");
     return s;
-}
-
-QByteArray pdfOf(const Session &s)
-{
-    TestReportOptions options;
-    options.dateTime = kWhen;
-    options.locale = kPt;
-    QString error;
-    const QByteArray pdf = TestReport::pdf(s, options, &error);
-    if (pdf.isEmpty())
-        qWarning("no PDF: %s", qPrintable(error));
-    return pdf;
 }
 
 QString textOf(const QByteArray &pdf)
@@ -132,7 +120,7 @@ void TestReportRegression::knownFit()
     QFETCH(QString, kind);
     Session s = carsSession();
     s.regressao = RegressionChoice{"velmed", "forcamed", degree};
-    const QByteArray pdf = pdfOf(s);
+    const QByteArray pdf = ReportSession::pdf(s);
     QVERIFY(pdf.startsWith("%PDF-"));
     const QString text = textOf(pdf);
 
@@ -178,7 +166,7 @@ void TestReportRegression::knownFit()
     QCOMPARE(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2); // the header
 
     // Same bytes twice.
-    QCOMPARE(pdfOf(s), pdf);
+    QCOMPARE(ReportSession::pdf(s), pdf);
 }
 
 void TestReportRegression::noFitSaysWhy_data()
@@ -205,7 +193,7 @@ void TestReportRegression::noFitSaysWhy()
     QFETCH(QString, reason);
     Session s = carsSession(size_t(runs));
     s.regressao = RegressionChoice{"velmed", y, degree};
-    const QByteArray pdf = pdfOf(s);
+    const QByteArray pdf = ReportSession::pdf(s);
     QVERIFY(pdf.startsWith("%PDF-"));
     const QString text = textOf(pdf);
     QVERIFY2(text.contains(reason), qPrintable(text));
@@ -217,15 +205,13 @@ void TestReportRegression::noFitSaysWhy()
 void TestReportRegression::withoutAChoiceNothingOfIt()
 {
     Session s = carsSession(5);
-    const QString text = textOf(pdfOf(s));
+    const QString text = textOf(ReportSession::pdf(s));
     QVERIFY(!text.contains(QStringLiteral("Comparação de tratamentos")));
     QVERIFY(!text.contains(QStringLiteral("Regressão")));
-    TestReportOptions noComparison;
-    noComparison.dateTime = kWhen;
-    noComparison.locale = kPt;
+    TestReportOptions noComparison = ReportSession::options();
     noComparison.sections &= ~TestReportOptions::Comparison;
     s.regressao = RegressionChoice{"velmed", "forcamed", 1};
-    QVERIFY(!textOf(TestReport::pdf(s, noComparison)).contains(QStringLiteral("Regressão")));
+    QVERIFY(!textOf(ReportSession::pdf(s, noComparison)).contains(QStringLiteral("Regressão")));
 }
 
 // --regressao gives the PDF of the session with that choice, over a session's own choice too.
@@ -254,20 +240,20 @@ void TestReportRegression::batchChoosesIt()
     Session withChoice = read;
     withChoice.regressao = RegressionChoice{"forcamed", "velmed", 1};
     const QByteArray own = batch(chosen, {});
-    QCOMPARE(own, pdfOf(withChoice));
+    QCOMPARE(own, ReportSession::pdf(withChoice));
     QVERIFY(textOf(own).contains(QStringLiteral("Regressão: Velocidade média × Força média")));
     // Chosen on the command line, the degree 1 unless given.
     for (const QString &session : {plain, chosen}) {
         withChoice.regressao = RegressionChoice{"velmed", "forcamed", 2};
         QCOMPARE(
             batch(session, {QStringLiteral("--regressao"), QStringLiteral("velmed,forcamed,2")}),
-            pdfOf(withChoice));
+            ReportSession::pdf(withChoice));
         withChoice.regressao = RegressionChoice{"velmed", "forcamed", 1};
         QCOMPARE(batch(session, {QStringLiteral("--regressao"), QStringLiteral("velmed,forcamed")}),
-                 pdfOf(withChoice));
+                 ReportSession::pdf(withChoice));
     }
     // Without a choice, the PDF of the session as it is.
-    QCOMPARE(batch(plain, {}), pdfOf(read));
+    QCOMPARE(batch(plain, {}), ReportSession::pdf(read));
 }
 
 void TestReportRegression::batchRefusals_data()

@@ -5,15 +5,12 @@
 // place when the datalogger file changed, is gone or was standard input; the same bytes from
 // tarvek-batch pdf --sinais.
 
-#include "analysis/analysiscommand.h"
 #include "charts/plotterfiles.h"
 #include "common/batchprocess.h"
-#include "common/sampleinputs.h"
+#include "common/reportsession.h"
 #include "datalogger/datalogreader.h"
-#include "datalogger/filefingerprint.h"
 #include "datalogger/importcommand.h"
 #include "datalogger/runrecords.h"
-#include "datalogger/sessionfingerprint.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
 #include "pdf/pdfreadback.h"
@@ -31,44 +28,25 @@ using namespace tarvek;
 namespace
 {
 
-const QLocale kPt(QLocale::Portuguese, QLocale::Brazil);
-const QDateTime kWhen(QDate(2026, 12, 6), QTime(21, 5, 9));
-const QString kExample = QStringLiteral(TARVEK_EXAMPLES "/ensaio-exemplo.dat");
+const QString kExample = ReportSession::exampleFile();
 
 // `file` (the example by default) imported, every run analysed under the sample conditions
 // and in the chart list.
 Session analysedSession(const QString &file = kExample)
 {
     Session s;
-    const ImportResult result = DatalogReader::readFile(file);
-    if (!result.ok || !ImportCommand::apply(s, result, file))
-        qFatal("the file was not imported");
-    SessionFingerprint::complete(s, FileFingerprint());
-    s.commands.enable({Cmd::cmbcalcular, Cmd::cmbcalcularm});
-    QList<int> entries;
-    for (int i = 0; i < s.lstarquivos.size(); ++i)
-        entries << i;
-    const auto refused = AnalysisCommand::runEntries(s, sampleInputs(), kPt, entries);
-    if (refused && !refused->done)
-        qFatal("the runs were not analysed");
-    s.lstboxgraficos = s.lstboxflags;
-    s.graficos = qint16(s.lstboxgraficos.size());
+    ReportSession::importAndAnalyse(s, file);
+    ReportSession::chartEveryRun(s);
     return s;
 }
 
 QByteArray pdfOf(const Session &s, const QList<int> &signalRuns,
                  unsigned sections = TestReportOptions::AllSections)
 {
-    TestReportOptions options;
-    options.dateTime = kWhen;
-    options.locale = kPt;
+    TestReportOptions options = ReportSession::options();
     options.signalRuns = signalRuns;
     options.sections = sections;
-    QString error;
-    const QByteArray pdf = TestReport::pdf(s, options, &error);
-    if (pdf.isEmpty())
-        qWarning("no PDF: %s", qPrintable(error));
-    return pdf;
+    return ReportSession::pdf(s, options);
 }
 
 QString textOf(const QByteArray &pdf)
