@@ -262,8 +262,11 @@ int runPdfBatch(const QStringList &arguments)
     if (regression)
         session.regressao = regression;
     // The fingerprint the title page prints, of the file as it is when it is still the one
-    // imported (same size).
-    SessionFingerprint::complete(session, FileFingerprint());
+    // imported (same size); a session saved without one stays without.
+    SessionFingerprint::complete(
+        session, fromSession
+                     ? FileFingerprint::stored(session.importedFileSize, session.importedFileSha256)
+                     : FileFingerprint());
     QString error;
     const QByteArray pdf = TestReport::pdf(session, options, &error);
     if (pdf.isEmpty())

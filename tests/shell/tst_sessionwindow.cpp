@@ -195,6 +195,43 @@ private slots:
         QVERIFY(!b.isWindowModified());
     }
 
+    // Saved without the SHA-256, its file having changed since the import: opened and saved
+    // again, it still has none, whatever file of that size is there by then.
+    void reopenedWithoutHashStaysWithout()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("d.dat"));
+        QVERIFY(QFile::copy(example(), data));
+        Session first;
+        MainWindow a(first);
+        QVERIFY(a.importFile(data));
+        QTRY_VERIFY(!a.importRunning());
+        analyse(&a, {QStringLiteral("1")});
+        QCOMPARE(first.lstboxflags, QStringList{QStringLiteral("1")});
+        // The next trial written over it, to the same size.
+        QByteArray rewritten = FileBytes::readAll(data);
+        rewritten[rewritten.size() / 2] = rewritten.at(rewritten.size() / 2) == '1' ? '2' : '1';
+        FileBytes::writeFile(data, rewritten);
+        const QString path = dir.filePath(QStringLiteral("s.tarvek"));
+        {
+            MessageCatcher catcher;
+            QVERIFY(a.saveSession(path));
+            QCOMPARE(catcher.messages().size(), 1);
+        }
+        Session saved;
+        QVERIFY(SessionFile::read(path, &saved));
+        QVERIFY(saved.importedFileSha256.isEmpty());
+
+        Session second;
+        MainWindow b(second);
+        QVERIFY(b.openSession(path));
+        const QString again = dir.filePath(QStringLiteral("t.tarvek"));
+        QVERIFY(b.saveSession(again));
+        Session resaved;
+        QVERIFY(SessionFile::read(again, &resaved));
+        QVERIFY2(resaved.importedFileSha256.isEmpty(), resaved.importedFileSha256.constData());
+    }
+
     void questionsComeExactlyWithUnsavedWork_data()
     {
         QTest::addColumn<Step>("before");

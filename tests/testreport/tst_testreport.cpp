@@ -22,6 +22,7 @@
 #include "pdf/pdfreadback.h"
 #include "testreport/testreport.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -164,6 +165,7 @@ private slots:
     void batchRefusals();
     void batchKeepsTheSessionsDataFile_data();
     void batchKeepsTheSessionsDataFile();
+    void batchLendsNoHashToASessionSavedWithout();
 };
 
 void TestReportTest::runsAsTheResultsTablePrintsThem_data()
@@ -729,6 +731,35 @@ void TestReportTest::batchKeepsTheSessionsDataFile()
     QVERIFY2(apart.exitCode == 0, qPrintable(apart.err));
     QVERIFY(FileBytes::readAll(dir.filePath(QStringLiteral("r.pdf"))).startsWith("%PDF-"));
     QCOMPARE(FileBytes::readAll(data), before);
+}
+
+// A session saved without the SHA-256 (its file had changed since the import) tells the size
+// alone: the report of it prints none, not the hash of whatever file has that size now.
+void TestReportTest::batchLendsNoHashToASessionSavedWithout()
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("d.dat"));
+    QVERIFY(QFile::copy(kExample, data));
+    Session s = exampleSession();
+    s.importedFile = data;
+    s.importedFileSize = QFileInfo(data).size();
+    s.importedFileSha256.clear();
+    const QString session = dir.filePath(QStringLiteral("s.tarvek"));
+    QVERIFY(SessionFile::write(session, s));
+    // The next trial written over the file, to the same size.
+    QByteArray rewritten = FileBytes::readAll(data);
+    rewritten[rewritten.size() / 2] = rewritten.at(rewritten.size() / 2) == '1' ? '2' : '1';
+    QFile::remove(data);
+    FileBytes::writeFile(data, rewritten);
+    const QByteArray hash = QCryptographicHash::hash(rewritten, QCryptographicHash::Sha256).toHex();
+
+    const BatchProcess::Result r =
+        BatchProcess::run({QStringLiteral("pdf"), QStringLiteral("--sessao"), session,
+                           QStringLiteral("--saida"), QStringLiteral("-")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QString text = textOf(r.out);
+    QVERIFY2(!text.contains(QString::fromLatin1(hash)), qPrintable(text.left(2000)));
+    QVERIFY(QRegularExpression(QStringLiteral("SHA-256 +—")).match(text).hasMatch());
 }
 
 QTEST_MAIN(TestReportTest)
