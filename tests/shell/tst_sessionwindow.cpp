@@ -10,12 +10,14 @@
 #include "analysis/gui/resultstablewindow.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
+#include "pdf/pdfreadback.h"
 #include "shell/mainwindow.h"
 #include "shell/windowkeeper.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -230,6 +232,41 @@ private slots:
         Session resaved;
         QVERIFY(SessionFile::read(again, &resaved));
         QVERIFY2(resaved.importedFileSha256.isEmpty(), resaved.importedFileSha256.constData());
+    }
+
+    // The PDF's title page prints the file's SHA-256 only while the file holds the bytes
+    // imported: not the hash of the next trial written over it to the same size.
+    void pdfAfterTheFileChanged()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("d.dat"));
+        QVERIFY(QFile::copy(example(), data));
+        Session s;
+        MainWindow w(s);
+        QVERIFY(w.importFile(data));
+        QTRY_VERIFY(!w.importRunning());
+        analyse(&w, {QStringLiteral("1"), QStringLiteral("2")});
+        QCOMPARE(s.lstboxflags.size(), 2);
+        const QByteArray imported = FileBytes::readAll(data);
+        QByteArray rewritten = imported;
+        rewritten[rewritten.size() / 2] = rewritten.at(rewritten.size() / 2) == '1' ? '2' : '1';
+        FileBytes::writeFile(data, rewritten);
+        const auto titleHash = [&w, &dir] {
+            const QString out = dir.filePath(QStringLiteral("r.pdf"));
+            if (!w.exportPdf(out))
+                return QString();
+            const QString text = PdfReadBack::popplerTool(
+                QStringLiteral("pdftotext"), {QStringLiteral("-layout")}, FileBytes::readAll(out));
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("SHA-256 +(\\S+)")).match(text);
+            return m.hasMatch() ? m.captured(1) : QStringLiteral("<none>");
+        };
+        QCOMPARE(titleHash(), QStringLiteral("—"));
+        // The bytes imported back: the hash is theirs.
+        FileBytes::writeFile(data, imported);
+        QCOMPARE(titleHash(),
+                 QString::fromLatin1(
+                     QCryptographicHash::hash(imported, QCryptographicHash::Sha256).toHex()));
     }
 
     void questionsComeExactlyWithUnsavedWork_data()
