@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testreport/scatterchart.h"
 
+#include "common/numbertext.h"
 #include "testreport/barchart.h"
 
 #include <QFontMetricsF>
@@ -65,8 +66,16 @@ struct Axis {
     double tick(int i) const { return low + i * step; }
     QString text(int i, const QLocale &locale) const
     {
-        const double t = tick(i);
-        return locale.toString(std::abs(t) < step / 1e6 ? 0.0 : t, 'f', decimals);
+        const double t = std::abs(tick(i)) < step / 1e6 ? 0.0 : tick(i);
+        // Past six decimals every tick would read 0,000000; past 1e15 it would run across the
+        // page: as many digits as tell the ticks apart, and a power of ten.
+        if (t != 0 && (step >= 1e15 || step < 1e-6)) {
+            const int digits =
+                int(std::floor(std::log10(std::max(std::abs(low), std::abs(high))))) -
+                int(std::floor(std::log10(step))) + 1;
+            return NumberText::powerOfTen(t, locale, std::clamp(digits, 1, 15));
+        }
+        return locale.toString(t, 'f', decimals);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "pdf/pdfreadback.h"
 #include "testreport/testreport.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -104,6 +105,8 @@ private slots:
     void noFitSaysWhy_data();
     void noFitSaysWhy();
     void withoutAChoiceNothingOfIt();
+    void extremeValuesReadable_data();
+    void extremeValuesReadable();
     void batchChoosesIt();
     void batchRefusals_data();
     void batchRefusals();
@@ -211,6 +214,37 @@ void TestReportRegression::noFitSaysWhy()
     QVERIFY2(text.contains(reason), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("Equação")));
     QVERIFY(!text.contains(QStringLiteral("R²")));
+}
+
+void TestReportRegression::extremeValuesReadable_data()
+{
+    QTest::addColumn<double>("scale"); // of the sum of speeds, a column the scatter takes
+    QTest::addColumn<bool>("onX");
+    QTest::newRow("near the largest double, on x") << 1e298 << true;
+    QTest::newRow("near the smallest double, on y") << 1e-300 << false;
+}
+
+// Values far from one are drawn and fitted all the same: the axes' numbers and the equation
+// in powers of ten, not hundreds of digits across the page nor rows of zeros.
+void TestReportRegression::extremeValuesReadable()
+{
+    QFETCH(double, scale);
+    QFETCH(bool, onX);
+    Session s = carsSession();
+    for (int run = 1; run <= int(kSpeed.size()); ++run)
+        s.table.row(run).somavel *= scale;
+    s.regressao = onX ? RegressionChoice{"somavel", "forcamed", 1}
+                      : RegressionChoice{"forcamed", "somavel", 1};
+    const QString text = textOf(pdfOf(s));
+    const int page = pageWith(text, QStringLiteral("Regressão: "));
+    QVERIFY(page >= 0);
+    const QString shown = text.split(QLatin1Char('\f')).at(page);
+    QVERIFY2(!shown.contains(QRegularExpression(QStringLiteral("\\d{16}"))), qPrintable(shown));
+    QVERIFY2(!shown.contains(QStringLiteral("0,000000")), qPrintable(shown));
+    // Each number of the axis and the equation's slope.
+    QVERIFY2(shown.count(QStringLiteral("\u00b710")) >= 4, qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("Equação")), qPrintable(shown));
+    QVERIFY(!shown.contains(QStringLiteral("Sem ajuste")));
 }
 
 // A session without a choice and without a design has no comparison section at all.
