@@ -5,12 +5,16 @@
 //   bench_testreport comparison   20 analysed runs under 4 treatments: every section, the
 //                                 panel's 18 indices compared, the 8 charts of the 20 runs
 //   bench_testreport table        5000 analysed runs: the results table only
+//   bench_testreport regression   5000 analysed runs: the comparison section alone, which
+//                                 without a design is the regression's scatter of them all
+//                                 and its parabola
 //   bench_testreport MODE FILE    also writes the PDF as FILE
 //
 // Prints the time of each of 3 repetitions, the PDF's size and pages, and the peak memory.
 
 #include "analysis/analysiscommand.h"
 #include "common/sampleinputs.h"
+#include "model/regressionchoice.h"
 #include "model/session.h"
 #include "testreport/testreport.h"
 
@@ -79,11 +83,16 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const bool table = argc > 1 && std::strcmp(argv[1], "table") == 0;
-    Session s = session(table ? 5000 : 20);
+    const bool regression = argc > 1 && std::strcmp(argv[1], "regression") == 0;
+    Session s = session(table || regression ? 5000 : 20);
     TestReportOptions options;
     options.dateTime = QDateTime(QDate(2026, 12, 6), QTime(21, 5, 9));
     if (table) {
         options.sections = TestReportOptions::Results;
+    } else if (regression) {
+        s.design = TrialDesign();
+        s.regressao = RegressionChoice{"velmed", "forcamed", 2};
+        options.sections = TestReportOptions::Comparison;
     } else {
         s.lstboxgraficos = s.lstboxflags;
         s.graficos = qint16(s.lstboxgraficos.size());

@@ -175,6 +175,12 @@ void ScatterChartPainter::paint(QPainter &p, const QRectF &area, double unit,
 
     p.save();
     p.setClipRect(plot);
+    p.setPen(QPen(kPoints.darker(140), 0.5 * unit));
+    p.setBrush(kPoints);
+    const double radius = 2.4 * unit;
+    for (size_t i = 0; i < n; ++i)
+        p.drawEllipse(at(chart.xs[i], chart.ys[i]), radius, radius);
+    // Over the points, as the comparison window draws it: many runs would hide it.
     if (!curve.empty()) {
         QPainterPath path(at(curve.front().x(), curve.front().y()));
         for (size_t k = 1; k < curve.size(); ++k)
@@ -183,11 +189,6 @@ void ScatterChartPainter::paint(QPainter &p, const QRectF &area, double unit,
         p.setBrush(Qt::NoBrush);
         p.drawPath(path);
     }
-    p.setPen(QPen(kPoints.darker(140), 0.5 * unit));
-    p.setBrush(kPoints);
-    const double radius = 2.4 * unit;
-    for (size_t i = 0; i < n; ++i)
-        p.drawEllipse(at(chart.xs[i], chart.ys[i]), radius, radius);
     p.restore();
 
     p.setPen(QPen(Qt::black, 0.8 * unit));

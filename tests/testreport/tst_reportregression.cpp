@@ -10,8 +10,11 @@
 #include "model/session.h"
 #include "model/sessionfile.h"
 #include "pdf/pdfreadback.h"
+#include "testreport/scatterchart.h"
 #include "testreport/testreport.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -107,6 +110,7 @@ private slots:
     void withoutAChoiceNothingOfIt();
     void extremeValuesReadable_data();
     void extremeValuesReadable();
+    void curveOverThePoints();
     void batchChoosesIt();
     void batchRefusals_data();
     void batchRefusals();
@@ -245,6 +249,37 @@ void TestReportRegression::extremeValuesReadable()
     QVERIFY2(shown.count(QStringLiteral("\u00b710")) >= 4, qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("Equação")), qPrintable(shown));
     QVERIFY(!shown.contains(QStringLiteral("Sem ajuste")));
+}
+
+// Thousands of runs cover the plot with their points: the fitted curve is drawn over them, as
+// the comparison window draws it, not hidden under them.
+void TestReportRegression::curveOverThePoints()
+{
+    ScatterChart chart;
+    for (int i = 0; i < 400; ++i) {
+        chart.xs.push_back(i);
+        chart.ys.push_back(2.0 * i);
+    }
+    chart.fit = Regression::fit(chart.xs, chart.ys, 1);
+    QVERIFY(chart.fit.ok());
+    QImage image(800, 500, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        ScatterChartPainter::paint(painter, QRectF(0, 0, 800, 500), 1.0, chart, QFont(), kPt);
+    }
+    const QColor curve(0xc0, 0x50, 0x4d);
+    int curvePixels = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - curve.red()) < 40 && std::abs(c.green() - curve.green()) < 40 &&
+                std::abs(c.blue() - curve.blue()) < 40)
+                ++curvePixels;
+        }
+    }
+    // The line across the plot, some 700 pixels long.
+    QVERIFY2(curvePixels > 500, qPrintable(QString::number(curvePixels)));
 }
 
 // A session without a choice and without a design has no comparison section at all.
