@@ -283,7 +283,7 @@ std::optional<int> outputsClash(const BatchCommandLine &line, const QString &pat
 
 // --sessao: the analyses a saved session holds, with the optional values given here.
 std::optional<int> readSession(const BatchCommandLine &line, const Request &request,
-                               Session *session)
+                               const QString &output, Session *session)
 {
     QString extra = BatchSession::analysisOptionGiven(line.parser());
     // Each analysis keeps the band and the stretch it was made with.
@@ -297,6 +297,8 @@ std::optional<int> readSession(const BatchCommandLine &line, const Request &requ
     QString error;
     if (!BatchSession::readSession(line.sessionFile(), session, &error))
         return line.inputError(error);
+    if (const auto clash = BatchSession::dataFileClash(*session, {BatchFile{output}}))
+        return line.inputError(*clash);
     // The session's own, but for those given here.
     for (const Optional &o : kOptionals) {
         if (isSet(line, o.option))
@@ -358,7 +360,7 @@ int runAnalyseBatch(const QStringList &arguments)
     Session session;
     const std::optional<int> refused = line.sessionFile().isEmpty()
                                            ? analyseFile(line, request, &session)
-                                           : readSession(line, request, &session);
+                                           : readSession(line, request, path, &session);
     if (refused)
         return *refused;
     return BatchCommandLine::writeOutput(path, ResultCsv::analysedRuns(session, request.csv));

@@ -226,12 +226,8 @@ int runPdfBatch(const QStringList &arguments)
         QString error;
         if (!BatchSession::readSession(line.sessionFile(), &session, &error, false))
             return line.inputError(error);
-        // The datalogger file the session names is hashed for the title page, and is the
-        // raw data of the whole trial: the PDF never goes over it.
-        if (!path.isEmpty() && !session.importedFile.isEmpty()) {
-            if (const auto clash = BatchIo::clash({BatchFile{session.importedFile}}, outputs))
-                return line.inputError(*clash);
-        }
+        if (const auto clash = BatchSession::dataFileClash(session, outputs))
+            return line.inputError(*clash);
     } else {
         BatchSession::Failure failure;
         QStringList analysed;
