@@ -86,9 +86,21 @@ double curveAt(const RegressionFit &fit, double x)
 
 } // namespace
 
+bool ScatterChartPainter::drawable(const ScatterChart &chart)
+{
+    const size_t n = std::min(chart.xs.size(), chart.ys.size());
+    if (n == 0)
+        return false;
+    const auto [xLow, xHigh] = std::minmax_element(chart.xs.begin(), chart.xs.begin() + long(n));
+    const auto [yLow, yHigh] = std::minmax_element(chart.ys.begin(), chart.ys.begin() + long(n));
+    return std::isfinite(*xHigh - *xLow) && std::isfinite(*yHigh - *yLow);
+}
+
 void ScatterChartPainter::paint(QPainter &p, const QRectF &area, double unit,
                                 const ScatterChart &chart, const QFont &font, const QLocale &locale)
 {
+    if (!drawable(chart))
+        return;
     p.save();
     const QFont titleFont = sized(font, 11, true);
     const QFont labelFont = sized(font, 8.5);
@@ -111,12 +123,21 @@ void ScatterChartPainter::paint(QPainter &p, const QRectF &area, double unit,
     // The curve over the points' x range; a parabola may turn beyond the points' y.
     std::vector<QPointF> curve;
     if (chart.fit.ok() && n > 0 && xHigh > xLow) {
+        double low = yLow;
+        double high = yHigh;
         for (int k = 0; k <= kCurveSteps; ++k) {
             const double x = xLow + (xHigh - xLow) * k / kCurveSteps;
             const double y = curveAt(chart.fit, x);
             curve.emplace_back(x, y);
-            yLow = std::min(yLow, y);
-            yHigh = std::max(yHigh, y);
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        // A curve that runs off past any axis is left out rather than the points with it.
+        if (std::isfinite(high - low)) {
+            yLow = low;
+            yHigh = high;
+        } else {
+            curve.clear();
         }
     }
     const Axis xAxis(n > 0 ? xLow : 0, n > 0 ? xHigh : 1);

@@ -555,7 +555,7 @@ private:
                                : QStringLiteral("Reta (grau 1) ajustada por mínimos quadrados aos "
                                                 "ensaios analisados: ")) +
                           QStringLiteral("x é %1, y é %2.").arg(x->header(), y->header()));
-        if (!chart.xs.empty()) {
+        if (ScatterChartPainter::drawable(chart)) {
             m_pages.skip(4);
             const QRectF area = m_pages.block(kScatterPoints);
             ScatterChartPainter::paint(m_pages.painter(), area, m_pages.unit(), chart,

@@ -111,6 +111,7 @@ private slots:
     void extremeValuesReadable_data();
     void extremeValuesReadable();
     void curveOverThePoints();
+    void spanPastTheLargestDouble();
     void batchChoosesIt();
     void batchRefusals_data();
     void batchRefusals();
@@ -226,6 +227,22 @@ void TestReportRegression::extremeValuesReadable_data()
     QTest::addColumn<bool>("onX");
     QTest::newRow("near the largest double, on x") << 1e298 << true;
     QTest::newRow("near the smallest double, on y") << 1e-300 << false;
+}
+
+// From -1e308 to 1e308 no axis can be drawn (its span is past the largest double): no chart,
+// rather than an empty frame without its points; the fit, which centres x, is printed.
+void TestReportRegression::spanPastTheLargestDouble()
+{
+    Session s = carsSession(10);
+    for (int run = 1; run <= 10; ++run)
+        s.table.row(run).somavel = (run % 2 ? 1 : -1) * 1.7e308;
+    s.regressao = RegressionChoice{"somavel", "forcamed", 1};
+    const QString text = textOf(pdfOf(s));
+    const int page = pageWith(text, QStringLiteral("Regressão: "));
+    QVERIFY(page >= 0);
+    const QString shown = text.split(QLatin1Char('\f')).at(page);
+    QVERIFY2(shown.contains(QStringLiteral("Equação")), qPrintable(shown));
+    QVERIFY2(!shown.contains(QStringLiteral("\nForça média (kgf)\n")), qPrintable(shown));
 }
 
 // Values far from one are drawn and fitted all the same: the axes' numbers and the equation
