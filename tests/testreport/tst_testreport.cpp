@@ -166,6 +166,7 @@ private slots:
     void batchKeepsTheSessionsDataFile_data();
     void batchKeepsTheSessionsDataFile();
     void batchLendsNoHashToASessionSavedWithout();
+    void standardInputHasNoSize();
 };
 
 void TestReportTest::runsAsTheResultsTablePrintsThem_data()
@@ -760,6 +761,27 @@ void TestReportTest::batchLendsNoHashToASessionSavedWithout()
     const QString text = textOf(r.out);
     QVERIFY2(!text.contains(QString::fromLatin1(hash)), qPrintable(text.left(2000)));
     QVERIFY(QRegularExpression(QStringLiteral("SHA-256 +—")).match(text).hasMatch());
+}
+
+// The data read from standard input, through "-" or /dev/stdin: the title page gives neither
+// its size nor its hash, rather than "0 bytes".
+void TestReportTest::standardInputHasNoSize()
+{
+    for (const QString &input : {QStringLiteral("-"), QStringLiteral("/dev/stdin")}) {
+        const BatchProcess::Result r = BatchProcess::runRedirected(
+            {QStringLiteral("pdf"), input, QStringLiteral("--perimetrord"), QStringLiteral("3,2"),
+             QStringLiteral("--perimetrort"), QStringLiteral("4,1"),
+             QStringLiteral("--comprimento"), QStringLiteral("50"), QStringLiteral("--largura"),
+             QStringLiteral("3"), QStringLiteral("--eficiencia"), QStringLiteral("80"),
+             QStringLiteral("--frequencia"), QStringLiteral("5"), QStringLiteral("--ensaios"),
+             QStringLiteral("1"), QStringLiteral("--saida"), QStringLiteral("-")},
+            kExample, QString());
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QString text = textOf(r.out);
+        QVERIFY2(QRegularExpression(QStringLiteral("Tamanho +—\\n")).match(text).hasMatch(),
+                 qPrintable(text.left(1500)));
+        QVERIFY(QRegularExpression(QStringLiteral("SHA-256 +—\\n")).match(text).hasMatch());
+    }
 }
 
 QTEST_MAIN(TestReportTest)
