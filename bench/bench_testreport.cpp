@@ -8,6 +8,9 @@
 //   bench_testreport signals [N]  20 runs of N records (3000) in a datalogger file, imported and
 //                                 analysed under 4 treatments: every section as in comparison,
 //                                 and the signals of runs 2, 9 and 17 read again from the file
+//   bench_testreport regression   5000 analysed runs: the comparison section alone, which
+//                                 without a design is the regression's scatter of them all
+//                                 and its parabola
 //   bench_testreport MODE FILE    also writes the PDF as FILE (signals: MODE N FILE)
 //
 // Prints the time of each of 3 repetitions, the PDF's size and pages, and the peak memory.
@@ -15,6 +18,7 @@
 #include "analysis/analysiscommand.h"
 #include "common/reportsession.h"
 #include "common/sampleinputs.h"
+#include "model/regressionchoice.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
 #include "testreport/testreport.h"
@@ -123,19 +127,25 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const bool table = argc > 1 && std::strcmp(argv[1], "table") == 0;
     const bool withSignals = argc > 1 && std::strcmp(argv[1], "signals") == 0;
+    const bool regression = argc > 1 && std::strcmp(argv[1], "regression") == 0;
     // The signals' mode takes the run's length before the PDF's name.
     const int records = withSignals && argc > 2 ? std::atoi(argv[2]) : 3000;
     const int fileArgument = withSignals ? 3 : 2;
     QTemporaryDir dir;
     Session s = withSignals ? fileSession(dir.filePath(QStringLiteral("ensaios.dat")), records)
-                            : session(table ? 5000 : 20);
+                            : session(table || regression ? 5000 : 20);
     TestReportOptions options = ReportSession::options();
     if (withSignals)
         options.signalRuns = {2, 9, 17};
-    if (table)
+    if (table) {
         options.sections = TestReportOptions::Results;
-    else
+    } else if (regression) {
+        s.design = TrialDesign();
+        s.regressao = RegressionChoice{"velmed", "forcamed", 2};
+        options.sections = TestReportOptions::Comparison;
+    } else {
         ReportSession::chartEveryRun(s);
+    }
     QByteArray pdf;
     for (int repetition = 0; repetition < 3; ++repetition) {
         QElapsedTimer timer;

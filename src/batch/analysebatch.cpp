@@ -178,7 +178,7 @@ std::optional<int> outputsClash(const BatchCommandLine &line, const QString &pat
 
 // --sessao: the analyses a saved session holds, with the optional values given here.
 std::optional<int> readSession(const BatchCommandLine &line, const Request &request,
-                               Session *session)
+                               const QString &output, Session *session)
 {
     QString extra = BatchSession::analysisOptionGiven(line.parser());
     if (extra.isEmpty())
@@ -189,6 +189,8 @@ std::optional<int> readSession(const BatchCommandLine &line, const Request &requ
     QString error;
     if (!BatchSession::readSession(line.sessionFile(), session, &error))
         return line.inputError(error);
+    if (const auto clash = BatchSession::dataFileClash(*session, {BatchFile{output}}))
+        return line.inputError(*clash);
     AnalysisExtras::overSession(request.analysis, line.parser(), session);
     return std::nullopt;
 }
@@ -242,7 +244,7 @@ int runAnalyseBatch(const QStringList &arguments)
     Session session;
     const std::optional<int> refused = line.sessionFile().isEmpty()
                                            ? analyseFile(line, request, &session)
-                                           : readSession(line, request, &session);
+                                           : readSession(line, request, path, &session);
     if (refused)
         return *refused;
     return BatchCommandLine::writeOutput(path, ResultCsv::analysedRuns(session, request.csv));

@@ -366,6 +366,14 @@ bool BatchSession::saveSessionIfAsked(const QCommandLineParser &parser, Session 
     return fail(failure, error);
 }
 
+std::optional<QString> BatchSession::dataFileClash(const Session &session,
+                                                   const QList<BatchFile> &outputs)
+{
+    if (session.importedFile.isEmpty())
+        return std::nullopt;
+    return BatchIo::clash({BatchFile{session.importedFile}}, outputs);
+}
+
 bool BatchSession::readSession(const QString &path, Session *session, QString *error,
                                bool buildReport)
 {

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "batch/batchio.h"
+
 #include <QCommandLineOption>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QCommandLineParser;
 
@@ -82,6 +86,11 @@ public:
     // false with the whole message in *error (*session untouched).
     static bool readSession(const QString &path, Session *session, QString *error,
                             bool buildReport = true);
+
+    // The datalogger file a session read from --sessao names is the trial's raw data, and is
+    // read again for its hash: the message refusing an output over it, as over the session.
+    static std::optional<QString> dataFileClash(const Session &session,
+                                                const QList<BatchFile> &outputs);
 
     // The first of addAnalysisOptions()' options that is set (it has no meaning beside
     // --sessao), as "--name"; empty when none is.

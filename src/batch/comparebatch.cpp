@@ -196,7 +196,8 @@ std::optional<int> indexOf(const BatchCommandLine &line, const QString &option, 
 
 // The session to work on: read from --sessao, or the data file imported and analysed.
 // `runsAllowed`: --ensaios has a meaning beside --sessao.
-std::optional<int> sessionOf(const BatchCommandLine &line, bool runsAllowed, Session *session)
+std::optional<int> sessionOf(const BatchCommandLine &line, bool runsAllowed,
+                             const QList<BatchFile> &outputs, Session *session)
 {
     const QCommandLineParser &parser = line.parser();
     if (!line.sessionFile().isEmpty()) {
@@ -206,6 +207,8 @@ std::optional<int> sessionOf(const BatchCommandLine &line, bool runsAllowed, Ses
         QString error;
         if (!BatchSession::readSession(line.sessionFile(), session, &error, false))
             return line.inputError(error);
+        if (const auto clash = BatchSession::dataFileClash(*session, outputs))
+            return line.inputError(*clash);
         return std::nullopt;
     }
     BatchSession::Failure failure;
@@ -326,7 +329,9 @@ int runCompareBatch(const QStringList &arguments)
     }
 
     Session session;
-    if (const auto done = sessionOf(line, false, &session))
+    if (const auto done = sessionOf(
+            line, false, {BatchFile{meansPath}, BatchFile{anovaPath}, BatchFile{assumptionsPath}},
+            &session))
         return *done;
     if (!designPath.isEmpty()) {
         const std::vector<bool> analysed = analysedRuns(session);
@@ -418,7 +423,7 @@ int runRegressionBatch(const QStringList &arguments)
         return line.inputError(*clash);
 
     Session session;
-    if (const auto done = sessionOf(line, true, &session))
+    if (const auto done = sessionOf(line, true, {BatchFile{path}}, &session))
         return *done;
     QVector<int> runs;
     if (!line.sessionFile().isEmpty()) {

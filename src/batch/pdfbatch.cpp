@@ -299,6 +299,8 @@ int runPdfBatch(const QStringList &arguments)
         QString error;
         if (!BatchSession::readSession(line.sessionFile(), &session, &error, false))
             return line.inputError(error);
+        if (const auto clash = BatchSession::dataFileClash(session, outputs))
+            return line.inputError(*clash);
         AnalysisExtras::overSession(extras, parser, &session);
     } else {
         BatchSession::Failure failure;
@@ -335,8 +337,11 @@ int runPdfBatch(const QStringList &arguments)
     if (const auto refused = checkSignalRuns(line, session, options.signalRuns))
         return *refused;
     // The fingerprint the title page prints, of the file as it is when it is still the one
-    // imported (same size).
-    SessionFingerprint::complete(session, FileFingerprint());
+    // imported (same size); a session saved without one stays without.
+    SessionFingerprint::complete(
+        session, fromSession
+                     ? FileFingerprint::stored(session.importedFileSize, session.importedFileSha256)
+                     : FileFingerprint());
     QString error;
     const QByteArray pdf = TestReport::pdf(session, options, &error);
     if (pdf.isEmpty())

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/numbertext.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tarvek
 {
 
@@ -31,6 +34,24 @@ QString NumberText::general(double value, const QLocale &locale)
     QLocale plain = locale;
     plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
     return plain.toString(value, 'g', 15);
+}
+
+QString NumberText::powerOfTen(double value, const QLocale &locale, int significantDigits)
+{
+    if (!qIsFinite(value))
+        return QStringLiteral("N/A");
+    const QString text = QString::number(std::abs(value), 'e', std::max(0, significantDigits - 1));
+    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    QString mantissa = text.left(e);
+    mantissa.replace(QLatin1Char('.'), locale.decimalPoint());
+    const int exponent = text.mid(e + 1).toInt();
+    static const char16_t superscripts[] =
+        u"\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079";
+    QString power;
+    for (const QChar digit : QString::number(std::abs(exponent)))
+        power += QChar(superscripts[digit.digitValue()]);
+    return (value < 0 ? locale.negativeSign() : QString()) + mantissa + QStringLiteral("\u00b710") +
+           (exponent < 0 ? QStringLiteral("\u207b") : QString()) + power;
 }
 
 QString NumberText::cvTooltip(const QString &kwText, const QLocale &locale)

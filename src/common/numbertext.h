@@ -24,6 +24,10 @@ public:
     // Up to 15 significant digits, no fixed decimals, no grouping: 12.4 -> "12,4", 40 -> "40".
     static QString general(double value, const QLocale &locale);
 
+    // `significantDigits` digits and a power of ten, where fixed decimals show none or too
+    // many: 1.602e-298 -> "1,602·10⁻²⁹⁸", -1.5e20 -> "-1,500·10²⁰" (pt_BR, 4 digits).
+    static QString powerOfTen(double value, const QLocale &locale, int significantDigits);
+
     // Tooltip of a power label: its two-decimal kW text read back, in cv ("1,47" -> "2,00 cv").
     static QString cvTooltip(const QString &kwText, const QLocale &locale);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "regression.h"
 
+#include "common/numbertext.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -62,6 +64,10 @@ QString number(double value, const QLocale &locale, int digits)
     QLocale l = locale;
     l.setNumberOptions(QLocale::OmitGroupSeparator);
     const double magnitude = std::fabs(value);
+    // Past what fixed decimals show: a slope of 1e-298 is no zero, 1e300 no 301 digits.
+    if (magnitude > 0.0 &&
+        (magnitude >= 1e15 || digits - 1 - int(std::floor(std::log10(magnitude))) > 15))
+        return NumberText::powerOfTen(magnitude, l, digits);
     int decimals = 0;
     if (magnitude > 0.0) {
         decimals = digits - 1 - int(std::floor(std::log10(magnitude)));
@@ -119,16 +125,24 @@ RegressionFit Regression::fit(const std::vector<double> &xs, const std::vector<d
         meanY += v;
     meanY /= n;
     double ssTotal = 0.0;
-    for (double v : y)
+    double ySpread = 0.0;
+    for (double v : y) {
         ssTotal += (v - meanY) * (v - meanY);
+        ySpread = std::max(ySpread, std::fabs(v - meanY));
+    }
     if (!std::isfinite(ssTotal)) {
         fit.error = QStringLiteral("os valores são grandes demais para a regressão");
         return fit;
     }
-    if (!(ssTotal > 0.0)) {
+    if (!(ySpread > 0.0)) {
         fit.error = QStringLiteral("y é constante");
         return fit;
     }
+    // The sums of squares over the spread of y: values near 1e-300 vary though their
+    // squares are lost below the smallest double.
+    ssTotal = 0.0;
+    for (double v : y)
+        ssTotal += ((v - meanY) / ySpread) * ((v - meanY) / ySpread);
 
     double meanX = 0.0;
     for (double v : x)
@@ -159,7 +173,7 @@ RegressionFit Regression::fit(const std::vector<double> &xs, const std::vector<d
     double ssResidual = 0.0;
     for (int i = 0; i < n; ++i) {
         const double u = (x[i] - meanX) / scale;
-        const double r = y[i] - (beta[0] + beta[1] * u + gamma * u * u);
+        const double r = (y[i] - (beta[0] + beta[1] * u + gamma * u * u)) / ySpread;
         ssResidual += r * r;
     }
     // y = b0 + b1·(x - m)/s + b2·(x - m)²/s², expanded in powers of x.

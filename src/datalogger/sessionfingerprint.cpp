@@ -12,6 +12,10 @@ SessionFingerprint::Outcome SessionFingerprint::complete(Session &session,
 {
     if (session.importedFile.isEmpty() || !session.importedFileSha256.isEmpty())
         return Unchanged;
+    // A size without a hash is what a saved session tells of its file: the bytes analysed
+    // are not known any more, so no file found now can be vouched for as theirs.
+    if (imported.size >= 0 && imported.hashes() == 0)
+        return Unchanged;
     // One pass for both hashes: the XXH3 tells the bytes are the ones the import read.
     const int hashes = FileFingerprint::HashSha256 | imported.hashes();
     const FileFingerprint now = FileFingerprint::ofFile(session.importedFile, {}, hashes);

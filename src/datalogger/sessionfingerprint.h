@@ -20,7 +20,9 @@ public:
     };
 
     // Takes the SHA-256 when the session has none: only while the file has the size it had
-    // and, where `imported` holds the import's own hash, the same bytes.
+    // and, where `imported` holds the import's own hash, the same bytes. `imported` empty
+    // (size -1): the file was imported by this very command, the size is all there is;
+    // FileFingerprint::stored() without its hash (a session opened without one): none taken.
     static Outcome complete(Session &session, const FileFingerprint &imported);
 };
 

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testreport/chartframe.h"
 
+#include "common/numbertext.h"
+
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvek
@@ -32,7 +35,16 @@ ChartAxis::ChartAxis(double from, double to)
 
 QString ChartAxis::text(double t, const QLocale &locale) const
 {
-    return locale.toString(std::abs(t) < step / 1e6 ? 0.0 : t, 'f', decimals);
+    if (std::abs(t) < step / 1e6)
+        t = 0.0;
+    // Past six decimals every tick would read 0,000000; past 1e15 it would run across the
+    // page: as many digits as tell the ticks apart, and a power of ten.
+    if (t != 0 && (step >= 1e15 || step < 1e-6)) {
+        const int digits = int(std::floor(std::log10(std::max(std::abs(low), std::abs(high))))) -
+                           int(std::floor(std::log10(step))) + 1;
+        return NumberText::powerOfTen(t, locale, std::clamp(digits, 1, 15));
+    }
+    return locale.toString(t, 'f', decimals);
 }
 
 ChartFrame::ChartFrame(QPainter &painter, double unit, const QFont &font, double titlePoints)

@@ -185,7 +185,7 @@ void ComparisonSection::regression(ReportPages &pages, const Session &session,
                          : QStringLiteral("Reta (grau 1) ajustada por mínimos quadrados aos "
                                           "ensaios analisados: ")) +
                     QStringLiteral("x é %1, y é %2.").arg(x->header(), y->header()));
-    if (!chart.xs.empty()) {
+    if (ScatterChartPainter::drawable(chart)) {
         pages.skip(4);
         const QRectF area = pages.block(kScatterPoints);
         ScatterChartPainter::paint(pages.painter(), area, pages.unit(), chart,

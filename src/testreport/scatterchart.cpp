@@ -48,9 +48,21 @@ double curveAt(const RegressionFit &fit, double x)
 
 } // namespace
 
+bool ScatterChartPainter::drawable(const ScatterChart &chart)
+{
+    const size_t n = std::min(chart.xs.size(), chart.ys.size());
+    if (n == 0)
+        return false;
+    const auto [xLow, xHigh] = std::minmax_element(chart.xs.begin(), chart.xs.begin() + long(n));
+    const auto [yLow, yHigh] = std::minmax_element(chart.ys.begin(), chart.ys.begin() + long(n));
+    return std::isfinite(*xHigh - *xLow) && std::isfinite(*yHigh - *yLow);
+}
+
 void ScatterChartPainter::paint(QPainter &p, const QRectF &area, double unit,
                                 const ScatterChart &chart, const QFont &font, const QLocale &locale)
 {
+    if (!drawable(chart))
+        return;
     p.save();
     const ChartFrame frame(p, unit, font, 11);
     const QFontMetricsF &labelMetrics = frame.labelMetrics;
@@ -70,12 +82,21 @@ void ScatterChartPainter::paint(QPainter &p, const QRectF &area, double unit,
     // The curve over the points' x range; a parabola may turn beyond the points' y.
     std::vector<QPointF> curve;
     if (chart.fit.ok() && n > 0 && xHigh > xLow) {
+        double low = yLow;
+        double high = yHigh;
         for (int k = 0; k <= kCurveSteps; ++k) {
             const double x = xLow + (xHigh - xLow) * k / kCurveSteps;
             const double y = curveAt(chart.fit, x);
             curve.emplace_back(x, y);
-            yLow = std::min(yLow, y);
-            yHigh = std::max(yHigh, y);
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        // A curve that runs off past any axis is left out rather than the points with it.
+        if (std::isfinite(high - low)) {
+            yLow = low;
+            yHigh = high;
+        } else {
+            curve.clear();
         }
     }
     const ScatterAxis xAxis(widened(n > 0 ? xLow : 0, n > 0 ? xHigh : 1));
@@ -119,6 +140,12 @@ void ScatterChartPainter::paint(QPainter &p, const QRectF &area, double unit,
 
     p.save();
     p.setClipRect(plot);
+    p.setPen(QPen(kPoints.darker(140), 0.5 * unit));
+    p.setBrush(kPoints);
+    const double radius = 2.4 * unit;
+    for (size_t i = 0; i < n; ++i)
+        p.drawEllipse(at(chart.xs[i], chart.ys[i]), radius, radius);
+    // Over the points, as the comparison window draws it: many runs would hide it.
     if (!curve.empty()) {
         QPainterPath path(at(curve.front().x(), curve.front().y()));
         for (size_t k = 1; k < curve.size(); ++k)
@@ -127,11 +154,6 @@ void ScatterChartPainter::paint(QPainter &p, const QRectF &area, double unit,
         p.setBrush(Qt::NoBrush);
         p.drawPath(path);
     }
-    p.setPen(QPen(kPoints.darker(140), 0.5 * unit));
-    p.setBrush(kPoints);
-    const double radius = 2.4 * unit;
-    for (size_t i = 0; i < n; ++i)
-        p.drawEllipse(at(chart.xs[i], chart.ys[i]), radius, radius);
     p.restore();
 
     p.setPen(QPen(Qt::black, 0.8 * unit));

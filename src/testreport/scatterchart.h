@@ -32,6 +32,9 @@ public:
     // the axis numbers in `locale`.
     static void paint(QPainter &painter, const QRectF &area, double unit, const ScatterChart &chart,
                       const QFont &font, const QLocale &locale);
+    // Whether the points have an axis to go on: some, and from the least to the greatest of
+    // each coordinate a finite span (-1e308 to 1e308 has none).
+    static bool drawable(const ScatterChart &chart);
 };
 
 } // namespace tarvek

@@ -222,9 +222,13 @@ private:
         for (int run = 0; run < TestTable::kRunCount; ++run)
             records += m_session.table.row(run).nmostras;
         m_pages.field(QStringLiteral("Nome"), name.isEmpty() ? kNotComputable : name);
+        // Standard input tells no size, as it tells no hash.
+        const bool sized =
+            !m_session.importedFromStandardInput && !m_session.importedFile.isEmpty();
         m_pages.field(
             QStringLiteral("Tamanho"),
-            QStringLiteral("%1 bytes").arg(m_locale.toString(m_session.importedFileSize)));
+            sized ? QStringLiteral("%1 bytes").arg(m_locale.toString(m_session.importedFileSize))
+                  : kNotComputable);
         m_pages.field(QStringLiteral("Registros"), m_locale.toString(qint64(records)));
         m_pages.field(QStringLiteral("SHA-256"),
                       m_session.importedFileSha256.isEmpty()

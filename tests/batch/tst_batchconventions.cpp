@@ -85,6 +85,8 @@ private slots:
     void outputIsTheInput();
     void outputClashes_data();
     void outputClashes();
+    void sessionsDataFileIsNoOutput_data();
+    void sessionsDataFileIsNoOutput();
     void outputsApart_data();
     void outputsApart();
     void linkLoops_data();
@@ -411,6 +413,64 @@ void TestBatchConventions::outputClashes()
         runWith(arguments, input.isEmpty() ? QString() : dir.filePath(input), {}, dir.path());
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err, QStringLiteral("tarvek-batch: ") + message + QLatin1Char('\n'));
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+void TestBatchConventions::sessionsDataFileIsNoOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after the command and --sessao s.tarvek
+    QTest::addColumn<QString>("output");        // as typed, inside the folder
+    const auto row = [](const char *name, const QStringList &arguments, const char *output) {
+        QTest::newRow(name) << arguments << QString::fromLatin1(output);
+    };
+    row("analisar --saida", {QStringLiteral("analisar"), QStringLiteral("--saida")}, "d.dat");
+    row("comparar --saida through a link",
+        {QStringLiteral("comparar"), QStringLiteral("--delineamento"), QStringLiteral("d.csv"),
+         QStringLiteral("--saida")},
+        "atalho.dat");
+    row("comparar --anova",
+        {QStringLiteral("comparar"), QStringLiteral("--delineamento"), QStringLiteral("d.csv"),
+         QStringLiteral("--anova")},
+        "./d.dat");
+    row("regressao --saida",
+        {QStringLiteral("regressao"), QStringLiteral("--x"), QStringLiteral("velmed"),
+         QStringLiteral("--y"), QStringLiteral("forcamed"), QStringLiteral("--saida")},
+        "sub/../d.dat");
+    row("pdf --saida", {QStringLiteral("pdf"), QStringLiteral("--saida")}, "atalho.dat");
+}
+
+// The datalogger file a session names is the trial's raw data: no command reading the session
+// writes over it, whatever name it is given.
+void TestBatchConventions::sessionsDataFileIsNoOutput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, output);
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    const QString data = folder.filePath(QStringLiteral("d.dat"));
+    QVERIFY(QFile::copy(kExample, data));
+    QVERIFY(folder.mkdir(QStringLiteral("sub")));
+    QVERIFY(QFile::link(data, folder.filePath(QStringLiteral("atalho.dat"))));
+    QFile design(folder.filePath(QStringLiteral("d.csv")));
+    QVERIFY(design.open(QIODevice::WriteOnly));
+    design.write("ensaio,tratamento\n1,A\n2,A\n3,B\n4,B\n");
+    design.close();
+    const Result saved =
+        runWith(QStringList{QStringLiteral("analisar"), data, QStringLiteral("--ensaios"),
+                            QStringLiteral("1,2,3,4"), QStringLiteral("--gravar-sessao"),
+                            folder.filePath(QStringLiteral("s.tarvek"))} +
+                    kParameters,
+                {});
+    QVERIFY2(saved.exitCode == 0, qPrintable(saved.err));
+    const auto before = snapshot(dir.path());
+    arguments.insert(1, QStringLiteral("--sessao"));
+    arguments.insert(2, QStringLiteral("s.tarvek"));
+    const Result r = runWith(arguments + QStringList{output}, {}, {}, dir.path());
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err, QStringLiteral("tarvek-batch: %1 é o próprio arquivo de dados (%2); escolha "
+                                   "outro arquivo de saída.\n")
+                        .arg(output, data));
     QVERIFY(r.out.isEmpty());
     QCOMPARE(snapshot(dir.path()), before);
 }

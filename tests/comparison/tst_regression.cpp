@@ -121,6 +121,23 @@ void TestRegression::equation_data()
     QTest::newRow("no grouping") << "0 1 2"
                                  << "12345.6 13345.6 14345.6" << 1 << "pt_BR" << 4
                                  << QStringLiteral("y = 12346 + 1000\u00b7x");
+    // Coefficients past fixed decimals take a power of ten: a slope of 1.5e-300 is no zero,
+    // nor one of 1.5e20 twenty-one digits.
+    QTest::newRow("slope far below one")
+        << "1e300 2e300 3e300"
+        << "1 2 4" << 1 << "pt_BR" << 4
+        << QStringLiteral("y = \u22120,6667 + "
+                          "1,500\u00b710\u207b\u00b3\u2070\u2070\u00b7x");
+    QTest::newRow("values far above one")
+        << "1 2 3"
+        << "1e20 2e20 4e20" << 1 << "en_US" << 4
+        << QStringLiteral("y = \u22126.667\u00b710\u00b9\u2079 + 1.500\u00b710\u00b2\u2070\u00b7x");
+    // Their squares are below the smallest double; the values are not the same for that.
+    QTest::newRow("values near the smallest double")
+        << "1 2 3"
+        << "1e-300 2e-300 4e-300" << 1 << "pt_BR" << 4
+        << QStringLiteral("y = \u22126,667\u00b710\u207b\u00b3\u2070\u00b9 + "
+                          "1,500\u00b710\u207b\u00b3\u2070\u2070\u00b7x");
 }
 
 void TestRegression::equation()

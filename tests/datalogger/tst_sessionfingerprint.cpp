@@ -39,7 +39,9 @@ QByteArray sha256Hex(const QByteArray &bytes)
 
 void TestSessionFingerprint::complete_data()
 {
-    QTest::addColumn<int>("importHashes"); // what the import hashed; 0: nothing (the batch)
+    // What the import hashed; 0: nothing (the batch); -1: a session opened without a hash
+    // tells its size alone.
+    QTest::addColumn<int>("importHashes");
     QTest::addColumn<QByteArray>("nowInFile");
     QTest::addColumn<bool>("touched"); // a later modification time, same bytes
     QTest::addColumn<bool>("removed");
@@ -66,6 +68,11 @@ void TestSessionFingerprint::complete_data()
     QTest::newRow("no import hash, grown")
         << 0 << kImported + "1\n"
         << false << false << int(SessionFingerprint::FileChanged) << QByteArray();
+    // Saved without one, as its file had changed: no later file can be told to be the one.
+    QTest::newRow("opened without a hash, rewritten since")
+        << -1 << kRewritten << false << false << int(SessionFingerprint::Unchanged) << QByteArray();
+    QTest::newRow("opened without a hash, same bytes")
+        << -1 << kImported << false << false << int(SessionFingerprint::Unchanged) << QByteArray();
 }
 
 void TestSessionFingerprint::complete()
@@ -81,7 +88,9 @@ void TestSessionFingerprint::complete()
     const QString path = dir.filePath(QStringLiteral("ensaio.dat"));
     writeFile(path, kImported);
     const FileFingerprint imported =
-        importHashes == 0 ? FileFingerprint() : FileFingerprint::ofFile(path, {}, importHashes);
+        importHashes < 0    ? FileFingerprint::stored(kImported.size(), QByteArray())
+        : importHashes == 0 ? FileFingerprint()
+                            : FileFingerprint::ofFile(path, {}, importHashes);
     Session session;
     session.importedFile = path;
     session.importedFileSize = kImported.size();

@@ -143,6 +143,56 @@ private slots:
         QVERIFY(!reopened.unsavedChanges);
     }
 
+    // Opening the comparison, again, over another session opened, or the PDF dialog is no
+    // change of the session: the regression is the session's until the user picks one.
+    void viewsOpenedChangeNothing()
+    {
+        QTemporaryDir dir;
+        Session chosen;
+        prepare(chosen);
+        chosen.regressao = RegressionChoice{"forcamed", "potmed", 2};
+        const QString withChoice = dir.filePath(QStringLiteral("c.tarvek"));
+        QVERIFY(SessionFile::write(withChoice, chosen));
+        Session plain;
+        prepare(plain);
+        const QString without = dir.filePath(QStringLiteral("p.tarvek"));
+        QVERIFY(SessionFile::write(without, plain));
+
+        Session s;
+        MainWindow w(s);
+        QVERIFY(w.openSession(without));
+        for (int i = 0; i < 2; ++i) {
+            w.showComparison();
+            QVERIFY(!s.regressao);
+            QVERIFY(!s.unsavedChanges);
+            QVERIFY(!w.isWindowModified());
+        }
+        // Speed against force is shown, not chosen.
+        QCOMPARE(w.comparison()->scatterChoice(), (RegressionChoice{"velmed", "forcamed", 1}));
+        {
+            PdfExportDialog dialog(s, &w);
+            dialog.show();
+        }
+        QVERIFY(!s.regressao);
+
+        // Another session opened under the open comparison shows its own choice.
+        QVERIFY(w.openSession(withChoice));
+        QVERIFY(w.comparison()->isVisible());
+        QCOMPARE(w.comparison()->scatterChoice(), (RegressionChoice{"forcamed", "potmed", 2}));
+        QCOMPARE(*s.regressao, (RegressionChoice{"forcamed", "potmed", 2}));
+        QVERIFY(!s.unsavedChanges);
+        QVERIFY(!w.isWindowModified());
+        // And back: the choice of the one before does not stay.
+        QVERIFY(w.openSession(without));
+        QVERIFY(!s.regressao);
+        QCOMPARE(w.comparison()->scatterChoice(), (RegressionChoice{"velmed", "forcamed", 1}));
+        QVERIFY(!s.unsavedChanges);
+        QVERIFY(!w.isWindowModified());
+        const QString again = dir.filePath(QStringLiteral("again.tarvek"));
+        QVERIFY(w.saveSession(again));
+        QCOMPARE(FileBytes::readAll(again).contains("regressao"), false);
+    }
+
     // A regression without a design is a comparison section to offer.
     void dialogOffersTheComparison()
     {

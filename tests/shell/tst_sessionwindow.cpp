@@ -10,12 +10,14 @@
 #include "analysis/gui/resultstablewindow.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
+#include "pdf/pdfreadback.h"
 #include "shell/mainwindow.h"
 #include "shell/windowkeeper.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -193,6 +195,78 @@ private slots:
         QCOMPARE(SessionFile::toJson(second), SessionFile::toJson(first));
         QCOMPARE(b.windowTitle(), QStringLiteral("tarde.tarvek[*] - TARVEK"));
         QVERIFY(!b.isWindowModified());
+    }
+
+    // Saved without the SHA-256, its file having changed since the import: opened and saved
+    // again, it still has none, whatever file of that size is there by then.
+    void reopenedWithoutHashStaysWithout()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("d.dat"));
+        QVERIFY(QFile::copy(example(), data));
+        Session first;
+        MainWindow a(first);
+        QVERIFY(a.importFile(data));
+        QTRY_VERIFY(!a.importRunning());
+        analyse(&a, {QStringLiteral("1")});
+        QCOMPARE(first.lstboxflags, QStringList{QStringLiteral("1")});
+        // The next trial written over it, to the same size.
+        QByteArray rewritten = FileBytes::readAll(data);
+        rewritten[rewritten.size() / 2] = rewritten.at(rewritten.size() / 2) == '1' ? '2' : '1';
+        FileBytes::writeFile(data, rewritten);
+        const QString path = dir.filePath(QStringLiteral("s.tarvek"));
+        {
+            MessageCatcher catcher;
+            QVERIFY(a.saveSession(path));
+            QCOMPARE(catcher.messages().size(), 1);
+        }
+        Session saved;
+        QVERIFY(SessionFile::read(path, &saved));
+        QVERIFY(saved.importedFileSha256.isEmpty());
+
+        Session second;
+        MainWindow b(second);
+        QVERIFY(b.openSession(path));
+        const QString again = dir.filePath(QStringLiteral("t.tarvek"));
+        QVERIFY(b.saveSession(again));
+        Session resaved;
+        QVERIFY(SessionFile::read(again, &resaved));
+        QVERIFY2(resaved.importedFileSha256.isEmpty(), resaved.importedFileSha256.constData());
+    }
+
+    // The PDF's title page prints the file's SHA-256 only while the file holds the bytes
+    // imported: not the hash of the next trial written over it to the same size.
+    void pdfAfterTheFileChanged()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("d.dat"));
+        QVERIFY(QFile::copy(example(), data));
+        Session s;
+        MainWindow w(s);
+        QVERIFY(w.importFile(data));
+        QTRY_VERIFY(!w.importRunning());
+        analyse(&w, {QStringLiteral("1"), QStringLiteral("2")});
+        QCOMPARE(s.lstboxflags.size(), 2);
+        const QByteArray imported = FileBytes::readAll(data);
+        QByteArray rewritten = imported;
+        rewritten[rewritten.size() / 2] = rewritten.at(rewritten.size() / 2) == '1' ? '2' : '1';
+        FileBytes::writeFile(data, rewritten);
+        const auto titleHash = [&w, &dir] {
+            const QString out = dir.filePath(QStringLiteral("r.pdf"));
+            if (!w.exportPdf(out))
+                return QString();
+            const QString text = PdfReadBack::popplerTool(
+                QStringLiteral("pdftotext"), {QStringLiteral("-layout")}, FileBytes::readAll(out));
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("SHA-256 +(\\S+)")).match(text);
+            return m.hasMatch() ? m.captured(1) : QStringLiteral("<none>");
+        };
+        QCOMPARE(titleHash(), QStringLiteral("—"));
+        // The bytes imported back: the hash is theirs.
+        FileBytes::writeFile(data, imported);
+        QCOMPARE(titleHash(),
+                 QString::fromLatin1(
+                     QCryptographicHash::hash(imported, QCryptographicHash::Sha256).toHex()));
     }
 
     void questionsComeExactlyWithUnsavedWork_data()

@@ -11,8 +11,12 @@
 #include "model/session.h"
 #include "model/sessionfile.h"
 #include "pdf/pdfreadback.h"
+#include "testreport/scatterchart.h"
 #include "testreport/testreport.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -92,6 +96,10 @@ private slots:
     void noFitSaysWhy_data();
     void noFitSaysWhy();
     void withoutAChoiceNothingOfIt();
+    void extremeValuesReadable_data();
+    void extremeValuesReadable();
+    void curveOverThePoints();
+    void spanPastTheLargestDouble();
     void batchChoosesIt();
     void batchRefusals_data();
     void batchRefusals();
@@ -199,6 +207,84 @@ void TestReportRegression::noFitSaysWhy()
     QVERIFY2(text.contains(reason), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("Equação")));
     QVERIFY(!text.contains(QStringLiteral("R²")));
+}
+
+void TestReportRegression::extremeValuesReadable_data()
+{
+    QTest::addColumn<double>("scale"); // of the sum of speeds, a column the scatter takes
+    QTest::addColumn<bool>("onX");
+    QTest::newRow("near the largest double, on x") << 1e298 << true;
+    QTest::newRow("near the smallest double, on y") << 1e-300 << false;
+}
+
+// From -1e308 to 1e308 no axis can be drawn (its span is past the largest double): no chart,
+// rather than an empty frame without its points; the fit, which centres x, is printed.
+void TestReportRegression::spanPastTheLargestDouble()
+{
+    Session s = carsSession(10);
+    for (int run = 1; run <= 10; ++run)
+        s.table.row(run).somavel = (run % 2 ? 1 : -1) * 1.7e308;
+    s.regressao = RegressionChoice{"somavel", "forcamed", 1};
+    const QString text = textOf(ReportSession::pdf(s));
+    const int page = pageWith(text, QStringLiteral("Regressão: "));
+    QVERIFY(page >= 0);
+    const QString shown = text.split(QLatin1Char('\f')).at(page);
+    QVERIFY2(shown.contains(QStringLiteral("Equação")), qPrintable(shown));
+    QVERIFY2(!shown.contains(QStringLiteral("\nForça média (kgf)\n")), qPrintable(shown));
+}
+
+// Values far from one are drawn and fitted all the same: the axes' numbers and the equation
+// in powers of ten, not hundreds of digits across the page nor rows of zeros.
+void TestReportRegression::extremeValuesReadable()
+{
+    QFETCH(double, scale);
+    QFETCH(bool, onX);
+    Session s = carsSession();
+    for (int run = 1; run <= int(kSpeed.size()); ++run)
+        s.table.row(run).somavel *= scale;
+    s.regressao = onX ? RegressionChoice{"somavel", "forcamed", 1}
+                      : RegressionChoice{"forcamed", "somavel", 1};
+    const QString text = textOf(ReportSession::pdf(s));
+    const int page = pageWith(text, QStringLiteral("Regressão: "));
+    QVERIFY(page >= 0);
+    const QString shown = text.split(QLatin1Char('\f')).at(page);
+    QVERIFY2(!shown.contains(QRegularExpression(QStringLiteral("\\d{16}"))), qPrintable(shown));
+    QVERIFY2(!shown.contains(QStringLiteral("0,000000")), qPrintable(shown));
+    // Each number of the axis and the equation's slope.
+    QVERIFY2(shown.count(QStringLiteral("\u00b710")) >= 4, qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("Equação")), qPrintable(shown));
+    QVERIFY(!shown.contains(QStringLiteral("Sem ajuste")));
+}
+
+// Thousands of runs cover the plot with their points: the fitted curve is drawn over them, as
+// the comparison window draws it, not hidden under them.
+void TestReportRegression::curveOverThePoints()
+{
+    ScatterChart chart;
+    for (int i = 0; i < 400; ++i) {
+        chart.xs.push_back(i);
+        chart.ys.push_back(2.0 * i);
+    }
+    chart.fit = Regression::fit(chart.xs, chart.ys, 1);
+    QVERIFY(chart.fit.ok());
+    QImage image(800, 500, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        ScatterChartPainter::paint(painter, QRectF(0, 0, 800, 500), 1.0, chart, QFont(), kPt);
+    }
+    const QColor curve(0xc0, 0x50, 0x4d);
+    int curvePixels = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - curve.red()) < 40 && std::abs(c.green() - curve.green()) < 40 &&
+                std::abs(c.blue() - curve.blue()) < 40)
+                ++curvePixels;
+        }
+    }
+    // The line across the plot, some 700 pixels long.
+    QVERIFY2(curvePixels > 500, qPrintable(QString::number(curvePixels)));
 }
 
 // A session without a choice and without a design has no comparison section at all.

@@ -9,6 +9,7 @@
 #include "analysis/resultcolumns.h"
 #include "charts/plotterfiles.h"
 #include "common/batchprocess.h"
+#include "common/filebytes.h"
 #include "common/sampleinputs.h"
 #include "comparison/sessioncomparison.h"
 #include "datalogger/datalogreader.h"
@@ -21,9 +22,12 @@
 #include "pdf/pdfreadback.h"
 #include "testreport/testreport.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace tarvek;
 
@@ -159,6 +163,10 @@ private slots:
     void batchSameBytesWhateverTheHashSeed();
     void batchRefusals_data();
     void batchRefusals();
+    void batchKeepsTheSessionsDataFile_data();
+    void batchKeepsTheSessionsDataFile();
+    void batchLendsNoHashToASessionSavedWithout();
+    void standardInputHasNoSize();
 };
 
 void TestReportTest::runsAsTheResultsTablePrintsThem_data()
@@ -675,6 +683,105 @@ void TestReportTest::batchRefusals()
     QFile f(kExample);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+void TestReportTest::batchKeepsTheSessionsDataFile_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::newRow("its name") << QStringLiteral("d.dat");
+    QTest::newRow("another way") << QStringLiteral("sub/../d.dat");
+    QTest::newRow("a symbolic link") << QStringLiteral("atalho.dat");
+    QTest::newRow("a hard link") << QStringLiteral("duro.dat");
+}
+
+// pdf --sessao reads the datalogger file the session names (its SHA-256): --saida over it is
+// refused as over the session itself, and the trial's raw data stays as it was.
+void TestReportTest::batchKeepsTheSessionsDataFile()
+{
+    QFETCH(QString, output);
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("d.dat"));
+    QVERIFY(QFile::copy(kExample, data));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QVERIFY(QFile::link(data, dir.filePath(QStringLiteral("atalho.dat"))));
+    QVERIFY(::link(QFile::encodeName(data).constData(),
+                   QFile::encodeName(dir.filePath(QStringLiteral("duro.dat"))).constData()) == 0);
+    const QString session = dir.filePath(QStringLiteral("s.tarvek"));
+    const BatchProcess::Result saved = BatchProcess::run(
+        {QStringLiteral("analisar"), data, QStringLiteral("--perimetrord"), QStringLiteral("3,2"),
+         QStringLiteral("--perimetrort"), QStringLiteral("4,1"), QStringLiteral("--comprimento"),
+         QStringLiteral("50"), QStringLiteral("--largura"), QStringLiteral("3"),
+         QStringLiteral("--eficiencia"), QStringLiteral("80"), QStringLiteral("--frequencia"),
+         QStringLiteral("5"), QStringLiteral("--ensaios"), QStringLiteral("1,2,3"),
+         QStringLiteral("--gravar-sessao"), session});
+    QVERIFY2(saved.exitCode == 0, qPrintable(saved.err));
+    const QByteArray before = FileBytes::readAll(data);
+    const QString target = dir.filePath(output);
+    const BatchProcess::Result r = BatchProcess::run(
+        {QStringLiteral("pdf"), QStringLiteral("--sessao"), session, QStringLiteral("--regressao"),
+         QStringLiteral("velmed,forcamed"), QStringLiteral("--saida"), target});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err, QStringLiteral("tarvek-batch: %1 é o próprio arquivo de dados (%2); escolha "
+                                   "outro arquivo de saída.\n")
+                        .arg(target, data));
+    QCOMPARE(FileBytes::readAll(data), before);
+    // Another name beside it is written.
+    const BatchProcess::Result apart =
+        BatchProcess::run({QStringLiteral("pdf"), QStringLiteral("--sessao"), session,
+                           QStringLiteral("--saida"), dir.filePath(QStringLiteral("r.pdf"))});
+    QVERIFY2(apart.exitCode == 0, qPrintable(apart.err));
+    QVERIFY(FileBytes::readAll(dir.filePath(QStringLiteral("r.pdf"))).startsWith("%PDF-"));
+    QCOMPARE(FileBytes::readAll(data), before);
+}
+
+// A session saved without the SHA-256 (its file had changed since the import) tells the size
+// alone: the report of it prints none, not the hash of whatever file has that size now.
+void TestReportTest::batchLendsNoHashToASessionSavedWithout()
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("d.dat"));
+    QVERIFY(QFile::copy(kExample, data));
+    Session s = exampleSession();
+    s.importedFile = data;
+    s.importedFileSize = QFileInfo(data).size();
+    s.importedFileSha256.clear();
+    const QString session = dir.filePath(QStringLiteral("s.tarvek"));
+    QVERIFY(SessionFile::write(session, s));
+    // The next trial written over the file, to the same size.
+    QByteArray rewritten = FileBytes::readAll(data);
+    rewritten[rewritten.size() / 2] = rewritten.at(rewritten.size() / 2) == '1' ? '2' : '1';
+    QFile::remove(data);
+    FileBytes::writeFile(data, rewritten);
+    const QByteArray hash = QCryptographicHash::hash(rewritten, QCryptographicHash::Sha256).toHex();
+
+    const BatchProcess::Result r =
+        BatchProcess::run({QStringLiteral("pdf"), QStringLiteral("--sessao"), session,
+                           QStringLiteral("--saida"), QStringLiteral("-")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QString text = textOf(r.out);
+    QVERIFY2(!text.contains(QString::fromLatin1(hash)), qPrintable(text.left(2000)));
+    QVERIFY(QRegularExpression(QStringLiteral("SHA-256 +—")).match(text).hasMatch());
+}
+
+// The data read from standard input, through "-" or /dev/stdin: the title page gives neither
+// its size nor its hash, rather than "0 bytes".
+void TestReportTest::standardInputHasNoSize()
+{
+    for (const QString &input : {QStringLiteral("-"), QStringLiteral("/dev/stdin")}) {
+        const BatchProcess::Result r = BatchProcess::runRedirected(
+            {QStringLiteral("pdf"), input, QStringLiteral("--perimetrord"), QStringLiteral("3,2"),
+             QStringLiteral("--perimetrort"), QStringLiteral("4,1"),
+             QStringLiteral("--comprimento"), QStringLiteral("50"), QStringLiteral("--largura"),
+             QStringLiteral("3"), QStringLiteral("--eficiencia"), QStringLiteral("80"),
+             QStringLiteral("--frequencia"), QStringLiteral("5"), QStringLiteral("--ensaios"),
+             QStringLiteral("1"), QStringLiteral("--saida"), QStringLiteral("-")},
+            kExample, QString());
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QString text = textOf(r.out);
+        QVERIFY2(QRegularExpression(QStringLiteral("Tamanho +—\\n")).match(text).hasMatch(),
+                 qPrintable(text.left(1500)));
+        QVERIFY(QRegularExpression(QStringLiteral("SHA-256 +—\\n")).match(text).hasMatch());
+    }
 }
 
 QTEST_MAIN(TestReportTest)
