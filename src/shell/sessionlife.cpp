@@ -117,6 +117,11 @@ bool SessionLife::completeFingerprint()
 {
     const FileFingerprint imported =
         m_importedFingerprint ? m_importedFingerprint() : FileFingerprint();
+    // The window's import could not hash the file (it changed while it was read, or it is no
+    // plain file): nothing vouches for the bytes analysed.
+    if (m_importedFingerprint && imported.size < 0 && !m_session.importedFile.isEmpty() &&
+        m_session.importedFileSha256.isEmpty())
+        return false;
     // A pass over the whole file, once per import.
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     const auto outcome = SessionFingerprint::complete(m_session, imported);

@@ -265,21 +265,28 @@ void TestSessionLife::aFailedSaveLeavesEverythingAsItWas()
 void TestSessionLife::savedFingerprintIsOfTheImportedBytes_data()
 {
     QTest::addColumn<QByteArray>("nowInFile");
+    QTest::addColumn<bool>("importHashed");
     QTest::addColumn<bool>("sameFile");
-    QTest::newRow("the file as imported") << QByteArray("1 2 3 4 5 6 7 8\n") << true;
+    QTest::newRow("the file as imported") << QByteArray("1 2 3 4 5 6 7 8\n") << true << true;
     // A datalogger writing the next trial over the file, to the same size.
-    QTest::newRow("rewritten since") << QByteArray("1 2 3 4 5 6 7 9\n") << false;
+    QTest::newRow("rewritten since") << QByteArray("1 2 3 4 5 6 7 9\n") << true << false;
+    // The import's own hash failed (the file changed while it was read): the file as it is
+    // now cannot be vouched for, even unchanged since.
+    QTest::newRow("not hashed by the import") << QByteArray("1 2 3 4 5 6 7 8\n") << false << false;
 }
 
 void TestSessionLife::savedFingerprintIsOfTheImportedBytes()
 {
     QFETCH(QByteArray, nowInFile);
+    QFETCH(bool, importHashed);
     QFETCH(bool, sameFile);
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("ensaio.dat"));
     const QByteArray imported("1 2 3 4 5 6 7 8\n");
     FileBytes::writeFile(data, imported);
-    const FileFingerprint atImport = FileFingerprint::ofFile(data, {}, FileFingerprint::HashXxh3);
+    const FileFingerprint atImport =
+        importHashed ? FileFingerprint::ofFile(data, {}, FileFingerprint::HashXxh3)
+                     : FileFingerprint();
     FileBytes::writeFile(data, nowInFile);
 
     Session s;
