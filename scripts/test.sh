@@ -20,8 +20,9 @@ step "tests"
 ctest --test-dir "$here/build" --output-on-failure -j"$(nproc)"
 
 step "fuzzing (every target of tests/fuzz)"
-TARVEK_FUZZ_BUILD="$here/build-fuzz" bash "$here/tests/fuzz/run-fuzz.sh" "${TARVEK_FUZZ_SECONDS:-20}" 2>&1 |
-    tail -n 40
+# Nothing else runs meanwhile: one target on each core, each for its whole time.
+TARVEK_FUZZ_BUILD="$here/build-fuzz" FUZZ_TARGETS_AT_ONCE="$(nproc)" \
+    bash "$here/tests/fuzz/run-fuzz.sh" "${TARVEK_FUZZ_SECONDS:-20}" 2>&1 | tail -n 40
 
 step "sanitizer build (address, undefined)"
 # The benchmarks are left out here: they are timed in the normal build, never tested. -O1
