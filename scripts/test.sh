@@ -7,26 +7,32 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup-deps.sh" --test
 export QT_QPA_PLATFORM=offscreen
 unset DISPLAY WAYLAND_DISPLAY
+# Each step's heading gives the seconds gone so far, which shows where the time goes.
+step() { echo "== $* (at ${SECONDS} s)"; }
 
-echo "== include rule"
+step "include rule"
 bash "$here/scripts/check-includes.sh"
-echo "== formatting"
+step "formatting"
 bash "$here/scripts/check-format.sh"
-echo "== build"
+step "build"
 bash "$here/scripts/build.sh" "$here/build"
-echo "== tests"
+step "tests"
 ctest --test-dir "$here/build" --output-on-failure -j"$(nproc)"
 
-echo "== fuzzing (every target of tests/fuzz)"
-TARVEK_FUZZ_BUILD="$here/build-fuzz" bash "$here/tests/fuzz/run-fuzz.sh" "${TARVEK_FUZZ_SECONDS:-20}" 2>&1 |
-    tail -n 40
+step "fuzzing (every target of tests/fuzz)"
+# Nothing else runs meanwhile: one target on each core, each for its whole time.
+TARVEK_FUZZ_BUILD="$here/build-fuzz" FUZZ_TARGETS_AT_ONCE="$(nproc)" \
+    bash "$here/tests/fuzz/run-fuzz.sh" "${TARVEK_FUZZ_SECONDS:-20}" 2>&1 | tail -n 40
 
-echo "== sanitizer build (address, undefined)"
+step "sanitizer build (address, undefined)"
 # The benchmarks are left out here: they are timed in the normal build, never tested. -O1
-# halves the time the reader's split tests take under the sanitizers, and finds the same.
+# halves the time the reader's split tests take under the sanitizers, and finds the same. Line
+# tables are all the sanitizers' reports need (file and line of each frame), and cost less to
+# compile and link than the whole debug information.
 bash "$here/scripts/build.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTARVEK_SANITIZE=ON \
-    -DCMAKE_CXX_COMPILER=clang++ -DTARVEK_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1"
-echo "== tests under sanitizers"
+    -DCMAKE_CXX_COMPILER=clang++ -DTARVEK_BUILD_BENCH=OFF \
+    "-DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -O1"
+step "tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$here/build-asan" --output-on-failure -j"$(nproc)"
-
+step "all passed"
