@@ -90,6 +90,8 @@ private slots:
     void explanationInItsPlace_data();
     void explanationInItsPlace();
     void boundedPointsOfALongRun();
+    void oddValuesAreDrawn_data();
+    void oddValuesAreDrawn();
     void batchGivesTheSameBytes();
     void batchExplainsAChangedFile();
     void batchRefusals_data();
@@ -245,6 +247,41 @@ void TestReportSignals::boundedPointsOfALongRun()
     QCOMPARE(highest->y(), 9999.0);
     // Time in seconds over the whole run.
     QVERIFY(std::abs(force.points.last().x() - (kRecords - 1) / 5.0) < 1000);
+}
+
+void TestReportSignals::oddValuesAreDrawn_data()
+{
+    // The force of each record; the other signals stay alike.
+    QTest::addColumn<QByteArrayList>("forces");
+    QTest::newRow("one record") << QByteArrayList{"1600.0"};
+    QTest::newRow("all equal") << QByteArrayList(40, "1600.0");
+    // A unit each side of these is lost in their rounding.
+    QTest::newRow("all equal and huge") << QByteArrayList(40, "1e17");
+    QTest::newRow("huge with a spread below the step")
+        << QByteArrayList{"1e17", "100000000000000016", "1e17", "100000000000000032"};
+    QTest::newRow("huge either way") << QByteArrayList{"1e300", "-1e300", "1e300"};
+}
+
+void TestReportSignals::oddValuesAreDrawn()
+{
+    QFETCH(QByteArrayList, forces);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("estranho.dat"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < forces.size(); ++i)
+            f.write("1," + QByteArray::number(i * 0.2, 'f', 1) + ',' + QByteArray::number(i) + ',' +
+                    forces.at(i) + ",0.450,1.400,5,5,4,4,7\n");
+    }
+    Session s;
+    const ImportResult result = DatalogReader::readFile(path);
+    QVERIFY(result.ok && ImportCommand::apply(s, result, path));
+    s.lstboxflags << QStringLiteral("7");
+    // Drawn, and drawing ends: the axes count their ticks in steps the values keep.
+    const QString text = textOf(pdfOf(s, {7}));
+    QVERIFY2(text.contains(QStringLiteral("Sinais do ensaio 7 (estranho.dat)")), qPrintable(text));
+    QCOMPARE(int(text.count(QStringLiteral("Tempo (s)"))), SignalKinds::kCount);
 }
 
 void TestReportSignals::batchGivesTheSameBytes()
