@@ -299,6 +299,9 @@ int runPdfBatch(const QStringList &arguments)
         QString error;
         if (!BatchSession::readSession(line.sessionFile(), &session, &error, false))
             return line.inputError(error);
+        // The signals are read back from the datalogger file the session names: an input too.
+        if (const auto same = FileCheck::sameAsData(path, session.importedFile))
+            return line.inputError(*same);
         AnalysisExtras::overSession(extras, parser, &session);
     } else {
         BatchSession::Failure failure;

@@ -7,6 +7,7 @@
 
 #include "charts/plotterfiles.h"
 #include "common/batchprocess.h"
+#include "common/filebytes.h"
 #include "common/reportsession.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
@@ -95,6 +96,8 @@ private slots:
     void batchGivesTheSameBytes();
     void batchExplainsAChangedFile();
     void batchRefusals_data();
+    void sessionsDataNeverReplaced_data();
+    void sessionsDataNeverReplaced();
     void batchRefusals();
 };
 
@@ -362,6 +365,46 @@ void TestReportSignals::batchRefusals()
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
+}
+
+void TestReportSignals::sessionsDataNeverReplaced_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("throughALink");
+    for (const char *command : {"pdf", "analisar"}) {
+        QTest::addRow("%s, the file", command) << command << false;
+        QTest::addRow("%s, a link to it", command) << command << true;
+    }
+}
+
+// With --sessao the datalogger file the session names is read (the signals, its check): an
+// output over it is refused and the file stays as it was.
+void TestReportSignals::sessionsDataNeverReplaced()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, throughALink);
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("ensaio.dat"));
+    QVERIFY(copyFile(kExample, copy));
+    const QString saved = dir.filePath(QStringLiteral("s.tarvek"));
+    QVERIFY(SessionFile::write(saved, analysedSession(copy)));
+    const QByteArray before = FileBytes::readAll(copy);
+    QString out = copy;
+    if (throughALink) {
+        out = dir.filePath(QStringLiteral("saida.pdf"));
+        QVERIFY(QFile::link(copy, out));
+    }
+    QStringList arguments{command, QStringLiteral("--sessao"), saved, QStringLiteral("--saida"),
+                          out};
+    if (command == QLatin1String("pdf"))
+        arguments << QStringLiteral("--sinais") << QStringLiteral("2");
+    const BatchProcess::Result r = BatchProcess::run(arguments);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QDir::toNativeSeparators(out) +
+                            QStringLiteral(" é o próprio arquivo de dados; escolha outro arquivo "
+                                           "de saída.")),
+             qPrintable(r.err));
+    QCOMPARE(FileBytes::readAll(copy), before);
 }
 
 QTEST_MAIN(TestReportSignals)
