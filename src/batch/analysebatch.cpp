@@ -7,6 +7,7 @@
 #include "batch/batchcommandline.h"
 #include "batch/batchio.h"
 #include "batch/batchsession.h"
+#include "common/filecheck.h"
 #include "model/runstretch.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
@@ -247,6 +248,9 @@ int runAnalyseBatch(const QStringList &arguments)
                                            : readSession(line, request, path, &session);
     if (refused)
         return *refused;
+    // A saved session names its datalogger file: the CSV never replaces it.
+    if (const auto same = FileCheck::sameAsData(path, session.importedFile))
+        return line.inputError(*same);
     return BatchCommandLine::writeOutput(path, ResultCsv::analysedRuns(session, request.csv));
 }
 

@@ -515,6 +515,7 @@ SignalWindow *MainWindow::openRunSignals(int run)
         source.unreadable = Session::standardInputText();
     source.fingerprint = m_imports->importedFingerprint();
     source.run = run;
+    source.sessionFile = [this] { return m_session.sessionFile; };
     // An analysed run has its own parameters; otherwise those typed on the analysis screen,
     // where they are numbers.
     const RunRow &row = m_session.table.row(run);

@@ -173,6 +173,14 @@ bool PdfExport::write(const QString &path, unsigned sections, const QList<int> &
         showUserMessage(m_window, UserMessage{*same, QString()});
         return false;
     }
+    // Nor over the session saved: the work would be gone.
+    if (!m_session.sessionFile.isEmpty() && FileCheck::samePlace(path, m_session.sessionFile)) {
+        showUserMessage(m_window, UserMessage{QStringLiteral("%1 é o arquivo da sessão; escolha "
+                                                             "outro arquivo de saída.")
+                                                  .arg(QDir::toNativeSeparators(path)),
+                                              QString()});
+        return false;
+    }
     QString reason;
     QByteArray pdf;
     {

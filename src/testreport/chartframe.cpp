@@ -28,6 +28,11 @@ QFont sized(QFont font, double points, bool bold = false)
 ChartAxis::ChartAxis(double from, double to)
 {
     step = ChartFrame::tickStep(from, to);
+    // Values so large that the step is lost in their rounding (a signal of 1e17 with a few
+    // units of spread) take a step they keep, so that counting from low to high ends.
+    const double size = std::max(std::abs(from), std::abs(to));
+    while (std::isfinite(size) && std::isfinite(step) && size + step == size)
+        step *= 10;
     low = std::floor(from / step) * step;
     high = std::ceil(to / step) * step;
     decimals = ChartFrame::decimalsOf(step);

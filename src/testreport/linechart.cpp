@@ -18,12 +18,14 @@ namespace
 const QColor kLine(0x4c, 0x72, 0xb0);
 const QColor kSpan(0xf8, 0xef, 0xdc);
 
-// An axis over `from` to `to`; a single value gets a unit each side.
+// An axis over `from` to `to`; a single value gets a unit each side, or a billionth of
+// itself when a unit is lost in its rounding.
 ChartAxis axisOver(double from, double to)
 {
     if (!(to > from)) {
-        from -= 1;
-        to += 1;
+        const double pad = std::max(1.0, std::abs(from) * 1e-9);
+        from -= pad;
+        to += pad;
     }
     return ChartAxis(from, to);
 }

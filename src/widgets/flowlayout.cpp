@@ -37,14 +37,17 @@ int FlowLayout::heightForWidth(int width) const
 
 QSize FlowLayout::minimumSize() const
 {
-    // As narrow as the widest item: every item on a line of its own.
-    QSize size;
+    // As narrow as the widest item: every item on a line of its own, and as tall as those
+    // lines, so that a window shrunk to its least still shows every item (a window's least
+    // height does not follow the layout's height for its width).
+    int width = 0;
     for (const QLayoutItem *item : m_items) {
         if (!item->isEmpty())
-            size = size.expandedTo(item->minimumSize());
+            width = std::max(width, item->minimumSize().width());
     }
     const QMargins margins = contentsMargins();
-    return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    width += margins.left() + margins.right();
+    return QSize(width, heightForWidth(width));
 }
 
 QSize FlowLayout::sizeHint() const

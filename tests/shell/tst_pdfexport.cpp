@@ -75,6 +75,8 @@ private slots:
     void dialogSections();
     void previewShowsThePages();
     void failedWriteKeepsTheOldFile();
+    void neverOverTheSession_data();
+    void neverOverTheSession();
 };
 
 void TestPdfExport::initTestCase()
@@ -358,6 +360,37 @@ void TestPdfExport::failedWriteKeepsTheOldFile()
     QCOMPARE(texts.size(), 1);
     QVERIFY2(texts.first().startsWith(QStringLiteral("Não foi possível salvar o relatório PDF")),
              qPrintable(texts.first()));
+}
+
+void TestPdfExport::neverOverTheSession_data()
+{
+    QTest::addColumn<bool>("throughALink");
+    QTest::newRow("the session") << false;
+    QTest::newRow("a link to it") << true;
+}
+
+// The PDF chosen over the session saved is refused, the session kept as it was.
+void TestPdfExport::neverOverTheSession()
+{
+    QFETCH(bool, throughALink);
+    QTemporaryDir dir;
+    Session session;
+    ReportSession::prepareExample(session);
+    MainWindow w(session);
+    const QString saved = dir.filePath(QStringLiteral("s.tarvek"));
+    QVERIFY(w.saveSession(saved));
+    const QByteArray before = FileBytes::readAll(saved);
+    QString out = saved;
+    if (throughALink) {
+        out = dir.filePath(QStringLiteral("r.pdf"));
+        QVERIFY(QFile::link(saved, out));
+    }
+    MessageCatcher catcher;
+    QVERIFY(!w.exportPdf(out, {2}));
+    QCOMPARE(catcher.texts(),
+             QStringList{QStringLiteral("%1 é o arquivo da sessão; escolha outro arquivo de saída.")
+                             .arg(QDir::toNativeSeparators(out))});
+    QCOMPARE(FileBytes::readAll(saved), before);
 }
 
 QTEST_MAIN(TestPdfExport)

@@ -51,6 +51,7 @@ class TestSignalsMenu : public QObject
 private slots:
     void initTestCase();
     void menuEntry();
+    void openingChangesNothing();
     void doubleClickAndTypedPerimeters();
     void analysedRunTakesItsParameters();
     void sessionOfStandardInputSaysTheRecordsAreGone();
@@ -90,6 +91,41 @@ void TestSignalsMenu::menuEntry()
     QVERIFY(views.first()->source().fingerprint.isValid());
     QCOMPARE(views.first()->source().fingerprint.size, QFileInfo(kExample).size());
     QVERIFY(!views.first()->isModal());
+}
+
+// Looking at a run's signals, with or without a stretch marked, leaves a saved session saved;
+// marking one there is a change.
+void TestSignalsMenu::openingChangesNothing()
+{
+    Session session;
+    MainWindow w(session);
+    w.show();
+    QVERIFY(w.importFile(kExample));
+    session.markedStretches[3] = RunStretch{2, 8};
+    QTemporaryDir dir;
+    QVERIFY(w.saveSession(dir.filePath(QStringLiteral("s.tarvek"))));
+    QVERIFY(!w.isWindowModified());
+    for (const int run : {3, 2}) {
+        SignalWindow *view = w.openRunSignals(run);
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isLoading(), 10000);
+        QVERIFY(view->isLoaded());
+        view->resize(view->size() / 2);
+        QTest::qWait(20);
+        QVERIFY2(!w.isWindowModified(), qPrintable(QString::number(run)));
+        // The name offered for its image sits beside the data, never over the session.
+        QString offered;
+        view->chooseSaveFile = [&](QWidget *, const QString &, const QString &name, const QString &,
+                                   QString *) {
+            offered = name;
+            return QString();
+        };
+        view->chooseImage();
+        QVERIFY(offered.endsWith(QStringLiteral("-ensaio-%1-sinais.png").arg(run)));
+        view->close();
+        QTest::qWait(20);
+        QVERIFY(!w.isWindowModified());
+    }
 }
 
 void TestSignalsMenu::doubleClickAndTypedPerimeters()

@@ -7,6 +7,7 @@
 
 #include "charts/plotterfiles.h"
 #include "common/batchprocess.h"
+#include "common/filebytes.h"
 #include "common/reportsession.h"
 #include "datalogger/datalogreader.h"
 #include "datalogger/importcommand.h"
@@ -90,9 +91,13 @@ private slots:
     void explanationInItsPlace_data();
     void explanationInItsPlace();
     void boundedPointsOfALongRun();
+    void oddValuesAreDrawn_data();
+    void oddValuesAreDrawn();
     void batchGivesTheSameBytes();
     void batchExplainsAChangedFile();
     void batchRefusals_data();
+    void sessionsDataNeverReplaced_data();
+    void sessionsDataNeverReplaced();
     void batchRefusals();
 };
 
@@ -247,6 +252,41 @@ void TestReportSignals::boundedPointsOfALongRun()
     QVERIFY(std::abs(force.points.last().x() - (kRecords - 1) / 5.0) < 1000);
 }
 
+void TestReportSignals::oddValuesAreDrawn_data()
+{
+    // The force of each record; the other signals stay alike.
+    QTest::addColumn<QByteArrayList>("forces");
+    QTest::newRow("one record") << QByteArrayList{"1600.0"};
+    QTest::newRow("all equal") << QByteArrayList(40, "1600.0");
+    // A unit each side of these is lost in their rounding.
+    QTest::newRow("all equal and huge") << QByteArrayList(40, "1e17");
+    QTest::newRow("huge with a spread below the step")
+        << QByteArrayList{"1e17", "100000000000000016", "1e17", "100000000000000032"};
+    QTest::newRow("huge either way") << QByteArrayList{"1e300", "-1e300", "1e300"};
+}
+
+void TestReportSignals::oddValuesAreDrawn()
+{
+    QFETCH(QByteArrayList, forces);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("estranho.dat"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < forces.size(); ++i)
+            f.write("1," + QByteArray::number(i * 0.2, 'f', 1) + ',' + QByteArray::number(i) + ',' +
+                    forces.at(i) + ",0.450,1.400,5,5,4,4,7\n");
+    }
+    Session s;
+    const ImportResult result = DatalogReader::readFile(path);
+    QVERIFY(result.ok && ImportCommand::apply(s, result, path));
+    s.lstboxflags << QStringLiteral("7");
+    // Drawn, and drawing ends: the axes count their ticks in steps the values keep.
+    const QString text = textOf(pdfOf(s, {7}));
+    QVERIFY2(text.contains(QStringLiteral("Sinais do ensaio 7 (estranho.dat)")), qPrintable(text));
+    QCOMPARE(int(text.count(QStringLiteral("Tempo (s)"))), SignalKinds::kCount);
+}
+
 void TestReportSignals::batchGivesTheSameBytes()
 {
     const BatchProcess::Result r = BatchProcess::run(
@@ -325,6 +365,46 @@ void TestReportSignals::batchRefusals()
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
+}
+
+void TestReportSignals::sessionsDataNeverReplaced_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("throughALink");
+    for (const char *command : {"pdf", "analisar"}) {
+        QTest::addRow("%s, the file", command) << command << false;
+        QTest::addRow("%s, a link to it", command) << command << true;
+    }
+}
+
+// With --sessao the datalogger file the session names is read (the signals, its check): an
+// output over it is refused and the file stays as it was.
+void TestReportSignals::sessionsDataNeverReplaced()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, throughALink);
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("ensaio.dat"));
+    QVERIFY(copyFile(kExample, copy));
+    const QString saved = dir.filePath(QStringLiteral("s.tarvek"));
+    QVERIFY(SessionFile::write(saved, analysedSession(copy)));
+    const QByteArray before = FileBytes::readAll(copy);
+    QString out = copy;
+    if (throughALink) {
+        out = dir.filePath(QStringLiteral("saida.pdf"));
+        QVERIFY(QFile::link(copy, out));
+    }
+    QStringList arguments{command, QStringLiteral("--sessao"), saved, QStringLiteral("--saida"),
+                          out};
+    if (command == QLatin1String("pdf"))
+        arguments << QStringLiteral("--sinais") << QStringLiteral("2");
+    const BatchProcess::Result r = BatchProcess::run(arguments);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QDir::toNativeSeparators(out) +
+                            QStringLiteral(" é o próprio arquivo de dados; escolha outro arquivo "
+                                           "de saída.")),
+             qPrintable(r.err));
+    QCOMPARE(FileBytes::readAll(copy), before);
 }
 
 QTEST_MAIN(TestReportSignals)

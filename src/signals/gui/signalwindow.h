@@ -41,6 +41,9 @@ struct SignalSource {
     int run = 0;
     SignalParameters parameters;
     std::optional<RunStretch> stretch; // marked for the run's analysis; none: the whole run
+    // Where the session is saved, asked at each export so that none is written over it; empty
+    // or unset: not saved.
+    std::function<QString()> sessionFile;
 };
 
 // "Sinais do ensaio": the logged signals of one run over time, one plot per signal stacked over
@@ -158,6 +161,9 @@ private:
     QString suggestedName(const QString &extension) const;
     // The line above the plots in an image: the window's title and the file's name.
     QString imageTitle() const;
+    // Why the image or the records cannot be written as `path` (the datalogger file itself,
+    // the session), or nothing.
+    std::optional<QString> refusedTarget(const QString &path) const;
     QString valueText(SignalKind kind, qint64 record) const;
     void takeTypedStretch();
     void markDragged(double from, double to);

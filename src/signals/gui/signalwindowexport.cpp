@@ -5,6 +5,7 @@
 
 #include "ui_signalwindow.h"
 
+#include "common/filecheck.h"
 #include "common/wholefile.h"
 #include "signals/gui/signalchartview.h"
 #include "signals/gui/signaljob.h"
@@ -14,6 +15,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -51,8 +53,24 @@ QString SignalWindow::suggestedName(const QString &extension) const
         base = QStringLiteral("sinais");
     // The image says what it is; the CSV keeps its name.
     const QString kind = extension == QLatin1String("csv") ? QString() : QStringLiteral("-sinais");
-    return file.dir().filePath(
-        QStringLiteral("%1-ensaio-%2%3.%4").arg(base).arg(m_source.run).arg(kind, extension));
+    const QString tail = QStringLiteral("-ensaio-%1%2.%3").arg(m_source.run).arg(kind, extension);
+    // A long file name leaves no room for the tail within the 255 bytes a name may have: the
+    // base gives way, a whole character at a time.
+    constexpr qsizetype kNameBytes = 255;
+    while (base.size() > 1 && QFile::encodeName(base + tail).size() > kNameBytes)
+        base.chop(base.at(base.size() - 1).isLowSurrogate() ? 2 : 1);
+    return file.dir().filePath(base + tail);
+}
+
+std::optional<QString> SignalWindow::refusedTarget(const QString &path) const
+{
+    if (const auto same = FileCheck::sameAsData(path, m_source.path))
+        return same;
+    const QString session = m_source.sessionFile ? m_source.sessionFile() : QString();
+    if (!session.isEmpty() && FileCheck::samePlace(path, session))
+        return QStringLiteral("%1 é o arquivo da sessão; escolha outro arquivo de saída.")
+            .arg(QDir::toNativeSeparators(path));
+    return std::nullopt;
 }
 
 QString SignalWindow::imageTitle() const
@@ -82,6 +100,10 @@ bool SignalWindow::saveImage(const QString &path)
 {
     if (!m_loaded)
         return false;
+    if (const auto refused = refusedTarget(path)) {
+        showUserMessage(this, UserMessage{*refused, QString()});
+        return false;
+    }
     QWidget *plots = m_ui->graficos;
     // The image shows every plot, also those out of sight.
     for (int k = 0; k < SignalKinds::kCount; ++k) {
@@ -150,6 +172,10 @@ bool SignalWindow::exportSignals(const QString &path, bool wholeRun)
 {
     if (!m_loaded)
         return false;
+    if (const auto refused = refusedTarget(path)) {
+        showUserMessage(this, UserMessage{*refused, QString()});
+        return false;
+    }
     const qint64 first = wholeRun ? 0 : firstVisibleRecord();
     const qint64 last = wholeRun ? -1 : lastVisibleRecord();
     RunRecords::Result read;

@@ -127,6 +127,8 @@ private slots:
     void images();
     void imageNameIsSafe_data();
     void imageNameIsSafe();
+    void neverOverItsInputs_data();
+    void neverOverItsInputs();
     void cancelClosesTheWindow();
     void stretchMarkedTypedSuggested();
 };
@@ -681,6 +683,18 @@ void TestSignalWindow::imageNameIsSafe_data()
                                   << "sinais-ensaio-2-sinais.png";
     QTest::newRow("accents kept") << "Ensaio de tração.dat"
                                   << "Ensaio de tração-ensaio-2-sinais.png";
+    QTest::newRow("quotes") << "o \"bom\" 'ensaio'.dat"
+                            << "o \"bom\" 'ensaio'-ensaio-2-sinais.png";
+    QTest::newRow("a leading dash") << "-rf.dat"
+                                    << "-rf-ensaio-2-sinais.png";
+    QTest::newRow("no extension") << "ensaio"
+                                  << "ensaio-ensaio-2-sinais.png";
+    // 255 bytes, the longest name there may be: the base gives way to the tail.
+    QTest::newRow("255 bytes") << QString(251, QLatin1Char('a')) + ".dat"
+                               << QString(235, QLatin1Char('a')) + "-ensaio-2-sinais.png";
+    QTest::newRow("255 bytes of two-byte letters")
+        << QString(125, QChar(0xe7)) + "x.dat"
+        << QString(117, QChar(0xe7)) + "-ensaio-2-sinais.png";
 }
 
 // The name offered for the image stays in the file's folder and carries nothing of the file's
@@ -702,6 +716,9 @@ void TestSignalWindow::imageNameIsSafe()
     };
     window->chooseImage();
     QCOMPARE(suggested, dir.filePath(offered));
+    // A name that can be written as offered.
+    QVERIFY(window->saveImage(suggested));
+    QVERIFY(QImage(suggested).width() > 0);
     const QString svg = dir.filePath(QStringLiteral("sinais.svg"));
     QVERIFY(window->saveImage(svg));
     const QString text = QString::fromUtf8(readAll(svg));
@@ -710,6 +727,53 @@ void TestSignalWindow::imageNameIsSafe()
     const QString line = text.mid(at + 1, text.indexOf(QLatin1Char('<'), at) - at - 1);
     for (const QChar c : line)
         QVERIFY2(c.category() != QChar::Other_Control, qPrintable(line));
+}
+
+void TestSignalWindow::neverOverItsInputs_data()
+{
+    QTest::addColumn<QString>("over");
+    QTest::addColumn<QString>("format");
+    for (const char *over : {"datalogger file", "session", "session through a link"}) {
+        for (const char *format : {"png", "svg", "csv"})
+            QTest::addRow("%s as %s", over, format) << over << format;
+    }
+}
+
+// An image or the records chosen over the datalogger file or the session are refused, and
+// the file stays as it was.
+void TestSignalWindow::neverOverItsInputs()
+{
+    QFETCH(QString, over);
+    QFETCH(QString, format);
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("ensaio.dat"));
+    QVERIFY(QFile::copy(kFive, data));
+    const QString session = dir.filePath(QStringLiteral("campo.tarvek"));
+    QFile file(session);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("sessão\n");
+    file.close();
+    SignalSource source = sourceOf(data, 2);
+    source.sessionFile = [&session] { return session; };
+    const auto window = openWindow(source);
+    QVERIFY(window->isLoaded());
+    QString target = over == QLatin1String("datalogger file") ? data : session;
+    if (over == QLatin1String("session through a link")) {
+        target = dir.filePath(QStringLiteral("outra.") + format);
+        QVERIFY(QFile::link(session, target));
+    }
+    const QByteArray before = readAll(over == QLatin1String("datalogger file") ? data : session);
+    MessageCatcher catcher;
+    const bool written = format == QLatin1String("csv") ? window->exportSignals(target, true)
+                                                        : window->saveImage(target);
+    QVERIFY(!written);
+    const QString said = over == QLatin1String("datalogger file")
+                             ? QStringLiteral("%1 é o próprio arquivo de dados; escolha outro "
+                                              "arquivo de saída.")
+                             : QStringLiteral("%1 é o arquivo da sessão; escolha outro arquivo "
+                                              "de saída.");
+    QTRY_COMPARE(catcher.texts(), QStringList{said.arg(QDir::toNativeSeparators(target))});
+    QCOMPARE(readAll(over == QLatin1String("datalogger file") ? data : session), before);
 }
 
 void TestSignalWindow::cancelClosesTheWindow()
