@@ -37,17 +37,17 @@ int FlowLayout::heightForWidth(int width) const
 
 QSize FlowLayout::minimumSize() const
 {
-    // As narrow as the widest item: every item on a line of its own, and as tall as those
-    // lines, so that a window shrunk to its least still shows every item (a window's least
-    // height does not follow the layout's height for its width).
-    int width = 0;
+    // As narrow as the widest item and as tall as the tallest. Not as tall as every item on
+    // a line of its own: a window's least height does not follow a layout's height for its
+    // width, and that height would keep the window from fitting a small screen at a large
+    // scale; a window shrunk below what its lines need lets the last go out of sight.
+    QSize size(0, 0);
     for (const QLayoutItem *item : m_items) {
         if (!item->isEmpty())
-            width = std::max(width, item->minimumSize().width());
+            size = size.expandedTo(item->minimumSize());
     }
     const QMargins margins = contentsMargins();
-    width += margins.left() + margins.right();
-    return QSize(width, heightForWidth(width));
+    return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
 }
 
 QSize FlowLayout::sizeHint() const

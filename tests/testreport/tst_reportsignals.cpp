@@ -400,9 +400,11 @@ void TestReportSignals::sessionsDataNeverReplaced()
         arguments << QStringLiteral("--sinais") << QStringLiteral("2");
     const BatchProcess::Result r = BatchProcess::run(arguments);
     QCOMPARE(r.exitCode, 1);
+    // The output named, and the session's data file it would replace.
     QVERIFY2(r.err.contains(QDir::toNativeSeparators(out) +
-                            QStringLiteral(" é o próprio arquivo de dados; escolha outro arquivo "
-                                           "de saída.")),
+                            QStringLiteral(" é o próprio arquivo de dados (") +
+                            QDir::toNativeSeparators(copy) +
+                            QStringLiteral("); escolha outro arquivo de saída.")),
              qPrintable(r.err));
     QCOMPARE(FileBytes::readAll(copy), before);
 }

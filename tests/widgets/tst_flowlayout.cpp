@@ -107,8 +107,8 @@ void TestFlowLayout::shrunkWindowSettles_data()
     QTest::newRow("huge font") << 40;
 }
 
-// A row of commands in a window shrunk to its least (and less): the event
-// loop goes quiet, the commands stay in the window.
+// A row of commands in a window shrunk to its least (and less), and given room: the event
+// loop goes quiet; with the room, the commands stay in the window.
 void TestFlowLayout::shrunkWindowSettles()
 {
     QFETCH(int, points);
@@ -130,13 +130,23 @@ void TestFlowLayout::shrunkWindowSettles()
     RequestCounter counter;
     holder->installEventFilter(&counter);
     window.installEventFilter(&counter);
-    for (const QSize size :
-         {QSize(1, 1), window.minimumSizeHint(), QSize(120, 2000), QSize(2000, 1)}) {
+    // Shrunk to its least (1 x 1 becomes that), the window keeps a small screen's size
+    // rather than every line: only a window given the height sees them all.
+    const struct {
+        QSize size;
+        bool allLines;
+    } sizes[] = {{QSize(1, 1), false},
+                 {window.minimumSizeHint(), false},
+                 {QSize(120, 2000), true},
+                 {QSize(2000, 1), true}};
+    for (const auto &[size, allLines] : sizes) {
         window.resize(size);
         QTest::qWait(30);
         counter.count = 0;
         QTest::qWait(200);
         QVERIFY2(counter.count <= 2, qPrintable(QString::number(counter.count)));
+        if (!allLines)
+            continue;
         QVERIFY2(holder->height() >= flow->heightForWidth(holder->width()) ||
                      window.height() >= window.maximumHeight(),
                  qPrintable(QStringLiteral("%1x%2 in %3x%4: %5")
