@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
 #include <QWidget>
 
 namespace tarvek
@@ -32,6 +33,40 @@ void centreOnScreen(QWidget *window)
     topLeft.setX(qMax(area.left(), topLeft.x()));
     topLeft.setY(qMax(area.top(), topLeft.y()));
     window->move(topLeft);
+}
+
+namespace
+{
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("tarvek"), QStringLiteral("tarvek"));
+}
+
+} // namespace
+
+void RememberedSize::restore(QWidget *window) const
+{
+    QSize size = settings().value(m_key).toSize();
+    if (!size.isValid() || size.isEmpty())
+        size = m_designed;
+    if (const QSize room = roomOnScreen(window); room.isValid())
+        size = size.boundedTo(room);
+    window->resize(size);
+}
+
+void RememberedSize::placeOnce(QWidget *window)
+{
+    if (m_placed)
+        return;
+    m_placed = true;
+    centreOnScreen(window);
+}
+
+void RememberedSize::save(const QWidget *window) const
+{
+    QSettings s = settings();
+    s.setValue(m_key, window->size());
 }
 
 } // namespace tarvek

@@ -41,7 +41,7 @@ constexpr QSize kDesignedSize(1100, 600);
 
 ResultsTableWindow::ResultsTableWindow(Session &session, QWidget *parent)
     : SessionScreen(session, parent), m_ui(std::make_unique<Ui::ResultsTableWindow>()),
-      m_locale(NumberText::displayLocale())
+      m_locale(NumberText::displayLocale()), m_size(sizeKey(), kDesignedSize)
 {
     m_ui->setupUi(this);
     setWindowFlag(Qt::Window);
@@ -106,20 +106,14 @@ ResultsTableWindow::ResultsTableWindow(Session &session, QWidget *parent)
     }
 
     buildColumnMenu();
-    // The size the user left it at, else the designed one; never more than the screen holds.
-    QSize size = settings().value(sizeKey()).toSize();
-    if (!size.isValid() || size.isEmpty())
-        size = kDesignedSize;
-    if (const QSize room = roomOnScreen(this); room.isValid())
-        size = size.boundedTo(room);
-    resize(size);
+    m_size.restore(this);
 }
 
 ResultsTableWindow::~ResultsTableWindow()
 {
     // Still open as the program ends: closing the main window does not hide it first.
     if (isVisible())
-        saveSize();
+        m_size.save(this);
 }
 
 QString ResultsTableWindow::sizeKey()
@@ -127,24 +121,15 @@ QString ResultsTableWindow::sizeKey()
     return QStringLiteral("tabela/tamanho");
 }
 
-void ResultsTableWindow::saveSize() const
-{
-    QSettings s = settings();
-    s.setValue(sizeKey(), size());
-}
-
 void ResultsTableWindow::showEvent(QShowEvent *event)
 {
     SessionScreen::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    centreOnScreen(this);
+    m_size.placeOnce(this);
 }
 
 void ResultsTableWindow::hideEvent(QHideEvent *event)
 {
-    saveSize();
+    m_size.save(this);
     SessionScreen::hideEvent(event);
 }
 

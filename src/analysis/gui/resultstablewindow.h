@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "widgets/windowplacement.h"
+
 #include "widgets/sessionscreen.h"
 
 #include <QLocale>
@@ -75,7 +77,6 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void saveSize() const;
     void buildColumnMenu();
     void readParameters();
     // The session's parameters into the fields that do not already say the same, without
@@ -87,7 +88,7 @@ private:
     std::unique_ptr<Ui::ResultsTableWindow> m_ui;
     QLocale m_locale;
     ResultsTableModel *m_model = nullptr;
-    bool m_placed = false;
+    RememberedSize m_size;
 };
 
 } // namespace tarvek

@@ -22,7 +22,6 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QScrollBar>
-#include <QSettings>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
@@ -55,11 +54,6 @@ QString defaultChooser(QWidget *parent, const QString &title, const QString &sug
     return QFileDialog::getSaveFileName(parent, title, suggested, filters, chosenFilter);
 }
 
-QSettings settings()
-{
-    return QSettings(QStringLiteral("tarvek"), QStringLiteral("tarvek"));
-}
-
 QString megabytes(qint64 bytes, const QLocale &locale)
 {
     return locale.toString(std::llround(static_cast<double>(bytes) / 1e6)) + QStringLiteral(" MB");
@@ -69,7 +63,8 @@ QString megabytes(qint64 bytes, const QLocale &locale)
 
 SignalWindow::SignalWindow(SignalSource source, QWidget *parent)
     : QWidget(parent, Qt::Window), m_ui(std::make_unique<Ui::SignalWindow>()),
-      m_source(std::move(source)), m_signals(std::make_unique<RunSignals>(m_source.parameters))
+      m_source(std::move(source)), m_signals(std::make_unique<RunSignals>(m_source.parameters)),
+      m_size(sizeKey(), kDesignedSize)
 {
     m_ui->setupUi(this);
     // The commands go on in another line rather than make the window wider than the screen.
@@ -125,20 +120,14 @@ SignalWindow::SignalWindow(SignalSource source, QWidget *parent)
     m_stretch = m_source.stretch;
     showStretch();
 
-    // The size the user left it at, else the designed one; never more than the screen holds.
-    QSize size = settings().value(sizeKey()).toSize();
-    if (!size.isValid() || size.isEmpty())
-        size = kDesignedSize;
-    if (const QSize room = roomOnScreen(this); room.isValid())
-        size = size.boundedTo(room);
-    resize(size);
+    m_size.restore(this);
 }
 
 SignalWindow::~SignalWindow()
 {
     // Still open as the program ends: closing the main window does not hide it first.
     if (isVisible())
-        saveSize();
+        m_size.save(this);
     // A field that has the focus finishes its editing as the widgets go, after this window
     // stopped being a SignalWindow: nothing of it may be called then.
     m_ui->txttrechoinicio->disconnect(this);
@@ -150,24 +139,15 @@ QString SignalWindow::sizeKey()
     return QStringLiteral("sinais/tamanho");
 }
 
-void SignalWindow::saveSize() const
-{
-    QSettings s = settings();
-    s.setValue(sizeKey(), size());
-}
-
 void SignalWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    centreOnScreen(this);
+    m_size.placeOnce(this);
 }
 
 void SignalWindow::hideEvent(QHideEvent *event)
 {
-    saveSize();
+    m_size.save(this);
     QWidget::hideEvent(event);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "widgets/windowplacement.h"
+
 #include "datalogger/filefingerprint.h"
 #include "datalogger/runrecords.h"
 #include "signals/runsignals.h"
@@ -148,7 +150,6 @@ private:
     void showProgress();
     // The message alone in place of the plots, without the commands that act on them.
     void showMessage(const QString &text);
-    void saveSize() const;
     void buildPlots();
     // The plots in sight now; the others when they come into sight.
     void redraw();
@@ -184,7 +185,7 @@ private:
     std::optional<RunStretch> m_stretch;
     QTimer m_relayout; // a plot area that changed width is drawn again once, later
     QTimer m_align;    // plot areas lined up once the labels have settled
-    bool m_placed = false;
+    RememberedSize m_size;
 };
 
 } // namespace tarvek
