@@ -25,6 +25,8 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace tarvek
 {
@@ -45,6 +47,50 @@ QTableWidgetItem *textItem(const QString &text)
     auto *item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     return item;
+}
+
+// A number's cell: `text` as shown, right-aligned, with the number itself (every digit) for
+// copying; no number, an empty cell.
+QTableWidgetItem *numberItem(const QString &text, const QVariant &value)
+{
+    QTableWidgetItem *item = textItem(text);
+    if (value.isValid())
+        item->setData(kValueRole, value);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+// The rows of the compared indices, one block an index: its caption on the block's first
+// row, the `rowsOf` rows `fill` writes from the row it is given; an index that could not be
+// compared, one row that says why across `span` columns.
+void fillByIndex(QTableWidget *table, const QVector<IndexComparison> &comparisons, int span,
+                 const std::function<int(const ComparisonResult &)> &rowsOf,
+                 const std::function<void(const IndexComparison &, int row)> &fill,
+                 const std::function<QString(const QByteArray &)> &caption)
+{
+    table->clearContents();
+    table->clearSpans();
+    int rows = 0;
+    for (const IndexComparison &c : comparisons)
+        rows += c.result.ok() ? rowsOf(c.result) : 1;
+    table->setRowCount(rows);
+    int r = 0;
+    for (const IndexComparison &c : comparisons) {
+        table->setItem(r, 0, textItem(caption(c.index)));
+        if (!c.result.ok()) {
+            table->setItem(r, 1, textItem(QStringLiteral("Não comparado: ") + c.result.error));
+            table->setSpan(r, 1, 1, span);
+            ++r;
+            continue;
+        }
+        fill(c, r);
+        const int end = r + rowsOf(c.result);
+        for (; r < end; ++r) {
+            if (!table->item(r, 0))
+                table->setItem(r, 0, textItem(QString()));
+        }
+    }
+    table->resizeColumnsToContents();
 }
 
 QString joinedRuns(const QVector<int> &runs)
@@ -328,90 +374,50 @@ QString CompareWindow::pValue(double p) const
 void CompareWindow::fillAnova()
 {
     QTableWidget *table = m_ui->tabanova;
-    table->clearContents();
-    table->clearSpans();
-    int rows = 0;
-    for (const IndexComparison &c : m_comparisons)
-        rows += c.result.ok() ? int(c.result.anova.size()) : 1;
-    table->setRowCount(rows);
-    int r = 0;
-    for (const IndexComparison &c : m_comparisons) {
-        const ComparisonResult &result = c.result;
-        table->setItem(r, 0, textItem(indexCaption(c.index)));
-        if (!result.ok()) {
-            table->setItem(r, 1, textItem(QStringLiteral("Não comparado: ") + result.error));
-            table->setSpan(r, 1, 1, 6);
-            ++r;
-            continue;
-        }
-        for (const AnovaRow &row : result.anova) {
-            if (!table->item(r, 0))
-                table->setItem(r, 0, textItem(QString()));
-            table->setItem(r, 1, textItem(row.source));
-            const auto put = [&](int column, std::optional<double> value, bool p) {
-                QTableWidgetItem *item = textItem(!value ? QString()
-                                                  : p    ? pValue(*value)
-                                                         : number(*value, 4));
-                if (value)
-                    item->setData(kValueRole, *value);
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                table->setItem(r, column, item);
-            };
-            QTableWidgetItem *df = textItem(QString::number(row.df));
-            df->setData(kValueRole, row.df);
-            df->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            table->setItem(r, 2, df);
-            put(3, row.sumOfSquares, false);
-            put(4, row.meanSquare, false);
-            put(5, row.f, false);
-            put(6, row.p, true);
-            ++r;
-        }
-    }
-    table->resizeColumnsToContents();
+    const auto put = [&](int row, int column, std::optional<double> value, bool p) {
+        table->setItem(row, column,
+                       numberItem(!value ? QString()
+                                  : p    ? pValue(*value)
+                                         : number(*value, 4),
+                                  value ? QVariant(*value) : QVariant()));
+    };
+    fillByIndex(
+        table, m_comparisons, 6,
+        [](const ComparisonResult &result) { return int(result.anova.size()); },
+        [&](const IndexComparison &c, int r) {
+            for (const AnovaRow &row : c.result.anova) {
+                table->setItem(r, 1, textItem(row.source));
+                table->setItem(r, 2, numberItem(QString::number(row.df), row.df));
+                put(r, 3, row.sumOfSquares, false);
+                put(r, 4, row.meanSquare, false);
+                put(r, 5, row.f, false);
+                put(r, 6, row.p, true);
+                ++r;
+            }
+        },
+        [this](const QByteArray &index) { return indexCaption(index); });
 }
 
 void CompareWindow::fillMeans()
 {
     QTableWidget *table = m_ui->tabmedias;
-    table->clearContents();
-    table->clearSpans();
-    int rows = 0;
-    for (const IndexComparison &c : m_comparisons)
-        rows += c.result.ok() ? int(c.result.means.size()) : 1;
-    table->setRowCount(rows);
-    int r = 0;
-    for (const IndexComparison &c : m_comparisons) {
-        const ComparisonResult &result = c.result;
-        table->setItem(r, 0, textItem(indexCaption(c.index)));
-        if (!result.ok()) {
-            table->setItem(r, 1, textItem(QStringLiteral("Não comparado: ") + result.error));
-            table->setSpan(r, 1, 1, 5);
-            ++r;
-            continue;
-        }
-        const ResultColumn *column = ResultColumns::named(c.index);
-        const int decimals = std::max(2, column ? column->decimals : 2);
-        for (const TreatmentSummary &m : result.means) {
-            if (!table->item(r, 0))
-                table->setItem(r, 0, textItem(QString()));
-            table->setItem(r, 1, textItem(m.treatment));
-            QTableWidgetItem *n = textItem(QString::number(m.n));
-            n->setData(kValueRole, m.n);
-            table->setItem(r, 2, n);
-            QTableWidgetItem *mean = textItem(number(m.mean, decimals));
-            mean->setData(kValueRole, m.mean);
-            table->setItem(r, 3, mean);
-            QTableWidgetItem *sd = textItem(number(m.standardDeviation, decimals));
-            sd->setData(kValueRole, m.standardDeviation);
-            table->setItem(r, 4, sd);
-            for (int k = 2; k <= 4; ++k)
-                table->item(r, k)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            table->setItem(r, 5, textItem(m.letters));
-            ++r;
-        }
-    }
-    table->resizeColumnsToContents();
+    fillByIndex(
+        table, m_comparisons, 5,
+        [](const ComparisonResult &result) { return int(result.means.size()); },
+        [&](const IndexComparison &c, int r) {
+            const ResultColumn *column = ResultColumns::named(c.index);
+            const int decimals = std::max(2, column ? column->decimals : 2);
+            for (const TreatmentSummary &m : c.result.means) {
+                table->setItem(r, 1, textItem(m.treatment));
+                table->setItem(r, 2, numberItem(QString::number(m.n), m.n));
+                table->setItem(r, 3, numberItem(number(m.mean, decimals), m.mean));
+                table->setItem(
+                    r, 4, numberItem(number(m.standardDeviation, decimals), m.standardDeviation));
+                table->setItem(r, 5, textItem(m.letters));
+                ++r;
+            }
+        },
+        [this](const QByteArray &index) { return indexCaption(index); });
 }
 
 QStringList CompareWindow::designProblems() const
