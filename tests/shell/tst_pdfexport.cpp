@@ -10,6 +10,7 @@
 #include "common/messagecatcher.h"
 #include "common/reportsession.h"
 #include "common/sampleinputs.h"
+#include "common/sessionpdf.h"
 #include "datalogger/runrecords.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
@@ -38,22 +39,6 @@ namespace
 
 const QLocale kPt(QLocale::Portuguese, QLocale::Brazil);
 const QString kExample = ReportSession::exampleFile();
-// 2026-09-21 17:46:40 UTC.
-const char kEpoch[] = "1790012800";
-
-QByteArray batchPdf(const QString &session, const QStringList &extra = {})
-{
-    const QDateTime when = QDateTime::fromSecsSinceEpoch(QByteArray(kEpoch).toLongLong());
-    const BatchProcess::Result r =
-        BatchProcess::run(QStringList{QStringLiteral("pdf"), QStringLiteral("--sessao"), session,
-                                      QStringLiteral("--data-hora"),
-                                      when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
-                                      QStringLiteral("--saida"), QStringLiteral("-")} +
-                          extra);
-    if (r.exitCode != 0)
-        qWarning("tarvek-batch pdf: %s", qPrintable(r.err));
-    return r.out;
-}
 
 } // namespace
 
@@ -65,8 +50,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanupTestCase();
+    void sameBytesAsTheBatch_data();
     void sameBytesAsTheBatch();
-    void sameBytesAsTheBatchWithSignals();
     void dialogSignalRuns();
     void signalsOfAFileChangedSinceTheImport();
     void dialogFitsASmallScreen();
@@ -82,7 +67,7 @@ private slots:
 void TestPdfExport::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    qputenv("SOURCE_DATE_EPOCH", kEpoch);
+    qputenv("SOURCE_DATE_EPOCH", SessionPdf::kEpoch);
 }
 
 void TestPdfExport::init()
@@ -96,8 +81,16 @@ void TestPdfExport::cleanupTestCase()
     qunsetenv("SOURCE_DATE_EPOCH");
 }
 
+void TestPdfExport::sameBytesAsTheBatch_data()
+{
+    QTest::addColumn<QList<int>>("signalRuns");
+    QTest::newRow("the chart list") << QList<int>();
+    QTest::newRow("and the signals of runs 3 and 1") << QList<int>{3, 1};
+}
+
 void TestPdfExport::sameBytesAsTheBatch()
 {
+    QFETCH(QList<int>, signalRuns);
     QTemporaryDir dir;
     Session session;
     ReportSession::prepareExample(session);
@@ -108,30 +101,22 @@ void TestPdfExport::sameBytesAsTheBatch()
     QVERIFY(SessionFile::read(saved, &opened));
     MainWindow w(opened);
     const QString out = dir.filePath(QStringLiteral("r.pdf"));
-    QVERIFY(w.exportPdf(out));
+    QVERIFY(w.exportPdf(out, signalRuns));
     const QByteArray window = FileBytes::readAll(out);
     QVERIFY(window.startsWith("%PDF-"));
-    QCOMPARE(window, batchPdf(saved));
+    QStringList runs;
+    for (const int run : signalRuns)
+        runs << QString::number(run);
+    QCOMPARE(window, SessionPdf::fromBatch(saved, runs.isEmpty()
+                                                      ? QStringList()
+                                                      : QStringList{QStringLiteral("--sinais"),
+                                                                    runs.join(QLatin1Char(','))}));
     // Again: the same bytes.
-    QVERIFY(w.exportPdf(out));
+    QVERIFY(w.exportPdf(out, signalRuns));
     QCOMPARE(FileBytes::readAll(out), window);
-}
-
-void TestPdfExport::sameBytesAsTheBatchWithSignals()
-{
-    QTemporaryDir dir;
-    Session session;
-    ReportSession::prepareExample(session);
-    const QString saved = dir.filePath(QStringLiteral("s.tarvek"));
-    QVERIFY(SessionFile::write(saved, session));
-    Session opened;
-    QVERIFY(SessionFile::read(saved, &opened));
-    MainWindow w(opened);
-    const QString out = dir.filePath(QStringLiteral("r.pdf"));
-    QVERIFY(w.exportPdf(out, {3, 1}));
-    const QByteArray window = FileBytes::readAll(out);
-    QCOMPARE(window, batchPdf(saved, {QStringLiteral("--sinais"), QStringLiteral("3,1")}));
-    QVERIFY(window != batchPdf(saved));
+    if (signalRuns.isEmpty())
+        return;
+    QVERIFY(window != SessionPdf::fromBatch(saved));
     const QString text = QString::fromUtf8([&] {
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
@@ -258,8 +243,9 @@ void TestPdfExport::chosenColumnsOfTheResultsTable()
     const QString out = dir.filePath(QStringLiteral("r.pdf"));
     QVERIFY(exporter.write(out));
     QCOMPARE(FileBytes::readAll(out),
-             batchPdf(saved, {QStringLiteral("--colunas"),
-                              QStringLiteral("ensaio,tempoensaio,velmed,forcamed,tracaomed")}));
+             SessionPdf::fromBatch(
+                 saved, {QStringLiteral("--colunas"),
+                         QStringLiteral("ensaio,tempoensaio,velmed,forcamed,tracaomed")}));
 }
 
 void TestPdfExport::enabledOnceAnalysed()

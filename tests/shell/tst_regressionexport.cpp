@@ -6,6 +6,7 @@
 #include "common/batchprocess.h"
 #include "common/filebytes.h"
 #include "common/reportsession.h"
+#include "common/sessionpdf.h"
 #include "comparison/gui/comparewindow.h"
 #include "model/session.h"
 #include "model/sessionfile.h"
@@ -27,29 +28,12 @@ using namespace tarvek;
 namespace
 {
 
-// 2026-09-21 17:46:40 UTC.
-const char kEpoch[] = "1790012800";
-
 // The example file imported and its four runs analysed; runs 1 and 2 one treatment, 3 and 4
 // another.
 void prepare(Session &s)
 {
     ReportSession::importAndAnalyse(s, ReportSession::exampleFile());
     ReportSession::twoTreatments(s);
-}
-
-QByteArray batchPdf(const QString &session, const QStringList &extra = {})
-{
-    const QDateTime when = QDateTime::fromSecsSinceEpoch(QByteArray(kEpoch).toLongLong());
-    const BatchProcess::Result r =
-        BatchProcess::run(QStringList{QStringLiteral("pdf"), QStringLiteral("--sessao"), session,
-                                      QStringLiteral("--data-hora"),
-                                      when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
-                                      QStringLiteral("--saida"), QStringLiteral("-")} +
-                          extra);
-    if (r.exitCode != 0)
-        qWarning("tarvek-batch pdf: %s", qPrintable(r.err));
-    return r.out;
 }
 
 QComboBox *box(CompareWindow *window, const char *name)
@@ -71,7 +55,7 @@ private slots:
         // changed by the other window tests running beside this one.
         QVERIFY(m_settings.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-        qputenv("SOURCE_DATE_EPOCH", kEpoch);
+        qputenv("SOURCE_DATE_EPOCH", SessionPdf::kEpoch);
     }
     void cleanupTestCase() { qunsetenv("SOURCE_DATE_EPOCH"); }
 
@@ -126,9 +110,9 @@ private slots:
         // with the choice on the command line.
         const QString withChoice = dir.filePath(QStringLiteral("c.tarvek"));
         QVERIFY(SessionFile::write(withChoice, opened));
-        QCOMPARE(batchPdf(withChoice), window);
-        QCOMPARE(batchPdf(saved,
-                          {QStringLiteral("--regressao"), QStringLiteral("velmed,consumohora,2")}),
+        QCOMPARE(SessionPdf::fromBatch(withChoice), window);
+        QCOMPARE(SessionPdf::fromBatch(saved, {QStringLiteral("--regressao"),
+                                               QStringLiteral("velmed,consumohora,2")}),
                  window);
         QVERIFY(w.exportPdf(out));
         QCOMPARE(FileBytes::readAll(out), window);
