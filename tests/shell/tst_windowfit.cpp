@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/onescreen.h"
 #include "common/widgetparts.h"
 #include "datalogger/filefingerprint.h"
 #include "model/session.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -279,36 +279,14 @@ private:
 bool TestWindowFit::runOnScreen(const QString &settings, const QString &window, QSize pixels,
                                 const QString &scale, const QStringList &args, QString *output)
 {
-    const QString config = settings + QStringLiteral("/screen.json");
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QStringLiteral("{\"screens\": [{\"name\": \"tela\", \"x\": 0, \"y\": 0, "
-                              "\"width\": %1, \"height\": %2, \"logicalDpi\": 96, "
-                              "\"logicalBaseDpi\": 96, \"dpr\": 1}]}\n")
-                   .arg(pixels.width())
-                   .arg(pixels.height())
-                   .toUtf8());
-    file.close();
-
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-    env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                QStringList{QString::fromLatin1(kOneScreen), window} + args);
-    if (!child.waitForFinished(60000))
-        return false;
-    *output = QString::fromUtf8(child.readAll());
+    const bool ok = OneScreen::run(settings, pixels, scale,
+                                   QStringList{QString::fromLatin1(kOneScreen), window} + args,
+                                   output, {{QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")}});
     for (const QString &line : output->split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("screen ")))
             qInfo("%s", qPrintable(line));
     }
-    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    return ok;
 }
 
 void TestWindowFit::everyControlReachable_data()

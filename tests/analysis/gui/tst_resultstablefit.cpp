@@ -8,6 +8,7 @@
 #include "analysis/analysiscommand.h"
 #include "analysis/gui/resultstablemodel.h"
 #include "analysis/gui/resultstablewindow.h"
+#include "common/onescreen.h"
 #include "common/sampleinputs.h"
 #include "common/widgetparts.h"
 #include "datalogger/datalogreader.h"
@@ -20,7 +21,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -128,32 +128,11 @@ private:
 bool TestResultsTableFit::runOnScreen(const QString &settings, QSize pixels, const QString &scale,
                                       QSize expected, QSize leaveAt, QString *output)
 {
-    const QString config = settings + QStringLiteral("/screen.json");
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QStringLiteral("{\"screens\": [{\"name\": \"tela\", \"x\": 0, \"y\": 0, "
-                              "\"width\": %1, \"height\": %2, \"logicalDpi\": 96, "
-                              "\"logicalBaseDpi\": 96, \"dpr\": 1}]}\n")
-                   .arg(pixels.width())
-                   .arg(pixels.height())
-                   .toUtf8());
-    file.close();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-    env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(kOneScreen), QString::number(expected.width()),
-                 QString::number(expected.height()), QString::number(leaveAt.width()),
-                 QString::number(leaveAt.height())});
-    if (!child.waitForFinished(60000))
-        return false;
-    *output = QString::fromUtf8(child.readAll());
-    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    return OneScreen::run(settings, pixels, scale,
+                          {QString::fromLatin1(kOneScreen), QString::number(expected.width()),
+                           QString::number(expected.height()), QString::number(leaveAt.width()),
+                           QString::number(leaveAt.height())},
+                          output);
 }
 
 void TestResultsTableFit::opensInsideTheScreen_data()
